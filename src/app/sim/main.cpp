@@ -1,0 +1,95 @@
+// floemark-sim: the game's scene, headless, one frame per 1/60 s, as fast as the machine
+// allows, driven by a script read from a file or standard input.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/host/GameHost.h"
+#include "app/sim/SimDriver.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: floemark-sim [options] [SCRIPT]\n"
+    "\n"
+    "Runs Floemark headless and reads one command per line from SCRIPT (or standard\n"
+    "input). A failed command stops the run with exit status 1 and one line naming the\n"
+    "script line and the reason; a bad option exits with status 2.\n"
+    "\n"
+    "options:\n"
+    "  --data-dir DIR     keep the device's store in DIR (default $XDG_DATA_HOME/floemark)\n"
+    "  --config FILE      read the game's configuration from FILE\n"
+    "  --seed N           seed the shared random generator (repeatable runs)\n"
+    "  --screen WxH       screen size in pixels (default 540x960)\n"
+    "  --profile FILE     store FILE's record text as the device's profile before the first frame\n"
+    "  --bot              let the autopilot play missions\n"
+    "  --frames N         run N frames before reading the script\n"
+    "  --help             show this text\n"
+    "\n"
+    "commands:\n";
+
+int BadOption(const std::string& why) {
+    std::cerr << "floemark-sim: " << why << " (see --help)\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    floemark::HostOptions options;
+    options.headless = true;
+    std::string scriptPath;
+    long preFrames = 0;
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--bot") options.bot = true;
+        else if (a == "--data-dir") { if (!value(options.dataDir)) return BadOption("--data-dir needs a folder"); }
+        else if (a == "--config") { if (!value(options.configPath)) return BadOption("--config needs a file"); }
+        else if (a == "--profile") { if (!value(options.profilePath)) return BadOption("--profile needs a file"); }
+        else if (a == "--seed") {
+            auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
+            if (!n) return BadOption("--seed needs a whole number");
+            options.hasSeed = true;
+            options.seed = static_cast<uint64_t>(*n);
+        } else if (a == "--frames") {
+            auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
+            if (!n || *n < 0) return BadOption("--frames needs a whole number, 0 or more");
+            preFrames = *n;
+        } else if (a == "--screen") {
+            if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
+            auto x = v.find('x');
+            auto w = x == std::string::npos ? std::nullopt : floemark::ParseWhole(v.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : floemark::ParseWhole(v.substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
+                return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
+            options.screenWidth = static_cast<int>(*w);
+            options.screenHeight = static_cast<int>(*h);
+        } else if (!a.empty() && a[0] == '-') return BadOption("unknown option '" + a + "'");
+        else if (scriptPath.empty()) scriptPath = a;
+        else return BadOption("only one script file may be given");
+    }
+
+    options.loadScene = !help;
+    floemark::GameHost host(options);
+    floemark::SimDriver driver(host);
+    if (help) {
+        std::cout << kUsage << driver.CommandHelp();
+        return 0;
+    }
+    driver.Frames(preFrames);
+    if (scriptPath.empty() || scriptPath == "-") return driver.Run(std::cin, std::cout, std::cerr);
+    std::ifstream file(scriptPath);
+    if (!file) {
+        std::cerr << "floemark-sim: cannot read the script '" << scriptPath << "'\n";
+        return 2;
+    }
+    return driver.Run(file, std::cout, std::cerr);
+}

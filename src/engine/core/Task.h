@@ -1,0 +1,90 @@
+// Background tasks: a result that a worker thread fills in and the main thread reads.
+// A routine waits for one with `co_await task`; it resumes on the main thread in the
+// routine step of a frame once the result is in.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct TaskStateBase {
+    virtual ~TaskStateBase() = default;
+    bool Ready() const { return ready.load(std::memory_order_acquire); }
+    std::atomic<bool> ready{false};
+};
+
+template <class T>
+struct TaskState : TaskStateBase {
+    std::optional<T> value;
+    void Set(T v) {
+        value.emplace(std::move(v));
+        ready.store(true, std::memory_order_release);
+    }
+};
+
+template <class T>
+class Task {
+public:
+    Task() = default;
+    explicit Task(std::shared_ptr<TaskState<T>> s) : s_(std::move(s)) {}
+
+    // A task that is already done, for results known at once.
+    static Task Done(T v) {
+        auto s = std::make_shared<TaskState<T>>();
+        s->Set(std::move(v));
+        return Task(std::move(s));
+    }
+
+    bool Valid() const { return static_cast<bool>(s_); }
+    bool Ready() const { return s_ && s_->Ready(); }
+    // Only once Ready().
+    const T& Result() const { return *s_->value; }
+    const std::shared_ptr<TaskState<T>>& State() const { return s_; }
+
+private:
+    std::shared_ptr<TaskState<T>> s_;
+};
+
+// A small pool of worker threads. Jobs must not touch scene objects: they compute a
+// value and hand it back through their task.
+class WorkerPool {
+public:
+    explicit WorkerPool(unsigned threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void Post(std::function<void()> job);
+
+    template <class F>
+    auto Run(F&& f) -> Task<decltype(f())> {
+        using T = decltype(f());
+        auto state = std::make_shared<TaskState<T>>();
+        Post([state, fn = std::forward<F>(f)]() mutable { state->Set(fn()); });
+        return Task<T>(state);
+    }
+
+    // Waits until every posted job has finished (for shutdown and tests).
+    void Drain();
+
+private:
+    void Loop();
+
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    int busy_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// A scene and its frame loop for tests: build the smallest scene that shows a behaviour,
+// then step frames of exactly 1/60 s.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace testing_support {
+
+class TestWorld {
+public:
+    explicit TestWorld(engine::Scene::Builder builder = {})
+        : scene(std::move(builder)), engine(scene) {
+        engine::Time::Reset();
+        scene.Load();
+    }
+    void Step(int frames = 1) { engine.RunFrames(frames, engine::Engine::kHeadlessFrame); }
+
+    engine::Scene scene;
+    engine::Engine engine;
+};
+
+}  // namespace testing_support
