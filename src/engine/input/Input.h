@@ -1,0 +1,70 @@
+// What the player did this frame, as game code reads it: touches with their phase, keys
+// that went down, and the pointer. An input source (the SDL window, or a script in
+// headless runs) fills one InputFrame per frame before the frame's hooks run.
+//
+// Screen coordinates are pixels with the origin at the bottom-left corner and y growing
+// upward, as the camera's screen-to-world conversion expects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;  // screen pixels, origin bottom-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Back, W, S, Up, Down, Enter, Backspace, F11, Space };
+
+struct InputFrame {
+    std::vector<Touch> touches;
+    std::vector<Key> keysDown;   // went down this frame
+    std::vector<Key> keysHeld;   // held during this frame
+    Vector2 pointer;             // screen pixels, origin bottom-left
+    bool pointerPressed = false;   // the primary button or finger went down this frame
+    bool pointerHeld = false;
+    bool pointerReleased = false;  // ... went up this frame
+    std::string textTyped;       // UTF-8 text entered this frame
+};
+
+class Input {
+public:
+    static int touchCount() { return static_cast<int>(frame_.touches.size()); }
+    static const Touch& GetTouch(int i) { return frame_.touches.at(static_cast<size_t>(i)); }
+    static const std::vector<Touch>& touches() { return frame_.touches; }
+
+    static bool GetKeyDown(Key k);
+    static bool GetKey(Key k);
+    // The back key (Escape, or the phone's back button) went down this frame.
+    static bool backKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+
+    static Vector2 pointerPosition() { return frame_.pointer; }
+    static bool pointerPressed() { return frame_.pointerPressed; }
+    static bool pointerHeld() { return frame_.pointerHeld; }
+    static bool pointerReleased() { return frame_.pointerReleased; }
+    static const std::string& textTyped() { return frame_.textTyped; }
+
+    // The screen's size in pixels.
+    static int screenWidth() { return screenWidth_; }
+    static int screenHeight() { return screenHeight_; }
+    static void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+
+    // For input sources: the frame the hooks will read.
+    static void SetFrame(InputFrame f) { frame_ = std::move(f); }
+    static const InputFrame& frame() { return frame_; }
+    static void Clear() { frame_ = {}; }
+
+private:
+    static inline InputFrame frame_;
+    static inline int screenWidth_ = 540;
+    static inline int screenHeight_ = 960;
+};
+
+}  // namespace engine
