@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "game/backend/LeaderboardParsing.h"
+
+namespace floemark {
+namespace {
+
+TEST(LeaderboardParsing, RankIconsFollowTheTable) {
+    const std::pair<int, int> cases[] = {{1, 12}, {2, 11}, {3, 11}, {4, 10}, {32, 7},  {33, 6},
+                                         {1000, 1}, {1001, 0}, {0, 0}, {-3, 0}, {375, 2}, {376, 1}};
+    for (auto [pos, icon] : cases) EXPECT_EQ(GetRankFromIndex(pos), icon) << pos;
+}
+
+TEST(LeaderboardParsing, CutsEntriesInServerOrder) {
+    LeaderboardLists l;
+    AddResultsToList(R"({"results":[{"objectId":"aaaaa1","nickname":"Ann","level":12},)"
+                     R"({"objectId":"bbbbb2","nickname":"Bob","level":7}]})",
+                     l);
+    ASSERT_EQ(l.ListNickname.size(), 2u);
+    EXPECT_EQ(l.ListNickname[0], "Ann");
+    EXPECT_EQ(l.ListScore[0], "12");
+    EXPECT_EQ(l.ListObjectId[1], "bbbbb2");
+    EXPECT_EQ(l.ListScore[1], "7");
+}
+
+TEST(LeaderboardParsing, NicknamesLoseBlanksAndStopAtAColonOrComma) {
+    LeaderboardLists l;
+    AddResultsToList(R"({"results":[{"objectId":"a1b2c","nickname":"Space Cat","level":3},)"
+                     R"({"objectId":"d3e4f","nickname":"ab:cd","level":2},)"
+                     R"({"objectId":"g5h6i","nickname":"x,y","level":1}]})",
+                     l);
+    ASSERT_EQ(l.ListNickname.size(), 3u);
+    EXPECT_EQ(l.ListNickname[0], "SpaceCat");
+    EXPECT_EQ(l.ListNickname[1], "ab");
+    EXPECT_EQ(l.ListNickname[2], "x");
+}
+
+TEST(LeaderboardParsing, AnEntryWithoutAScoreRepeatsThePreviousOne) {
+    LeaderboardLists l;
+    AddResultsToList(R"({"results":[{"objectId":"a1b2c","nickname":"A","levelendless":500.0},)"
+                     R"({"objectId":"d3e4f","nickname":"B"}]})",
+                     l);
+    ASSERT_EQ(l.ListScore.size(), 2u);
+    EXPECT_EQ(l.ListScore[0], "500.0");
+    EXPECT_EQ(l.ListScore[1], "500.0");
+}
+
+TEST(LeaderboardParsing, EmptyAndFailedAnswersGiveEmptyLists) {
+    LeaderboardLists l;
+    l.ListScore = {"stale"};
+    for (const char* answer : {"[]", R"({"results":[]})", ""}) {
+        AddResultsToList(answer, l);
+        EXPECT_TRUE(l.ListScore.empty() && l.ListNickname.empty() && l.ListObjectId.empty()) << answer;
+    }
+}
+
+}  // namespace
+}  // namespace floemark
