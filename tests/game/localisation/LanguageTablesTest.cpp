@@ -1,0 +1,155 @@
+#include "game/localisation/LanguageTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace floemark {
+namespace {
+
+using namespace std::string_view_literals;
+
+std::string_view English(std::string_view key) { return LanguageTables::Text("en", key).value_or("<missing>"); }
+
+size_t LineBreaks(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+bool EndsWithBlank(std::string_view text) { return !text.empty() && text.back() == ' '; }
+
+// The runs of digits in a text, in order: levels, percentages, multipliers, years.
+std::vector<std::string_view> Numbers(std::string_view text) {
+    std::vector<std::string_view> numbers;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        numbers.push_back(text.substr(start, i - start));
+    }
+    return numbers;
+}
+
+TEST(LanguageTables, EnglishTextsAreExact) {
+    struct Case {
+        std::string_view key;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"update_title", "Update game"},
+        {"menu_gamename", "Floemark"},
+        {"menu_selectmission", "Start next mission..."},
+        {"menu_wbslevel", "Level "},
+        {"menu_wbsbonuslock1", "Level\n15"},
+        {"menu_wbsbonuslock4", "Level\n45"},
+        {"game_speed", "Speed: "},
+        {"over_continuefor", "Continue for"},
+        {"spaceships_notlevel", "Your level is too low to buy this spaceship, required: "},
+        {"lang_info",
+         "Languages with a \u2022 in the name have been translated by the translator. Check in-game settings for "
+         "more details."},
+        {"tutorial0_info5",
+         "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Hear you soon "},
+        {"tutorial0_intro",
+         "It is the Year 2350\n\nHumanity has colonized the Solar System.\nThe most precious resource in the Solar "
+         "System is water. Ice the \u2018white gold\u2019 must be transported across the Solar System in order to "
+         "melt it into water to sustain life.\nYou have been chosen to be an\n\nFloemark\n\n\nTap to continue..."},
+        {"info_notunlocked", "Not\nunlocked\nyet"},
+        {"info_loading", "Loading..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(English(c.key), c.text) << c.key;
+
+    const std::string_view policy = English("policy_info");
+    EXPECT_EQ(LineBreaks(policy), 3u) << "four lines";
+    EXPECT_EQ(policy.find("\n\n"), std::string_view::npos) << "no empty line";
+    EXPECT_NE(policy.find("Accept"), std::string_view::npos) << "the last line names the Accept button";
+
+    ASSERT_EQ(LanguageTables::KeyCount(), 106u);
+    const auto english = LanguageTables::Table("en");
+    EXPECT_EQ(english.front().key, "update_title");
+    EXPECT_EQ(english.back().key, "info_loading");
+}
+
+TEST(LanguageTables, CodesAreExactAndCaseSensitive) {
+    const std::vector<std::string_view> expected = {"en", "pl", "de", "po", "fr", "it", "ru", "es"};
+    const auto codes = LanguageTables::Codes();
+    EXPECT_EQ(std::vector<std::string_view>(codes.begin(), codes.end()), expected);
+    for (const std::string_view code : expected) {
+        EXPECT_TRUE(LanguageTables::Has(code)) << code;
+        EXPECT_EQ(LanguageTables::Table(code).size(), LanguageTables::KeyCount()) << code;
+    }
+
+    for (const std::string_view code : {"EN"sv, "En"sv, "pt"sv, ""sv, "e"sv, "en "sv, "eng"sv, "jp"sv, "ko"sv}) {
+        EXPECT_FALSE(LanguageTables::Has(code)) << '"' << code << '"';
+        EXPECT_TRUE(LanguageTables::Table(code).empty()) << '"' << code << '"';
+        EXPECT_TRUE(LanguageTables::DisplayName(code).empty()) << '"' << code << '"';
+        EXPECT_FALSE(LanguageTables::Text(code, "menu_yes").has_value()) << '"' << code << '"';
+    }
+    EXPECT_FALSE(LanguageTables::Text("en", "menu_maybe").has_value());
+    EXPECT_FALSE(LanguageTables::Text("en", "MENU_YES").has_value());
+}
+
+// Every translated text keeps what the game relies on: the key order, a trailing blank
+// exactly where a value is appended, the layout's line breaks, the numbers the text names
+// (levels, percentages, multipliers) and the game's name.
+TEST(LanguageTables, TranslationsKeepTheShapeOfEnglish) {
+    const auto english = LanguageTables::Table("en");
+    for (const std::string_view code : LanguageTables::Codes()) {
+        const auto table = LanguageTables::Table(code);
+        ASSERT_EQ(table.size(), english.size()) << code;
+        for (size_t i = 0; i < table.size(); ++i) {
+            const LanguageEntry& entry = table[i];
+            const std::string_view en = english[i].text;
+            const std::string where = std::string(code) + " " + std::string(entry.key);
+            ASSERT_EQ(entry.key, english[i].key) << where;
+            EXPECT_FALSE(entry.text.empty()) << where;
+            EXPECT_EQ(EndsWithBlank(entry.text), EndsWithBlank(en)) << where << ": \"" << entry.text << '"';
+            EXPECT_FALSE(entry.text.front() == ' ' || entry.text.ends_with("  ") || entry.text.ends_with("\n"))
+                << where << ": stray blank or line break at an end";
+            EXPECT_EQ(LineBreaks(entry.text), LineBreaks(en)) << where;
+            EXPECT_EQ(Numbers(entry.text), Numbers(en)) << where;
+            if (en.find("Floemark") != std::string_view::npos) {
+                EXPECT_NE(entry.text.find("Floemark"), std::string_view::npos) << where;
+            }
+        }
+        EXPECT_EQ(LanguageTables::Text(code, "menu_gamename"), "Floemark") << code;
+    }
+}
+
+TEST(LanguageTables, TranslatedTablesAreNotEnglish) {
+    for (const std::string_view code : LanguageTables::Codes()) {
+        if (code == "en") continue;
+        for (const std::string_view key :
+             {"menu_selectmission"sv, "game_goodluck"sv, "settings_title"sv, "tutorial0_intro"sv, "info_loading"sv})
+            EXPECT_NE(LanguageTables::Text(code, key), English(key)) << code << " " << key;
+    }
+    EXPECT_EQ(LanguageTables::Text("pl", "menu_wbslevel"), "Poziom ");
+    EXPECT_EQ(LanguageTables::Text("ru", "menu_wbsbonuslock1"), "Уровень\n15");
+    EXPECT_EQ(LanguageTables::Text("de", "menu_selectmission"), "Nächste Mission starten...");
+}
+
+// The language window marks the translated languages with "•", and every table's
+// lang_info explains that mark.
+TEST(LanguageTables, TranslatedLanguagesCarryTheMark) {
+    std::vector<std::string_view> names;
+    for (const std::string_view code : LanguageTables::Codes()) {
+        const std::string_view name = LanguageTables::DisplayName(code);
+        ASSERT_FALSE(name.empty()) << code;
+        EXPECT_EQ(name.ends_with(" \u2022"), code != "en") << code << ": " << name;
+        EXPECT_NE(LanguageTables::Text(code, "lang_info")->find("\u2022"), std::string_view::npos) << code;
+        names.push_back(name);
+    }
+    EXPECT_EQ(LanguageTables::DisplayName("en"), "English");
+    EXPECT_EQ(LanguageTables::DisplayName("po"), "Portugu\u00eas \u2022");
+    EXPECT_EQ(LanguageTables::DisplayName("ru"), "\u0420\u0443\u0441\u0441\u043a\u0438\u0439 \u2022");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two languages share a name";
+}
+
+}  // namespace
+}  // namespace floemark
