@@ -1,10 +1,16 @@
 #include "app/host/GameHost.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInputSource.h"
 #include "scene/GameScene.h"
 
 namespace floemark {
@@ -19,10 +25,36 @@ GameHost::GameHost(HostOptions options)
     engine::Application::SetHeadless(options_.headless);
     if (options_.hasSeed) engine::Random::InitState(options_.seed);
     engine::Time::Reset();
+    engine::Input::Clear();
+    engine::Input::SetScreenSize(options_.screenWidth, options_.screenHeight);
+    if (options_.headless) {
+        scriptedInput_ = std::make_unique<engine::ScriptedInput>();
+        engine_.AddModule(*scriptedInput_);
+    } else {
+        sdlInput_ = std::make_unique<engine::SdlInputSource>();
+        engine_.AddModule(*sdlInput_);
+    }
+    audio_ = engine::AudioModule::Create(options_.headless);
+    engine_.AddModule(*audio_);
     if (options_.loadScene) scene_.Load();
 }
 
 GameHost::~GameHost() = default;
+
+void GameHost::HandleEvent(const SDL_Event& e) {
+    if (sdlInput_) sdlInput_->HandleEvent(e);
+    // The game stands still while the window is away; its sound holds with it.
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: audio_->SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: audio_->SetPaused(false); break;
+        default: break;
+    }
+}
 
 nlohmann::ordered_json GameHost::State() const {
     nlohmann::ordered_json j;

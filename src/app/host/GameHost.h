@@ -13,6 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
+union SDL_Event;
+namespace engine {
+class ScriptedInput;
+class SdlInputSource;
+class AudioModule;
+}  // namespace engine
+
 namespace floemark {
 
 struct HostOptions {
@@ -39,6 +46,13 @@ public:
     engine::Scene& scene() { return scene_; }
     engine::Engine& engine() { return engine_; }
 
+    // Input comes from the script in headless runs (null in the window), from the
+    // window's events otherwise; the window program hands every polled event to
+    // HandleEvent. Sound is silent when headless or without a sound card.
+    engine::ScriptedInput* scriptedInput() { return scriptedInput_.get(); }
+    engine::AudioModule& audio() { return *audio_; }
+    void HandleEvent(const SDL_Event& e);
+
     // Runs one frame of `dt` seconds.
     void Frame(double dt) { engine_.RunFrame(dt); }
 
@@ -51,6 +65,11 @@ public:
 
 private:
     HostOptions options_;
+    // Declared before the scene so they outlive it: the scene's sound sources stop their
+    // voices on a live mixer.
+    std::unique_ptr<engine::ScriptedInput> scriptedInput_;
+    std::unique_ptr<engine::SdlInputSource> sdlInput_;
+    std::unique_ptr<engine::AudioModule> audio_;
     engine::Scene scene_;
     engine::Engine engine_;
 };

@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                host.HandleEvent(e);  // input and sound see every event
                 if (e.type == SDL_QUIT) running = false;
                 else if (e.type == SDL_WINDOWEVENT) {
                     switch (e.window.event) {

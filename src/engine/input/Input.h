@@ -16,6 +16,12 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
+    // Finger ids of the engine's stand-in fingers: the mouse, and one finger per steering
+    // zone for the keyboard and for scripts. Real fingers get small ids from 1 up.
+    static constexpr int kMouseId = 0;
+    static constexpr int kLeftZoneId = 100;
+    static constexpr int kRightZoneId = 101;
+
     int fingerId = 0;
     Vector2 position;  // screen pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;

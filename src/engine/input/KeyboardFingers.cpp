@@ -1,0 +1,51 @@
+#include "engine/input/KeyboardFingers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void KeyboardFingers::Step(const Keys& keys, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out) {
+    const bool up[2] = {keys.leftUp, keys.rightUp};
+    const bool down[2] = {keys.leftDown, keys.rightDown};
+    const int ids[2] = {Touch::kLeftZoneId, Touch::kRightZoneId};
+    const float xs[2] = {screenWidth / 8.0f, screenWidth * 7.0f / 8.0f};
+    for (int i = 0; i < 2; ++i) {
+        Finger& f = fingers_[i];
+        bool pressed = up[i] || down[i];
+        if (!pressed && !f.down) continue;
+        Touch t;
+        t.fingerId = ids[i];
+        if (!f.down) {
+            f.down = true;
+            t.phase = TouchPhase::Began;
+        } else if (!pressed) {
+            f.down = false;
+            t.phase = TouchPhase::Ended;
+        } else {
+            float dir = (up[i] ? 1.0f : 0.0f) - (down[i] ? 1.0f : 0.0f);
+            float before = f.height;
+            f.height = std::clamp(f.height + dir * speed * dt, std::min(lowest, highest), std::max(lowest, highest));
+            t.phase = f.height != before ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        t.position = {xs[i], f.height * static_cast<float>(screenHeight)};
+        out.push_back(t);
+    }
+}
+
+void KeyboardFingers::Follow(const Touch& touch, int screenWidth, int screenHeight) {
+    if (screenHeight <= 0) return;
+    int zone = InLeftZone(touch.position.x, screenWidth) ? 0 : InRightZone(touch.position.x, screenWidth) ? 1 : -1;
+    if (zone < 0 || fingers_[zone].down) return;
+    float h = touch.position.y / static_cast<float>(screenHeight);
+    fingers_[zone].height = std::clamp(h, std::min(lowest, highest), std::max(lowest, highest));
+}
+
+bool KeyboardFingers::InLeftZone(float x, int screenWidth) {
+    return x < static_cast<float>(screenWidth / 2 - screenWidth / 4);
+}
+
+bool KeyboardFingers::InRightZone(float x, int screenWidth) {
+    return x > static_cast<float>(screenWidth / 4 + screenWidth / 2);
+}
+
+}  // namespace engine
