@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace floemark {
 
@@ -51,6 +52,8 @@ public:
 
 private:
     HostOptions options_;
+    // Before the scene: the services outlive every component that uses them.
+    engine::PlatformScope platform_;
     engine::Scene scene_;
     engine::Engine engine_;
 };
