@@ -3,7 +3,10 @@
 //   node floemark-server.js SETTINGS.json
 //
 // SETTINGS.json (written by scripts/backend, readable by its owner only) holds the
-// database address, the port, the application id, the REST key and the master key. Once
+// database address, the port, the application id, the REST key and the master key, and
+// optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
+// (the address the game reaches the server by, such as https://example.org/parse, when a
+// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
@@ -58,7 +61,7 @@ const definitions = [
     fields: playerFields,
     indexes: { deviceId_1: { deviceId: 1 } },
     classLevelPermissions: {
-      find: everyone, get: everyone, count: everyone, create: everyone, update: everyone,
+      find: everyone, get: everyone, count: nobody, create: everyone, update: everyone,
       delete: nobody, addField: nobody, protectedFields: { '*': [] },
     },
   },
@@ -72,7 +75,10 @@ const definitions = [
   },
 ];
 
-const serverURL = `http://127.0.0.1:${settings.port}/parse`;
+const host = settings.host || '127.0.0.1';
+// How this program reaches the server, and how the game does.
+const serverURL = `http://${host.includes(':') ? `[${host}]` : host}:${settings.port}/parse`;
+const publicURL = (settings.publicURL || serverURL).replace(/\/+$/, '');
 
 // Objects come back with objectId, createdAt and updatedAt first, then their columns, as
 // the game reads them: its version check takes the fourth member of the statistics
@@ -107,9 +113,12 @@ async function main() {
     maintenanceKeyIps: ['127.0.0.1', '::1'],
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
     serverURL,
-    publicServerURL: serverURL,
+    publicServerURL: publicURL,
     port: settings.port,
-    host: '127.0.0.1',
+    host,
+    // Behind a reverse proxy on this machine every request comes from 127.0.0.1; trusting
+    // the proxy makes the client's own address count for masterKeyIps.
+    trustProxy: settings.trustProxy,
     mountPath: '/parse',
     middleware: objectOrder,
     allowClientClassCreation: false,
@@ -141,7 +150,7 @@ async function main() {
 
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
-  console.log(`floemark-server: ready on ${serverURL}`);
+  console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
 }
 
 async function rest(method, route, body) {
@@ -173,8 +182,8 @@ async function ensureStatistics(version) {
 
 function writeGameConfig(statisticsId) {
   const config = {
-    playersUrl: `${serverURL}/classes/${PLAYERS}`,
-    statisticsUrl: `${serverURL}/classes/${STATISTICS}`,
+    playersUrl: `${publicURL}/classes/${PLAYERS}`,
+    statisticsUrl: `${publicURL}/classes/${STATISTICS}`,
     statisticsId,
     applicationId: settings.appId,
     restKey: settings.restKey,

@@ -163,6 +163,7 @@ struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 void NotADatabase(const fs::path& file) { std::ofstream(file, std::ios::binary) << "{\"playerSave\": \"not sqlite\"}\n"; }
 
