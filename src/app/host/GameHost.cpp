@@ -18,10 +18,14 @@ namespace floemark {
 namespace {
 // Game time as a reader expects it: 10 after 600 frames, not 9.99999999998.
 double Tidy(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+
+engine::PlatformOptions PlatformOptionsOf(const HostOptions& o) {
+    return engine::PlatformOptions{o.dataDir, o.configPath, o.headless};
+}
 }  // namespace
 
 GameHost::GameHost(HostOptions options)
-    : options_(std::move(options)), scene_(BuildGameScene), engine_(scene_) {
+    : options_(std::move(options)), platform_(PlatformOptionsOf(options_), options_.loadScene), scene_(BuildGameScene), engine_(scene_) {
     engine::Application::SetHeadless(options_.headless);
     if (options_.hasSeed) engine::Random::InitState(options_.seed);
     engine::Time::Reset();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 union SDL_Event;
 namespace engine {
@@ -65,6 +66,8 @@ public:
 
 private:
     HostOptions options_;
+    // Before the scene: the services outlive every component that uses them.
+    engine::PlatformScope platform_;
     // Declared before the scene so they outlive it: the scene's sound sources stop their
     // voices on a live mixer.
     std::unique_ptr<engine::ScriptedInput> scriptedInput_;

@@ -1,0 +1,211 @@
+// The Parse Server that Floemark speaks to, with the game's two classes.
+//
+//   node floemark-server.js SETTINGS.json
+//
+// SETTINGS.json (written by scripts/backend, readable by its owner only) holds the
+// database address, the port, the application id, the REST key and the master key, and
+// optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
+// (the address the game reaches the server by, such as https://example.org/parse, when a
+// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md). Once
+// the server answers, this program makes sure the statistics object exists and carries
+// the game's current version, then writes the game's configuration file (the URLs, the
+// application id, the REST key and the statistics object id; never the master key).
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { ParseServer } = require('parse-server');
+
+const settingsPath = process.argv[2];
+if (!settingsPath) {
+  console.error('usage: node floemark-server.js SETTINGS.json');
+  process.exit(2);
+}
+const settings = JSON.parse(fs.readFileSync(settingsPath, 'utf8'));
+
+const PLAYERS = 'Player';
+const STATISTICS = 'Statistics';
+
+// Every column of the player record's text; objectId, createdAt and updatedAt are the
+// server's own.
+const playerFields = {
+  compareDate: { type: 'String' },
+  nickname: { type: 'String' },
+  deviceId: { type: 'String' },
+  money: { type: 'Number' },
+  moneyTotal: { type: 'Number' },
+  moneySpent: { type: 'Number' },
+  level: { type: 'Number' },
+  levelendless: { type: 'Number' },
+  boosters: { type: 'Array' },
+  lang: { type: 'String' },
+  shipSelected: { type: 'Number' },
+  shipUnlocked: { type: 'Array' },
+  isBanned: { type: 'Boolean' },
+  bannedReason: { type: 'String' },
+  forceCloudUpdate: { type: 'Boolean' },
+  watchedAds: { type: 'Number' },
+  boughtPremium: { type: 'Number' },
+  moneyExtra: { type: 'Number' },
+  version: { type: 'String' },
+};
+
+// The game (application id + REST key, no user) may look players up, read them, create
+// and update them; it may never delete one or add a column. The statistics object is
+// read-only for it. The master key passes by all of this and stays on the server.
+const nobody = {};
+const everyone = { '*': true };
+const definitions = [
+  {
+    className: PLAYERS,
+    fields: playerFields,
+    indexes: { deviceId_1: { deviceId: 1 } },
+    classLevelPermissions: {
+      find: everyone, get: everyone, count: nobody, create: everyone, update: everyone,
+      delete: nobody, addField: nobody, protectedFields: { '*': [] },
+    },
+  },
+  {
+    className: STATISTICS,
+    fields: { version: { type: 'String' } },
+    classLevelPermissions: {
+      find: everyone, get: everyone, count: nobody, create: nobody, update: nobody,
+      delete: nobody, addField: nobody, protectedFields: { '*': [] },
+    },
+  },
+];
+
+const host = settings.host || '127.0.0.1';
+// How this program reaches the server, and how the game does.
+const serverURL = `http://${host.includes(':') ? `[${host}]` : host}:${settings.port}/parse`;
+const publicURL = (settings.publicURL || serverURL).replace(/\/+$/, '');
+
+// Objects come back with objectId, createdAt and updatedAt first, then their columns, as
+// the game reads them: its version check takes the fourth member of the statistics
+// object, whatever `keys` the query named.
+const serverFirst = ['objectId', 'createdAt', 'updatedAt'];
+function inGameOrder(object) {
+  if (object === null || typeof object !== 'object' || Array.isArray(object)) return object;
+  const ordered = {};
+  for (const key of serverFirst) if (key in object) ordered[key] = object[key];
+  for (const [key, value] of Object.entries(object)) if (!(key in ordered)) ordered[key] = value;
+  return ordered;
+}
+function objectOrder(req, res, next) {
+  if (req.method === 'GET' && req.path.startsWith('/parse/classes/')) {
+    const json = res.json.bind(res);
+    res.json = (body) => {
+      if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
+      else body = inGameOrder(body);
+      return json(body);
+    };
+  }
+  next();
+}
+
+async function main() {
+  await ParseServer.startApp({
+    databaseURI: settings.databaseURI,
+    appId: settings.appId,
+    restAPIKey: settings.restKey,
+    masterKey: settings.masterKey,
+    masterKeyIps: ['127.0.0.1', '::1'],
+    maintenanceKeyIps: ['127.0.0.1', '::1'],
+    readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
+    serverURL,
+    publicServerURL: publicURL,
+    port: settings.port,
+    host,
+    // Behind a reverse proxy on this machine every request comes from 127.0.0.1; trusting
+    // the proxy makes the client's own address count for masterKeyIps.
+    trustProxy: settings.trustProxy,
+    mountPath: '/parse',
+    middleware: objectOrder,
+    allowClientClassCreation: false,
+    allowCustomObjectId: false,
+    enforcePrivateUsers: true,
+    verifyServerUrl: false,
+    logLevel: 'warn',
+    logsFolder: settings.logsFolder,
+    schema: {
+      definitions,
+      strict: true,
+      lockSchemas: true,
+      deleteExtraFields: false,
+      recreateModifiedFields: false,
+    },
+    fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false, allowedFileUrlDomains: [] },
+    pages: { encodePageParamHeaders: true },
+    // This server's own choices where Parse Server announces new defaults.
+    requestComplexity: {
+      includeDepth: 10, includeCount: 100, subqueryDepth: 10, queryDepth: 10,
+      graphQLDepth: 20, graphQLFields: 200, batchRequestLimit: 100,
+    },
+    protectedFieldsOwnerExempt: false,
+    protectedFieldsTriggerExempt: true,
+    protectedFieldsSaveResponseExempt: false,
+    installation: { duplicateDeviceTokenActionEnforceAuth: true },
+    allowAggregationForReadOnlyMasterKey: false,
+  });
+
+  const statisticId = await ensureStatistics(String(settings.version));
+  writeGameConfig(statisticId);
+  console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
+}
+
+async function rest(method, route, body) {
+  const response = await fetch(`${serverURL}/${route}`, {
+    method,
+    headers: {
+      'X-Parse-Application-Id': settings.appId,
+      'X-Parse-Master-Key': settings.masterKey,
+      'Content-Type': 'application/json',
+    },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+// One statistics object, made at the first start; its version follows the game's.
+async function ensureStatistics(version) {
+  const found = await rest('GET', `classes/${STATISTICS}?order=createdAt&limit=1`);
+  if (found.results.length === 0) {
+    const made = await rest('POST', `classes/${STATISTICS}`, { version });
+    return made.objectId;
+  }
+  const id = found.results[0].objectId;
+  if (found.results[0].version !== version) await rest('PUT', `classes/${STATISTICS}/${id}`, { version });
+  return id;
+}
+
+function writeGameConfig(statisticsId) {
+  const config = {
+    playersUrl: `${publicURL}/classes/${PLAYERS}`,
+    statisticsUrl: `${publicURL}/classes/${STATISTICS}`,
+    statisticsId,
+    applicationId: settings.appId,
+    restKey: settings.restKey,
+    ...settings.gameConfigExtra,
+  };
+  const target = settings.gameConfigPath;
+  const temporary = `${target}.tmp`;
+  fs.mkdirSync(path.dirname(target), { recursive: true });
+  fs.writeFileSync(temporary, JSON.stringify(config, null, 2) + '\n', { mode: 0o600 });
+  fs.renameSync(temporary, target);
+}
+
+let stopping = false;
+function stop() {
+  if (stopping) return;
+  stopping = true;
+  process.exit(0);
+}
+process.on('SIGTERM', stop);
+process.on('SIGINT', stop);
+
+main().catch((error) => {
+  console.error(`floemark-server: cannot start: ${error.message || error}`);
+  process.exit(1);
+});

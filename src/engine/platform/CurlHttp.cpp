@@ -1,0 +1,168 @@
+#include "CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <mutex>
+
+#define FLOEMARK_STR2(x) #x
+#define FLOEMARK_STR(x) FLOEMARK_STR2(x)
+
+namespace engine {
+
+namespace {
+
+std::once_flag curlInit;
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // Non-zero aborts the transfer: the client is going away.
+    return static_cast<std::atomic<bool>*>(user)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+HttpResponse Failure(HttpError error, std::string why) {
+    HttpResponse r;
+    r.error = error;
+    r.errorText = std::move(why);
+    return r;
+}
+
+struct Slist {
+    curl_slist* list = nullptr;
+    ~Slist() { curl_slist_free_all(list); }
+    bool Add(const std::string& line) {
+        curl_slist* next = curl_slist_append(list, line.c_str());
+        if (!next) return false;
+        list = next;
+        return true;
+    }
+};
+
+struct Easy {
+    CURL* handle = curl_easy_init();
+    ~Easy() {
+        if (handle) curl_easy_cleanup(handle);
+    }
+};
+
+}  // namespace
+
+// The caches every request of the process shares, with the locks libcurl asks for.
+struct CurlHttp::Shared {
+    CURLSH* share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+    Shared() {
+        share = curl_share_init();
+        if (!share) return;
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    }
+    ~Shared() {
+        if (share) curl_share_cleanup(share);
+    }
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<Shared*>(user)->locks[static_cast<size_t>(data)].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<Shared*>(user)->locks[static_cast<size_t>(data)].unlock();
+    }
+};
+
+CurlHttp::CurlHttp(unsigned workers)
+    : shared_((std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); }), std::make_unique<Shared>())),
+      pool_(workers) {}
+
+CurlHttp::~CurlHttp() {
+    closing_ = true;
+    pool_.Drain();
+}
+
+Task<HttpResponse> CurlHttp::Send(HttpRequest request) {
+    return pool_.Run([this, request = std::move(request)]() { return Perform(request); });
+}
+
+void CurlHttp::SetTimeout(std::chrono::milliseconds limit) { timeoutMs_ = limit.count() > 0 ? limit.count() : 0; }
+
+void CurlHttp::WaitIdle() { pool_.Drain(); }
+
+HttpResponse CurlHttp::Perform(const HttpRequest& request) {
+    if (closing_) return Failure(HttpError::Other, "the client is shutting down");
+    Easy easy;
+    if (!easy.handle || !shared_->share) return Failure(HttpError::Other, "cannot set up a transfer");
+    CURL* h = easy.handle;
+
+    Slist headers;
+    for (const HttpHeader& header : request.headers) {
+        // A line break would let a value start a header of its own.
+        if (header.name.empty() || HasLineBreak(header.name) || HasLineBreak(header.value) ||
+            header.name.find(':') != std::string::npos)
+            return Failure(HttpError::Other, "a request header is malformed");
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        if (!headers.Add(header.value.empty() ? header.name + ";" : header.name + ": " + header.value))
+            return Failure(HttpError::Other, "out of memory");
+    }
+    if (request.body) {
+        if (!headers.Add("Content-Type: application/json") || !headers.Add("Expect:"))
+            return Failure(HttpError::Other, "out of memory");
+    }
+
+    std::string url = EncodeUrl(request.url);
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Floemark/" FLOEMARK_STR(FLOEMARK_VERSION_NUMBER));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_.load()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &closing_);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+
+    switch (request.method) {
+        case HttpMethod::Get: curl_easy_setopt(h, CURLOPT_HTTPGET, 1L); break;
+        case HttpMethod::Post: curl_easy_setopt(h, CURLOPT_POST, 1L); break;
+        case HttpMethod::Put: curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case HttpMethod::Delete: curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    }
+    if (request.method == HttpMethod::Post || request.method == HttpMethod::Put || request.body) {
+        // libcurl reads the body during the transfer: it must outlive curl_easy_perform.
+        static const std::string kNoBody;
+        const std::string& body = request.body ? *request.body : kNoBody;
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+    }
+
+    CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) {
+        // libcurl's message names the host and the cause; never the headers or the body.
+        std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        return Failure(rc == CURLE_COULDNT_CONNECT ? HttpError::ConnectFailed : HttpError::Other, std::move(why));
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    return response;
+}
+
+}  // namespace engine

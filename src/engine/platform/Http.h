@@ -1,0 +1,81 @@
+// HTTP for the game: GET, POST and PUT (and DELETE) with headers and a JSON body, each sent on a
+// background worker and answered through a task that a routine awaits on the main thread:
+//
+//     Routine Board::IE_Fetch() {
+//         HttpResponse r = co_await Platform::http().Get(url, {{"X-Parse-Application-Id", id}});
+//         if (r.error == HttpError::ConnectFailed) ...   // refused or unreachable
+//         else if (r.ok()) Show(r.body);                 // any status, 404 included
+//     }
+//
+// An answer is an answer whatever its status: its whole body comes back as text with the
+// status code. Failures to exchange anything are told apart: a connection that was
+// refused or could not reach the host is ConnectFailed; everything else (name resolution,
+// a broken transfer, a time-out, TLS) is Other.
+//
+// Characters that a URL cannot carry as they are (blanks, double quotes, braces, bytes
+// beyond ASCII) are percent-encoded when the request is sent, so a query such as
+// ?where={"deviceId":"abc"} may be written as it reads. A query value that may hold '&',
+// '+', '#' or '=' of its own is encoded by the caller with EncodeComponent.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+
+enum class HttpMethod { Get, Post, Put, Delete };
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::vector<HttpHeader> headers;
+    // Sent as it is (UTF-8 JSON), with the content type exactly "application/json".
+    std::optional<std::string> body;
+};
+
+enum class HttpError { None, ConnectFailed, Other };
+
+struct HttpResponse {
+    int status = 0;  // 0 when nothing was answered
+    std::string body;
+    HttpError error = HttpError::None;
+    // A short reason for diagnostics. It never holds header values or bodies.
+    std::string errorText;
+
+    // The server answered (with any status).
+    bool ok() const { return error == HttpError::None; }
+};
+
+class Http {
+public:
+    virtual ~Http() = default;
+
+    // Sends on a worker; the task holds the answer once it is in.
+    virtual Task<HttpResponse> Send(HttpRequest request) = 0;
+    // A limit for the whole of each exchange from now on; zero (the default) sets none.
+    virtual void SetTimeout(std::chrono::milliseconds limit) = 0;
+    // Blocks until every request sent so far has its answer (shutdown, tests).
+    virtual void WaitIdle() = 0;
+
+    Task<HttpResponse> Get(std::string url, std::vector<HttpHeader> headers = {});
+    Task<HttpResponse> Post(std::string url, std::vector<HttpHeader> headers, std::string jsonBody);
+    Task<HttpResponse> Put(std::string url, std::vector<HttpHeader> headers, std::string jsonBody);
+
+    // Every byte but letters, digits and "-._~" as %XX: for one query value or path part.
+    static std::string EncodeComponent(std::string_view value);
+    // Encodes what a URL cannot carry and keeps everything that has a meaning in one
+    // (":/?#[]@!$&'()*+,;=" and existing %XX escapes). Encoding twice changes nothing.
+    static std::string EncodeUrl(std::string_view url);
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "Platform.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "NullHttp.h"
+#include "engine/core/Console.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Services {
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<GameConfig> config;
+    std::unique_ptr<Links> links;
+    fs::path dataDir;
+};
+
+Services& Current() {
+    static Services services;
+    return services;
+}
+
+// The host part of an http(s) URL, without port or brackets.
+std::string_view HostOf(std::string_view url) {
+    auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return {};
+    std::string_view rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+    if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
+    return rest.substr(0, rest.find(':'));
+}
+
+bool IsLoopback(std::string_view host) {
+    return host == "localhost" || host == "::1" || host.substr(0, 4) == "127.";
+}
+
+}  // namespace
+
+fs::path Platform::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "floemark";
+    const char* home = std::getenv("HOME");
+    if (!(home && *home == '/')) {
+        passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (home && *home == '/') return fs::path(home) / ".local" / "share" / "floemark";
+    return {};
+}
+
+void Platform::SetUp(const PlatformOptions& options) {
+    Reset();
+    Services& s = Current();
+    s.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    if (!s.dataDir.empty()) {
+        fs::create_directories(s.dataDir, ec);
+        if (ec) {
+            Console::Warn("platform: cannot make the data folder " + s.dataDir.string() +
+                          "; the profile lasts for this session only");
+            s.dataDir.clear();
+        }
+    }
+    s.store = s.dataDir.empty() ? KeyValueStore::InMemory() : KeyValueStore::Open(s.dataDir / kStoreFile);
+    s.device = std::make_unique<Device>(s.dataDir);
+    s.config = std::make_unique<GameConfig>(
+        GameConfig::Load(GameConfig::Locate(options.configPath, GameConfig::ProgramDir(), GameConfig::ConfigHome())));
+    s.device->SetNetworkForcedOff(s.config->offline);
+    // A server on this machine is reachable without any other network.
+    s.device->SetLoopbackCounts(s.config->hasServer() && IsLoopback(HostOf(s.config->playersUrl)));
+    s.http = std::make_unique<CurlHttp>();
+    s.links = std::make_unique<Links>(options.headless);
+}
+
+void Platform::Reset() {
+    Services& s = Current();
+    // The client first: its workers may still be answering.
+    s.http.reset();
+    s.links.reset();
+    s.config.reset();
+    s.device.reset();
+    s.store.reset();
+    s.dataDir.clear();
+}
+
+KeyValueStore& Platform::store() {
+    Services& s = Current();
+    if (!s.store) s.store = KeyValueStore::InMemory();
+    return *s.store;
+}
+
+Http& Platform::http() {
+    Services& s = Current();
+    if (!s.http) s.http = std::make_unique<NullHttp>();
+    return *s.http;
+}
+
+Device& Platform::device() {
+    Services& s = Current();
+    if (!s.device) {
+        s.device = std::make_unique<Device>(fs::path());
+        s.device->SetNetworkForcedOff(true);
+    }
+    return *s.device;
+}
+
+GameConfig& Platform::config() {
+    Services& s = Current();
+    if (!s.config) s.config = std::make_unique<GameConfig>();
+    return *s.config;
+}
+
+Links& Platform::links() {
+    Services& s = Current();
+    if (!s.links) s.links = std::make_unique<Links>(true);
+    return *s.links;
+}
+
+const fs::path& Platform::dataDir() { return Current().dataDir; }
+
+void Platform::Provide(std::unique_ptr<KeyValueStore> store) { Current().store = std::move(store); }
+void Platform::Provide(std::unique_ptr<Http> http) { Current().http = std::move(http); }
+void Platform::Provide(std::unique_ptr<Device> device) { Current().device = std::move(device); }
+void Platform::Provide(GameConfig config) { Current().config = std::make_unique<GameConfig>(std::move(config)); }
+void Platform::Provide(std::unique_ptr<Links> links) { Current().links = std::move(links); }
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// The build's configuration file: where it is looked for, what it holds, and keys that
+// never show.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/platform/GameConfig.h"
+
+using engine::GameConfig;
+using platform_test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kFull = R"({
+  "playersUrl": "http://127.0.0.1:1337/parse/classes/Player/",
+  "statisticsUrl": "http://127.0.0.1:1337/parse/classes/Statistics",
+  "statisticsId": "Stat12345",
+  "applicationId": "app-id-secret",
+  "restKey": "rest-key-secret",
+  "androidReleaseKey": "unit-android", "iosReleaseKey": "unit-ios",
+  "androidTestKey": "test-android", "iosTestKey": "test-ios",
+  "privacyHost": "example.org", "packageId": "org.example.floemark",
+  "offline": true
+})";
+
+TEST(GameConfig, WithoutAFileTheGameHasNoServer) {
+    TempDir dir;
+    EXPECT_EQ(GameConfig::Locate({}, dir / "bin", dir / "config"), fs::path());
+    ::testing::internal::CaptureStderr();
+    GameConfig c = GameConfig::Load(GameConfig::Locate({}, dir / "bin", dir / "config"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no file at all is no mistake";
+    EXPECT_FALSE(c.hasServer());
+    EXPECT_FALSE(c.offline);
+    EXPECT_TRUE(c.source.empty());
+    EXPECT_NE(c.Describe().find("none (no server)"), std::string::npos);
+}
+
+TEST(GameConfig, ReadsEveryValueAndMasksTheKeys) {
+    TempDir dir;
+    std::ofstream(dir / "floemark.json") << kFull;
+    GameConfig c = GameConfig::Load(dir / "floemark.json");
+    EXPECT_TRUE(c.hasServer());
+    EXPECT_EQ(c.playersUrl, "http://127.0.0.1:1337/parse/classes/Player");  // trailing slash gone
+    EXPECT_EQ(c.statisticsUrl, "http://127.0.0.1:1337/parse/classes/Statistics");
+    EXPECT_EQ(c.statisticsId, "Stat12345");
+    EXPECT_EQ(c.applicationId, "app-id-secret");
+    EXPECT_EQ(c.restKey, "rest-key-secret");
+    EXPECT_EQ(c.androidReleaseKey, "unit-android");
+    EXPECT_EQ(c.iosReleaseKey, "unit-ios");
+    EXPECT_EQ(c.androidTestKey, "test-android");
+    EXPECT_EQ(c.iosTestKey, "test-ios");
+    EXPECT_EQ(c.privacyHost, "example.org");
+    EXPECT_EQ(c.packageId, "org.example.floemark");
+    EXPECT_TRUE(c.offline);
+    EXPECT_EQ(c.source, dir / "floemark.json");
+    std::string shown = c.Describe();
+    EXPECT_EQ(shown.find("secret"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("restKey: (set, 15 characters)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Stat12345"), std::string::npos);
+}
+
+TEST(GameConfig, UnusableFilesAndValuesAreReportedByKeyNeverByValue) {
+    TempDir dir;
+    std::ofstream(dir / "broken.json") << R"({"restKey": "rest-key-secret", )";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GameConfig::Load(dir / "broken.json").hasServer());
+    std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("not a JSON object"), std::string::npos) << console;
+    EXPECT_EQ(console.find("secret"), std::string::npos) << console;
+
+    std::ofstream(dir / "typed.json") << R"({"playersUrl":"http://a/p","statisticsUrl":"http://a/s","restKey":12345678,)"
+                                         R"("offline":"yes","colour":"blue"})";
+    ::testing::internal::CaptureStderr();
+    GameConfig typed = GameConfig::Load(dir / "typed.json");
+    console = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(typed.hasServer());
+    EXPECT_EQ(typed.restKey, "");
+    EXPECT_FALSE(typed.offline);
+    EXPECT_NE(console.find("restKey is not a string"), std::string::npos) << console;
+    EXPECT_NE(console.find("offline is not true or false"), std::string::npos) << console;
+    EXPECT_NE(console.find("unknown key colour"), std::string::npos) << console;
+    EXPECT_EQ(console.find("12345678"), std::string::npos) << console;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GameConfig::Load(dir / "missing.json").hasServer());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no file"), std::string::npos)
+        << "a file that was asked for and is missing is worth a word";
+}
+
+TEST(GameConfig, TheGivenFileWinsThenTheProgramsFolderThenTheUsersConfig) {
+    TempDir dir;
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "config/floemark");
+    std::ofstream(dir / "config/floemark/floemark.json") << "{}";
+    EXPECT_EQ(GameConfig::Locate({}, dir / "bin", dir / "config"), dir / "config/floemark/floemark.json");
+    std::ofstream(dir / "bin/floemark.json") << "{}";
+    EXPECT_EQ(GameConfig::Locate({}, dir / "bin", dir / "config"), dir / "bin/floemark.json");
+    EXPECT_EQ(GameConfig::Locate(dir / "missing.json", dir / "bin", dir / "config"), dir / "missing.json");
+}
+
+}  // namespace

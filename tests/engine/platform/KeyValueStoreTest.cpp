@@ -1,0 +1,226 @@
+// The device store: values survive reopening, a crash mid-write leaves old or new values,
+// and a file that cannot be used is kept aside while the game starts afresh.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <variant>
+
+#include "TempDir.h"
+#include "engine/platform/KeyValueStore.h"
+
+using engine::KeyValueStore;
+using platform_test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> KeptAside(const fs::path& dir) {
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) kept.push_back(e.path());
+    return kept;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(KeyValueStore, ValuesSurviveReopeningAndKeepTheirKind) {
+    TempDir dir;
+    fs::path file = dir / "nested/store.sqlite";  // the folder is made
+    // Keys and values that would break SQL spliced together by hand.
+    const std::string trickyKey = "key'); DROP TABLE entries; --";
+    const std::string profile = "{\"nickname\":\"O'Brien \\\"x\\\"\",\"lang\":\"ru\",\"text\":\"Привет\"}";
+    {
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store->isPersistent());
+        store->SetInt("intro", 1);
+        store->SetInt("version", -2147483647 - 1);
+        store->SetString("playerSave", profile);
+        store->SetString(trickyKey, std::string("nul\0inside", 10));
+        store->SetString("empty", "");
+        store->SetInt("gone", 5);
+        store->DeleteKey("gone");
+        store->SetString("replaced", "text");
+        store->SetInt("replaced", 7);  // one key, one value: the new kind wins
+        store->Save();
+    }
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("intro"), 1);
+    EXPECT_EQ(store->GetInt("version"), -2147483647 - 1);
+    EXPECT_EQ(store->GetString("playerSave"), profile);
+    EXPECT_EQ(store->GetString(trickyKey), std::string("nul\0inside", 10));
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "fallback"), "");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("replaced"), 7);
+    EXPECT_EQ(store->GetString("replaced", "other kind"), "other kind");
+
+    // Missing keys, and keys of the other kind, read as the default.
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetInt("missing", 42), 42);
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_EQ(store->GetInt("playerSave", -1), -1);
+    EXPECT_TRUE(KeptAside(dir.path() / "nested").empty());
+}
+
+TEST(KeyValueStore, InMemoryStoreWorksAndForgets) {
+    auto store = KeyValueStore::InMemory();
+    EXPECT_FALSE(store->isPersistent());
+    store->SetString("a", "b");
+    EXPECT_EQ(store->GetString("a"), "b");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(KeyValueStore::InMemory()->HasKey("a"));
+}
+
+// The child writes in a fixed order: write w sets key (w % kKeys), an int on even writes
+// and a long text on odd ones, both carrying w. Whatever instant the kill lands at, the
+// store must read exactly as after some prefix of those writes.
+constexpr int kWrites = 10000;
+constexpr int kKeys = 40;
+
+std::string KeyOf(int w) { return (w % 2 ? "s" : "n") + std::to_string(w % kKeys); }
+std::string TextOf(int w) {
+    std::string unit = "write " + std::to_string(w) + ";";
+    std::string text;
+    while (text.size() < 3000) text += unit;  // spans several database pages
+    return text;
+}
+
+[[noreturn]] void WriteUntilKilled(const fs::path& file, int progressFd) {
+    auto store = KeyValueStore::Open(file);
+    for (int w = 0; w < kWrites; ++w) {
+        if (w % 2) store->SetString(KeyOf(w), TextOf(w));
+        else store->SetInt(KeyOf(w), w);
+        if (w % 500 == 499) {
+            char done = 1;
+            if (::write(progressFd, &done, 1) != 1) ::_exit(3);
+        }
+    }
+    ::_exit(0);
+}
+
+TEST(KeyValueStore, KillDuringTenThousandWritesLeavesEveryKeyOldOrNew) {
+    TempDir dir;
+    fs::path file = dir / "store.sqlite";
+    std::mt19937 pick(std::random_device{}());
+    const int reportsBeforeKill = std::uniform_int_distribution<int>(3, 15)(pick);  // of 20
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        WriteUntilKilled(file, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    int reports = 0;
+    char byte;
+    while (reports < reportsBeforeKill && ::read(pipeFds[0], &byte, 1) == 1) ++reports;
+    ::kill(child, SIGKILL);  // somewhere in the writes after the last report
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_EQ(reports, reportsBeforeKill);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished all its writes before the kill";
+
+    auto store = KeyValueStore::Open(file);
+    EXPECT_TRUE(KeptAside(dir.path()).empty()) << "the store was found damaged";
+    // The last write that took effect: the highest value of any key.
+    int last = -1;
+    for (int k = 0; k < kKeys; ++k) {
+        if (k % 2 == 0) last = std::max(last, store->GetInt("n" + std::to_string(k), -1));
+        std::string text = store->GetString("s" + std::to_string(k));
+        if (!text.empty()) last = std::max(last, std::stoi(text.substr(6)));
+    }
+    ASSERT_GE(last + 1, reportsBeforeKill * 500) << "a write that returned before the kill was lost";
+    ASSERT_LT(last, kWrites);
+    // Every key as the prefix of writes 0..last left it.
+    for (int k = 0; k < kKeys; ++k) {
+        int w = last - ((last - k) % kKeys + kKeys) % kKeys;  // last write to key k up to `last`
+        std::string key = KeyOf(k);
+        if (w < 0) {
+            EXPECT_FALSE(store->HasKey(key)) << key;
+        } else if (k % 2) {
+            EXPECT_EQ(store->GetString(key), TextOf(w)) << key;
+        } else {
+            EXPECT_EQ(store->GetInt(key, -1), w) << key;
+        }
+    }
+}
+
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+void NotADatabase(const fs::path& file) { std::ofstream(file, std::ios::binary) << "{\"playerSave\": \"not sqlite\"}\n"; }
+
+void BrokenPages(const fs::path& file) {
+    {
+        auto store = KeyValueStore::Open(file);
+        for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    // The header stays, the b-tree pages behind it turn to noise.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 + 100);
+    std::string noise(8192, '\x5a');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+}
+
+void FolderInItsPlace(const fs::path& file) {
+    fs::create_directories(file / "inside");
+}
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideReportedOnceAndTheStoreStartsEmpty) {
+    TempDir dir;
+    fs::path file = dir / "store.sqlite";
+    GetParam().make(file);
+    bool folder = fs::is_directory(file);
+    std::string before = folder ? std::string() : ReadBytes(file);
+
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    std::string console = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_FALSE(store->HasKey("playerSave"));
+    EXPECT_FALSE(store->HasKey("key1"));
+    store->SetInt("intro", 1);
+    EXPECT_EQ(store->GetInt("intro"), 1);
+
+    auto kept = KeptAside(dir.path());
+    ASSERT_EQ(kept.size(), 1u);
+    if (folder) EXPECT_TRUE(fs::is_directory(kept[0] / "inside"));
+    else EXPECT_EQ(ReadBytes(kept[0]), before) << "the kept file must be the damaged one, untouched";
+    EXPECT_NE(console.find("damaged"), std::string::npos) << console;
+    EXPECT_NE(console.find(kept[0].filename().string()), std::string::npos) << console;
+    size_t lines = static_cast<size_t>(std::count(console.begin(), console.end(), '\n'));
+    EXPECT_EQ(lines, 1u) << console;
+
+    // The fresh store is a good one: reopening finds the value, nothing more moves aside.
+    store.reset();
+    auto again = KeyValueStore::Open(file);
+    EXPECT_EQ(again->GetInt("intro"), 1);
+    EXPECT_EQ(KeptAside(dir.path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
+                         ::testing::Values(Damage{"NotADatabase", NotADatabase}, Damage{"BrokenPages", BrokenPages},
+                                           Damage{"FolderInItsPlace", FolderInItsPlace}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
