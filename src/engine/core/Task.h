@@ -24,10 +24,33 @@ struct TaskStateBase {
 template <class T>
 struct TaskState : TaskStateBase {
     std::optional<T> value;
+
     void Set(T v) {
-        value.emplace(std::move(v));
-        ready.store(true, std::memory_order_release);
+        std::vector<std::function<void(const T&)>> run;
+        {
+            std::lock_guard lock(mu);
+            value.emplace(std::move(v));
+            ready.store(true, std::memory_order_release);
+            run.swap(continuations);
+        }
+        for (auto& f : run) f(*value);
     }
+
+    // Runs `f` with the result on the thread that completes the task, or at once on
+    // this thread when the result is already in.
+    void OnReady(std::function<void(const T&)> f) {
+        {
+            std::lock_guard lock(mu);
+            if (!ready.load(std::memory_order_relaxed)) {
+                continuations.push_back(std::move(f));
+                return;
+            }
+        }
+        f(*value);
+    }
+
+    std::mutex mu;
+    std::vector<std::function<void(const T&)>> continuations;
 };
 
 template <class T>
@@ -48,6 +71,17 @@ public:
     // Only once Ready().
     const T& Result() const { return *s_->value; }
     const std::shared_ptr<TaskState<T>>& State() const { return s_; }
+
+    // A task whose result is `f` of this one's, computed where this one completes (a
+    // worker thread, usually): for work that must follow an answer whether or not anyone
+    // awaits it.
+    template <class F>
+    auto Then(F&& f) const -> Task<decltype(f(std::declval<const T&>()))> {
+        using U = decltype(f(std::declval<const T&>()));
+        auto next = std::make_shared<TaskState<U>>();
+        s_->OnReady([next, fn = std::forward<F>(f)](const T& v) mutable { next->Set(fn(v)); });
+        return Task<U>(next);
+    }
 
 private:
     std::shared_ptr<TaskState<T>> s_;

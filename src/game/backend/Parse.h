@@ -1,0 +1,68 @@
+// The one component that talks to the backend server over its REST protocol. Every
+// operation runs in the background and yields the answer's body as text, or "[]" when
+// the exchange failed; no failure reaches a caller as an error. A failure to connect
+// clears `isInternetAvailable`, after which every operation yields "[]" at once without
+// sending anything, until the next start of the scene sets it from the reachability.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "engine/platform/Http.h"
+#include "game/profile/Player.h"
+
+namespace floemark {
+
+class Parse : public engine::Component {
+public:
+    static inline Parse* Instance = nullptr;
+
+    // The server's settings, from the build's configuration file. MasterKey holds the
+    // REST key the game is given (never the server's master key).
+    std::string AppKey;
+    std::string MasterKey;
+    std::string ServerIP;
+    std::string ServerIPStatistic;
+    std::string StatisticID;
+
+    // Process-wide: outlives scene reloads; written by workers, read by the main thread.
+    static inline std::atomic<bool> isInternetAvailable{true};
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    class Request {
+    public:
+        // GET of the players' URL followed directly by `command` (a query).
+        static engine::Task<std::string> Get(std::string_view command);
+        // POST of the record's text to the players' URL.
+        static engine::Task<std::string> Send(const PlayerRecord& objectToSend);
+        // PUT of the record's text to the players' URL + "/" + `command` (its objectId).
+        static engine::Task<std::string> Update(const PlayerRecord& objectToUpdate, std::string_view command);
+        // A request of `method` ("GET", "POST" or "PUT") to `path` with the two headers.
+        static engine::HttpRequest GetHttpRequestMessage(std::string_view method, std::string path);
+    };
+
+    // GET of the statistics object's version.
+    static engine::Task<std::string> GetVersion();
+
+    // Overwrites `_class` from a query answer: the wrapper {"results":[ ... ]} is cut
+    // away and what remains is read as one record; anything else leaves it unchanged.
+    static void FromParseResponseToJson(std::string_view _json, PlayerRecord& _class);
+
+    // An answer that holds "[]" anywhere counts as empty.
+    static bool IsEmptyAnswer(std::string_view answer) { return answer.find("[]") != std::string_view::npos; }
+
+private:
+    struct Settings {
+        std::string appKey, restKey, players, statistics, statisticId;
+    };
+    static Settings CurrentSettings();
+    static engine::Task<std::string> Exchange(engine::HttpRequest request);
+};
+
+}  // namespace floemark
