@@ -15,10 +15,18 @@ double Tidy(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 }  // namespace
 
 GameHost::GameHost(HostOptions options)
-    : options_(std::move(options)), scene_(BuildGameScene), engine_(scene_) {
+    : options_(std::move(options)),
+      scene_(options_.buildScene ? options_.buildScene : BuildGameScene),
+      engine_(scene_) {
     engine::Application::SetHeadless(options_.headless);
     if (options_.hasSeed) engine::Random::InitState(options_.seed);
     engine::Time::Reset();
+    // The event system reads the input frame, so it comes after the input sources.
+    engine_.AddModule(eventSystem_);
+    renderer_ = options_.headless
+                    ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
+                    : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
+    if (renderer_) engine_.AddModule(*renderer_);
     if (options_.loadScene) scene_.Load();
 }
 

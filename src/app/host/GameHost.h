@@ -12,6 +12,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
 
 namespace floemark {
 
@@ -26,6 +28,8 @@ struct HostOptions {
     std::string profilePath;  // a record text to restore as the device's profile
     bool bot = false;
     bool loadScene = true;  // false only to list commands for --help
+    // Builds the scene instead of the game's own (the drawing demo).
+    std::function<void(engine::Scene&)> buildScene;
 };
 
 class GameHost {
@@ -38,6 +42,10 @@ public:
     const HostOptions& options() const { return options_; }
     engine::Scene& scene() { return scene_; }
     engine::Engine& engine() { return engine_; }
+    // The window's renderer, or the headless one; null only when no window could be
+    // opened (rendererError says why).
+    engine::RenderModule* renderer() { return renderer_.get(); }
+    const std::string& rendererError() const { return rendererError_; }
 
     // Runs one frame of `dt` seconds.
     void Frame(double dt) { engine_.RunFrame(dt); }
@@ -51,6 +59,10 @@ public:
 
 private:
     HostOptions options_;
+    // Before the scene: textures the scene holds go while their renderer is still there.
+    std::unique_ptr<engine::RenderModule> renderer_;
+    std::string rendererError_;
+    engine::EventSystem eventSystem_;
     engine::Scene scene_;
     engine::Engine engine_;
 };

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/sim/RenderCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -78,6 +79,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
                    out.flush();
                    return std::nullopt;
                });
+    AddRenderCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {
