@@ -103,7 +103,7 @@ Picture Disc(int size) {
 Picture Stars(int w, int h) {
     SeededRandom rnd(3);
     Picture p(w, h);
-    for (int i = 0; i < w * h / 40; ++i) {
+    for (int i = 0; i < w * h / 300; ++i) {
         uint8_t b = static_cast<uint8_t>(rnd.Next(90, 256));
         p.SetPixel(rnd.Next(0, w), rnd.Next(0, h), {b, b, static_cast<uint8_t>(std::min(255, b + 30)), 255});
     }
@@ -155,12 +155,12 @@ void BuildDemoScene(Scene& scene) {
     cam.AddComponent<Camera>().SetBackgroundColor(Color::Bytes(10, 12, 30));
 
     GameObject& stars = scene.CreateObject("Stars");
-    auto& starSprite = stars.AddComponent<SpriteRenderer>(Sprite::FromPicture(Stars(120, 140), {0.5f, 0.5f}, 20));
+    auto& starSprite = stars.AddComponent<SpriteRenderer>(Sprite::FromPicture(Stars(360, 560), {0.5f, 0.5f}, 100));
     starSprite.SetSortingLayer(-1);
 
     // A planet cut round by a mask of a disc.
     GameObject& planet = scene.CreateObject("Planet");
-    planet.transform().SetPosition({-0.75f, -1.3f, 0});
+    planet.transform().SetPosition({0.85f, -0.2f, 0});
     auto& planetSprite = planet.AddComponent<SpriteRenderer>(Sprite::FromPicture(Planet(48), {0.5f, 0.5f}, 50));
     planetSprite.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
     GameObject& planetMask = scene.CreateObject("PlanetMask", &planet.transform());

@@ -3,6 +3,8 @@
 // and without the palette pass.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -24,6 +26,9 @@ struct ScreenCase {
     Vector2 screen;
     Vector2 world;
 };
+
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const ScreenCase& c) { return os << c.name; }
 
 class ScreenToWorld : public ::testing::TestWithParam<ScreenCase> {};
 

@@ -3,6 +3,8 @@
 // of height, so one unit is 29.6 pixels and the world's origin is pixel (45, 80).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SortingGroup.h"
@@ -33,6 +35,9 @@ struct TintCase {
     Color background;
     Pixel expected;
 };
+
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const TintCase& c) { return os << c.name; }
 
 class SpriteTint : public ::testing::TestWithParam<TintCase> {};
 
@@ -65,6 +70,9 @@ struct FlipCase {
     Vector3 parentScale;
     Pixel bottomLeft, bottomRight, topLeft, topRight;
 };
+
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const FlipCase& c) { return os << c.name; }
 
 class SpriteFlip : public ::testing::TestWithParam<FlipCase> {};
 
@@ -120,6 +128,9 @@ struct OrderCase {
     Pixel onTop;
 };
 
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const OrderCase& c) { return os << c.name; }
+
 class DrawingOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(DrawingOrder, LayerThenOrderThenCreation) {
@@ -163,6 +174,9 @@ struct MaskCase {
     bool maskInOtherGroup;
     Pixel centre, nearEdge;
 };
+
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const MaskCase& c) { return os << c.name; }
 
 class Masking : public ::testing::TestWithParam<MaskCase> {};
 
