@@ -25,7 +25,10 @@ engine::PlatformOptions PlatformOptionsOf(const HostOptions& o) {
 }  // namespace
 
 GameHost::GameHost(HostOptions options)
-    : options_(std::move(options)), platform_(PlatformOptionsOf(options_), options_.loadScene), scene_(BuildGameScene), engine_(scene_) {
+    : options_(std::move(options)),
+      platform_(PlatformOptionsOf(options_), options_.loadScene),
+      scene_(options_.buildScene ? options_.buildScene : BuildGameScene),
+      engine_(scene_) {
     engine::Application::SetHeadless(options_.headless);
     if (options_.hasSeed) engine::Random::InitState(options_.seed);
     engine::Time::Reset();
@@ -38,8 +41,14 @@ GameHost::GameHost(HostOptions options)
         sdlInput_ = std::make_unique<engine::SdlInputSource>();
         engine_.AddModule(*sdlInput_);
     }
+    // The event system reads the input frame, so it comes after the input sources.
+    engine_.AddModule(eventSystem_);
     audio_ = engine::AudioModule::Create(options_.headless);
     engine_.AddModule(*audio_);
+    renderer_ = options_.headless
+                    ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
+                    : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
+    if (renderer_) engine_.AddModule(*renderer_);
     if (options_.loadScene) scene_.Load();
 }
 

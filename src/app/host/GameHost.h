@@ -20,6 +20,8 @@ class ScriptedInput;
 class SdlInputSource;
 class AudioModule;
 }  // namespace engine
+#include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
 
 namespace floemark {
 
@@ -34,6 +36,8 @@ struct HostOptions {
     std::string profilePath;  // a record text to restore as the device's profile
     bool bot = false;
     bool loadScene = true;  // false only to list commands for --help
+    // Builds the scene instead of the game's own (the drawing demo).
+    std::function<void(engine::Scene&)> buildScene;
 };
 
 class GameHost {
@@ -46,6 +50,10 @@ public:
     const HostOptions& options() const { return options_; }
     engine::Scene& scene() { return scene_; }
     engine::Engine& engine() { return engine_; }
+    // The window's renderer, or the headless one; null only when no window could be
+    // opened (rendererError says why).
+    engine::RenderModule* renderer() { return renderer_.get(); }
+    const std::string& rendererError() const { return rendererError_; }
 
     // Input comes from the script in headless runs (null in the window), from the
     // window's events otherwise; the window program hands every polled event to
@@ -73,6 +81,10 @@ private:
     std::unique_ptr<engine::ScriptedInput> scriptedInput_;
     std::unique_ptr<engine::SdlInputSource> sdlInput_;
     std::unique_ptr<engine::AudioModule> audio_;
+    // Before the scene: textures the scene holds go while their renderer is still there.
+    std::unique_ptr<engine::RenderModule> renderer_;
+    std::string rendererError_;
+    engine::EventSystem eventSystem_;
     engine::Scene scene_;
     engine::Engine engine_;
 };

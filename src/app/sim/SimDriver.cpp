@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/sim/InputCommands.h"
+#include "app/sim/RenderCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -80,6 +81,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
                    return std::nullopt;
                });
     AddInputCommands(*this);
+    AddRenderCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {

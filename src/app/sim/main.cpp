@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "app/sim/DemoScene.h"
 #include "app/sim/SimDriver.h"
 
 namespace {
@@ -24,6 +25,7 @@ const char* kUsage =
     "  --profile FILE     store FILE's record text as the device's profile before the first frame\n"
     "  --bot              let the autopilot play missions\n"
     "  --frames N         run N frames before reading the script\n"
+    "  --demo             run the drawing demo instead of the game\n"
     "  --help             show this text\n"
     "\n"
     "commands:\n";
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--bot") options.bot = true;
+        else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
         else if (a == "--data-dir") { if (!value(options.dataDir)) return BadOption("--data-dir needs a folder"); }
         else if (a == "--config") { if (!value(options.configPath)) return BadOption("--config needs a file"); }
         else if (a == "--profile") { if (!value(options.profilePath)) return BadOption("--profile needs a file"); }

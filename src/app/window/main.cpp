@@ -2,13 +2,16 @@
 // and right ship; Escape is the back key; F11 toggles full screen.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "app/host/GameHost.h"
+#include "app/sim/DemoScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "app/host/GameHost.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ const char* kUsage =
     "  --data-dir DIR     keep the profile in DIR (default $XDG_DATA_HOME/floemark)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
+    "  --demo             show the drawing demo instead of the game\n"
     "  --help             show this text\n";
 
 }  // namespace
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--demo") {
+            options.buildScene = floemark::BuildDemoScene;
         } else if ((a == "--data-dir" || a == "--config" || a == "--screen") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
@@ -58,23 +64,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "floemark: cannot open a window: " << SDL_GetError() << "\n";
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Floemark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.screenWidth, options.screenHeight, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!renderer) {
-        std::cerr << "floemark: cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
-    }
-
+    int status = 0;
     {
         floemark::GameHost host(options);
+        if (!host.renderer()) {
+            std::cerr << "floemark: cannot open a window: " << host.rendererError() << "\n";
+            status = 1;
+        }
         engine::FrameClock clock(engine::FrameClock::Mode::Real);
-        bool running = true;
+        bool running = status == 0;
         while (running && !engine::Application::quitRequested()) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
@@ -92,15 +94,14 @@ int main(int argc, char** argv) {
                         default: break;
                     }
                 } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    SDL_Window* window = host.renderer()->window();
                     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
             }
+            // The frame draws itself through the renderer module.
             double dt = clock.Next();
             if (dt > 0) host.Frame(dt);
-            SDL_SetRenderDrawColor(renderer, 8, 10, 24, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
             // Hold the frame rate the game asked for when vsync does not.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -108,8 +109,6 @@ int main(int argc, char** argv) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -1,0 +1,216 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title, int width, int height, std::string& error) {
+    std::unique_ptr<RenderModule> m(new RenderModule());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    m->videoStarted_ = true;
+    m->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!m->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // A machine without a usable graphics driver still gets a picture.
+    if (!r) r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    m->device_ = std::make_unique<RenderDevice>(r);
+    m->drawEachFrame_ = true;
+    m->FollowOutputSize();
+    return m;
+}
+
+std::unique_ptr<RenderModule> RenderModule::CreateHeadless(int width, int height, std::string& error) {
+    std::unique_ptr<RenderModule> m(new RenderModule());
+    // Video is only started so that code asking for it finds it; nothing is shown.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    m->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    m->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = m->surface_ ? SDL_CreateSoftwareRenderer(m->surface_) : nullptr;
+    if (!r) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    m->device_ = std::make_unique<RenderDevice>(r);
+    m->drawEachFrame_ = false;
+    m->FollowOutputSize();
+    return m;
+}
+
+RenderModule::~RenderModule() {
+    if (current_ == this) current_ = nullptr;
+    painter_.reset();
+    device_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderModule::FollowOutputSize() {
+    int w = 1, h = 1;
+    if (SDL_GetRendererOutputSize(device_->sdl(), &w, &h) != 0) return;
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    if (Input::screenWidth() != width_ || Input::screenHeight() != height_) Input::SetScreenSize(width_, height_);
+}
+
+Texture& RenderModule::ScratchTexture() {
+    if (!scratch_) scratch_ = Texture::FromPicture(Picture());
+    return *scratch_;
+}
+
+void RenderModule::Draw(Scene& scene) {
+    if (drawEachFrame_) Render(scene);
+}
+
+void RenderModule::Render(Scene& scene) {
+    FollowOutputSize();
+    RenderModule* outer = current_;
+    current_ = this;
+    SDL_Renderer* r = device_->sdl();
+    SDL_SetRenderTarget(r, nullptr);
+
+    Canvas::UpdateLayout(scene);
+    Camera* cam = Camera::main();
+    if (cam && &cam->scene() != &scene) cam = nullptr;
+    View screen = cam ? cam->ViewFor(width_, height_) : Camera::DefaultView(width_, height_);
+    painter_.emplace(*device_, screen);
+
+    if (cam) {
+        std::vector<Ref<CameraEffect>> effects;
+        for (CameraEffect* e : cam->gameObject().GetComponents<CameraEffect>())
+            if (e->isActiveAndEnabled()) effects.emplace_back(e);
+        for (auto& e : effects)
+            if (e) e->OnPreRender(*cam);
+        std::shared_ptr<RenderTexture> target = cam->targetTexture();
+        SDL_Texture* native = target ? target->Native(*device_) : nullptr;
+        if (native) {
+            SDL_SetRenderTarget(r, native);
+            painter_->SetView(cam->ViewFor(target->width(), target->height()));
+        }
+        painter_->Clear(cam->backgroundColor());
+        DrawWorld(scene, *painter_);
+        if (native) {
+            SDL_SetRenderTarget(r, nullptr);
+            painter_->SetView(screen);
+            painter_->Clear(Color::Black());
+        }
+        for (auto& e : effects)
+            if (e && cam) e->OnPostRender(*cam);
+    } else {
+        painter_->Clear(Color::Black());
+    }
+    UiFrame::Build(scene).Draw(*painter_);
+
+    if (window_) SDL_RenderPresent(r);
+    else SDL_RenderFlush(r);
+    painter_.reset();
+    current_ = outer;
+}
+
+void RenderModule::DrawWorld(Scene& scene, Painter& painter) {
+    entries_.clear();
+    bool groups = SortingGroup::liveCount() > 0;
+    for (Renderer* rd : Renderer::Live()) {
+        if (&rd->scene() != &scene || rd->gameObject().IsPendingDestroy()) continue;
+        Entry e{rd, nullptr, {}, 0};
+        if (groups) {
+            // The groups above it, outermost first; deeper nesting than the key holds sorts by the outer ones.
+            SortingGroup* chain[3];
+            int n = 0;
+            for (Transform* t = &rd->transform(); t; t = t->parent())
+                if (auto* g = t->gameObject().GetComponent<SortingGroup>(); g && g->isActiveAndEnabled()) {
+                    if (n == 0) e.group = g;
+                    if (n < 3) chain[n++] = g;
+                }
+            for (int i = n - 1; i >= 0; --i) e.keys[e.depth++] = {chain[i]->sortingLayer(), chain[i]->sortingOrder(), chain[i]->drawSerial()};
+        }
+        e.keys[e.depth++] = {rd->sortingLayer(), rd->sortingOrder(), rd->drawSerial()};
+        entries_.push_back(e);
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        int n = std::min(a.depth, b.depth);
+        for (int i = 0; i < n; ++i) {
+            const SortKey &x = a.keys[i], &y = b.keys[i];
+            if (x.layer != y.layer) return x.layer < y.layer;
+            if (x.order != y.order) return x.order < y.order;
+            if (x.serial != y.serial) return x.serial < y.serial;
+        }
+        return a.depth < b.depth;
+    });
+
+    std::map<const void*, std::vector<MaskShape>> masks;
+    for (SpriteMask* m : SpriteMask::Live()) {
+        if (&m->scene() != &scene || m->gameObject().IsPendingDestroy()) continue;
+        masks[SortingGroup::Of(m->transform())].push_back(m->Shape());
+    }
+    static const std::vector<MaskShape> none;
+    for (const Entry& e : entries_) {
+        auto it = masks.find(e.group);
+        e.renderer->Render(painter, it == masks.end() ? none : it->second);
+    }
+}
+
+Picture RenderModule::ReadPixels() const {
+    SDL_Renderer* r = device_->sdl();
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4);
+    SDL_SetRenderTarget(r, previous);
+    if (ok != 0) return {};
+    Picture out(width_, height_);
+    auto& px = out.pixels();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t* s = rgba.data() + (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+            px[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {s[0], s[1], s[2], s[3]};
+        }
+    return out;
+}
+
+std::optional<std::string> RenderModule::SavePng(const std::string& path) const {
+    Picture p = ReadPixels();
+    if (p.empty()) return std::string("cannot read the screen: ") + SDL_GetError();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return std::string("cannot make the picture: ") + SDL_GetError();
+    for (int y = 0; y < p.height(); ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        for (int x = 0; x < p.width(); ++x) {
+            Pixel q = p.GetPixel(x, p.height() - 1 - y);
+            // The screen is opaque, whatever the clear colour's alpha.
+            row[x * 4 + 0] = q.r, row[x * 4 + 1] = q.g, row[x * 4 + 2] = q.b, row[x * 4 + 3] = 255;
+        }
+    }
+    int ok = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (ok != 0) return "cannot write '" + path + "': " + SDL_GetError();
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// Texts in the game's scripts drawn with the pixel font and the long-text font, and the
+// question whether a text fits its box. A 540 x 960 screen: two pixels per canvas unit,
+// so a font size of 8 draws Unifont at its own 16 pixels.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/ui/Ui.h"
+#include "engine/render/DrawTestWorld.h"
+
+namespace {
+
+using namespace engine;
+using testing_support::DrawTestWorld;
+
+class Texts : public ::testing::Test {
+protected:
+    Texts() : w(540, 960) {
+        w.AddCamera();
+        canvas = &Ui::CreateCanvas(w.scene, "Canvas", 0);
+    }
+    // The screen pixels inside the text's box that are not the background.
+    std::vector<std::pair<int, int>> Ink(const std::string& s, std::shared_ptr<Font> font = Font::Pixel()) {
+        Text& t = Ui::CreateText(canvas->transform(), "Text", s, 8, {260, 20});
+        t.SetFont(std::move(font));
+        Picture shot = w.Shot();
+        w.scene.Destroy(&t.gameObject());
+        w.Step();
+        std::vector<std::pair<int, int>> ink;
+        for (int y = 480 - 20; y < 480 + 20; ++y)
+            for (int x = 270 - 260; x < 270 + 260; ++x)
+                if (shot.GetPixel(x, y).r > 128) ink.emplace_back(x, y);
+        return ink;
+    }
+    DrawTestWorld w;
+    Canvas* canvas;
+};
+
+TEST_F(Texts, PolishAndRussianLettersAreDrawn) {
+    ASSERT_TRUE(Font::Pixel()->available()) << "fonts-unifont is missing: " << Font::Pixel()->path();
+    ASSERT_TRUE(Font::Sans()->available()) << "fonts-dejavu-core is missing: " << Font::Sans()->path();
+    auto polish = Ink("Zażółć gęślą jaźń");
+    auto plain = Ink("Zazolc gesla jazn");
+    auto russian = Ink("Съешь же ещё этих мягких французских булок");
+    auto sans = Ink("Zażółć gęślą jaźń", Font::Sans());
+    EXPECT_GT(polish.size(), 200u);
+    EXPECT_GT(russian.size(), 400u);
+    EXPECT_GT(sans.size(), 100u);
+    EXPECT_NE(polish, plain) << "the accents are drawn, not dropped";
+    EXPECT_GT(polish.size(), plain.size());
+    EXPECT_NE(polish, russian);
+    EXPECT_NE(polish, sans);
+}
+
+TEST_F(Texts, ColourAndAlignmentPlaceTheGlyphs) {
+    Text& t = Ui::CreateText(canvas->transform(), "Text", "I", 8, {200, 40}, TextAnchor::UpperLeft);
+    t.SetColor(Color(0, 1, 0));
+    auto inkSpan = [&] {
+        Picture shot = w.Shot();
+        int minX = 9999, maxX = -1, minY = 9999, maxY = -1;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (shot.GetPixel(x, y).g > 128) {
+                    EXPECT_LT(shot.GetPixel(x, y).r, 60) << "glyphs take the text's colour";
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        return std::array<int, 4>{minX, maxX, minY, maxY};
+    };
+    auto upperLeft = inkSpan();
+    // The box spans x 70..470 and y 440..520 on the screen.
+    EXPECT_GE(upperLeft[0], 70);
+    EXPECT_LT(upperLeft[0], 90);
+    EXPECT_GT(upperLeft[3], 500);
+    t.SetAlignment(TextAnchor::LowerRight);
+    auto lowerRight = inkSpan();
+    EXPECT_GT(lowerRight[1], 450);
+    EXPECT_LT(lowerRight[2], 460);
+}
+
+struct FitCase {
+    const char* name;
+    const char* text;
+    Vector2 box;
+    bool wrap;
+    bool fits;
+};
+
+// Printed by its name in test listings.
+std::ostream& operator<<(std::ostream& os, const FitCase& c) { return os << c.name; }
+
+class TextFits : public Texts, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFits, SaysWhetherTheWholeTextFitsItsBox) {
+    const FitCase& c = GetParam();
+    Text& t = Ui::CreateText(canvas->transform(), "Text", c.text, 8, c.box);
+    t.SetWrap(c.wrap);
+    EXPECT_EQ(t.Fits(), c.fits);
+}
+
+// Unifont at 16 pixels: 8 pixels (4 units) per letter, 16 pixels (8 units) per line.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFits,
+    ::testing::Values(FitCase{"ShortWord", "Play", {40, 10}, true, true},
+                      FitCase{"ExactlyWide", "Play", {16, 8}, true, true},
+                      FitCase{"OneUnitTooNarrow", "Play", {15, 8}, false, false},
+                      FitCase{"WrapsIntoTheHeight", "one two three four", {40, 40}, true, true},
+                      FitCase{"WrapsPastTheHeight", "one two three four", {40, 10}, true, false},
+                      FitCase{"AWordWiderThanTheBox", "Unbelievably", {30, 100}, true, false},
+                      FitCase{"UnwrappedTooWide", "one two three four", {40, 100}, false, false},
+                      FitCase{"LineBreaksCount", "one\ntwo\nthree", {40, 20}, true, false},
+                      FitCase{"LineBreaksInTheHeight", "one\ntwo\nthree", {40, 24}, true, true},
+                      FitCase{"CyrillicCountsLetters", "Начать", {24, 8}, true, true},
+                      FitCase{"EmptyFits", "", {1, 1}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Texts, TruncatedTextsDropTheLinesBelowTheBox) {
+    Text& t = Ui::CreateText(canvas->transform(), "Text", "top\nbottom", 8, {100, 10}, TextAnchor::UpperCenter);
+    auto inkBelow = [&](int y0) {
+        Picture shot = w.Shot();
+        int n = 0;
+        for (int y = 0; y < y0; ++y)
+            for (int x = 0; x < 540; ++x) n += shot.GetPixel(x, y).r > 128;
+        return n;
+    };
+    int overflowing = inkBelow(470);
+    t.SetTruncate(true);
+    EXPECT_GT(overflowing, 0);
+    EXPECT_EQ(inkBelow(470), 0);
+}
+
+}  // namespace
