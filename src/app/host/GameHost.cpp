@@ -16,6 +16,7 @@ double Tidy(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), scene_(BuildGameScene), engine_(scene_) {
+    engine_.AddModule(physics_);
     engine::Application::SetHeadless(options_.headless);
     if (options_.hasSeed) engine::Random::InitState(options_.seed);
     engine::Time::Reset();

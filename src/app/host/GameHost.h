@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace floemark {
 
@@ -53,6 +54,7 @@ private:
     HostOptions options_;
     engine::Scene scene_;
     engine::Engine engine_;
+    engine::PhysicsModule physics_;
 };
 
 }  // namespace floemark
