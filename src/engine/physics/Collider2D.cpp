@@ -61,13 +61,13 @@ void Collider2D::Refresh() {
 }
 
 uint64_t Collider2D::Key() const {
-    return PhysicsWorld::ChainKey(&transform(), rigidbody_ ? &rigidbody_->transform() : nullptr);
+    return PhysicsWorld::ChainKey(tf_, rigidbody_ ? &rigidbody_->transform() : nullptr);
 }
 
 // A collider on its body's own object moves and scales with the body, which checks it;
 // the others (static ones, those on children of a body) watch their own transforms.
 bool Collider2D::NeedsOwnCheck() const {
-    return staticBody_ || (rigidbody_ && &rigidbody_->transform() != &transform());
+    return staticBody_ || (rigidbody_ && &rigidbody_->gameObject() != &gameObject());
 }
 
 void Collider2D::Apply() {
@@ -83,10 +83,11 @@ void Collider2D::Apply() {
     if (!want || rb) DropStaticBody();
     if (!want) {
         DropFixture();
+        world_->Watch(*this, false);
         return;
     }
 
-    Transform& t = transform();
+    Transform& t = *tf_;
     b2Body* host = nullptr;
     Affine2 toBody;
     bool moved = false;
@@ -117,6 +118,7 @@ void Collider2D::Apply() {
         toBody = Affine2{s.x, 0, 0, s.y, 0, 0};
     }
     key_ = Key();
+    world_->Watch(*this, NeedsOwnCheck());
 
     ShapeGeometry geo;
     if (host) BuildGeometry(toBody, geo);
@@ -190,7 +192,9 @@ void Collider2D::Orphan() {
     fixture_ = nullptr;
     built_ = {};
     slot_ = SIZE_MAX;
+    watchSlot_ = SIZE_MAX;
     key_ = 0;
+    tf_ = nullptr;
 }
 
 }  // namespace engine

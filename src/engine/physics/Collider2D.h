@@ -70,11 +70,13 @@ private:
     float bounciness_ = 0;
 
     PhysicsWorld* world_ = nullptr;
+    Transform* tf_ = nullptr;  // its transform, kept at hand for the per-step passes
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* staticBody_ = nullptr;  // its own body when no rigidbody owns it
     b2Fixture* fixture_ = nullptr;
     ShapeGeometry built_;
     size_t slot_ = SIZE_MAX;
+    size_t watchSlot_ = SIZE_MAX;
     uint64_t serial_ = 0;  // order of joining the world, for query results
     uint64_t key_ = 0;
     bool destroyed_ = false;

@@ -45,6 +45,8 @@ class PhysicsWorld::Listener : public b2ContactListener {
 public:
     explicit Listener(PhysicsWorld& w) : w_(w) {}
     void BeginContact(b2Contact* contact) override { w_.BeginContact(contact); }
+    // Also called outside the step, when a body or fixture that touches goes away.
+    void EndContact(b2Contact* contact) override { w_.EndContact(contact); }
 
 private:
     PhysicsWorld& w_;
@@ -91,12 +93,14 @@ bool PhysicsWorld::HasWaiting(const Scene& scene) {
 
 void PhysicsWorld::Register(Rigidbody2D& rb) {
     rb.world_ = this;
+    rb.tf_ = &rb.transform();
     rb.slot_ = bodies_.size();
     bodies_.push_back(&rb);
 }
 
 void PhysicsWorld::Register(Collider2D& c) {
     c.world_ = this;
+    c.tf_ = &c.transform();
     c.slot_ = colliders_.size();
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
@@ -110,10 +114,24 @@ void PhysicsWorld::Unregister(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
+    Watch(c, false);
     if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) colliders_[c.slot_] = nullptr;
     c.slot_ = SIZE_MAX;
     c.world_ = nullptr;
     gaps_ = true;
+}
+
+void PhysicsWorld::Watch(Collider2D& c, bool on) {
+    bool watched = c.watchSlot_ < watched_.size() && watched_[c.watchSlot_] == &c;
+    if (on == watched) return;
+    if (on) {
+        c.watchSlot_ = watched_.size();
+        watched_.push_back(&c);
+    } else {
+        watched_[c.watchSlot_] = nullptr;
+        c.watchSlot_ = SIZE_MAX;
+        gaps_ = true;
+    }
 }
 
 void PhysicsWorld::Compact() {
@@ -122,6 +140,8 @@ void PhysicsWorld::Compact() {
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
     std::erase(colliders_, nullptr);
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+    std::erase(watched_, nullptr);
+    for (size_t i = 0; i < watched_.size(); ++i) watched_[i]->watchSlot_ = i;
     gaps_ = false;
 }
 
@@ -153,17 +173,6 @@ void PhysicsWorld::ApplyPending() {
 
 // ---- transforms ------------------------------------------------------------------------
 
-uint64_t PhysicsWorld::ChainKey(const Transform* t, const Transform* stop) {
-    // Every change of a transform bumps its version; hashing the versions and identities
-    // of the chain up to `stop` tells whether anything that places the shape changed.
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (; t && t != stop; t = t->parent()) {
-        h = (h ^ t->version()) * 0x100000001b3ull;
-        h = (h ^ reinterpret_cast<uintptr_t>(t)) * 0x100000001b3ull;
-    }
-    return h;
-}
-
 void PhysicsWorld::SyncTransforms() {
     if (dispatching_ || stepping_) return;
     ApplyPending();
@@ -175,17 +184,14 @@ void PhysicsWorld::SyncTransforms() {
             if (rb->body_->IsEnabled()) rb->Apply();  // leaves the simulation at once
             continue;
         }
-        uint64_t key = ChainKey(&rb->transform(), nullptr);
+        uint64_t key = ChainKey(rb->tf_, nullptr);
         if (key != rb->key_) rb->TransformMoved(key);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D* c = colliders_[i];
+    // Colliders on a body's own object go with the body; the rest look for themselves.
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        Collider2D* c = watched_[i];
         if (!c) continue;
-        if (c->gameObject().IsPendingDestroy()) {
-            if (c->fixture_ || c->staticBody_) c->Apply();
-            continue;
-        }
-        if (c->NeedsOwnCheck() && c->Key() != c->key_) c->Apply();
+        if (c->gameObject().IsPendingDestroy() || c->Key() != c->key_) c->Apply();
     }
 }
 
@@ -201,7 +207,7 @@ void PhysicsWorld::Step() {
     SyncTransforms();
 
     events_.clear();
-    began_.clear();
+    ++stepCount_;
     stepping_ = true;
     world_->Step(Time::fixedDeltaTime(), kVelocityIterations, kPositionIterations);
     stepping_ = false;
@@ -215,42 +221,53 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
     Event e{};
     e.a = a;
     e.b = b;
     e.contact = contact;
-    e.velocityA = ToVector(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
-    e.velocityB = ToVector(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
-    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-        e.kind = Event::kTriggerEnter;
+    e.pointsRead = true;  // triggers have none
+    e.velocityA = ToVector(fa->GetBody()->GetLinearVelocity());
+    e.velocityB = ToVector(fb->GetBody()->GetLinearVelocity());
+    if (fa->IsSensor() || fb->IsSensor()) {
+        e.kind = Event::kTriggerEnter;  // triggers only announce their start
     } else {
         e.kind = Event::kCollisionEnter;
         // Taken as the contact begins, before the solver pushes the shapes apart.
         ReadManifold(*contact, e.count, e.points);
+        e.pointsRead = true;
+        touchingIndex_[contact] = touching_.size();
+        touching_.push_back({contact, fa->GetBody(), fb->GetBody(), a, b, stepCount_});
     }
     events_.push_back(e);
-    began_.push_back(contact);
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    auto it = touchingIndex_.find(contact);
+    if (it == touchingIndex_.end()) return;
+    size_t i = it->second;
+    touchingIndex_.erase(it);
+    if (i + 1 != touching_.size()) {
+        touching_[i] = touching_.back();
+        touchingIndex_[touching_[i].contact] = i;
+    }
+    touching_.pop_back();
 }
 
 void PhysicsWorld::CollectStays() {
-    std::sort(began_.begin(), began_.end());
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        if (fa->IsSensor() || fb->IsSensor()) continue;  // triggers only announce their start
+    for (const Touching& t : touching_) {
+        if (t.since == stepCount_) continue;  // its enter is this step's
         // Resting pairs that fell asleep are quiet, as they are in other 2D engines.
-        if (!fa->GetBody()->IsAwake() && !fb->GetBody()->IsAwake()) continue;
-        if (std::binary_search(began_.begin(), began_.end(), c)) continue;
+        if (!t.bodyA->IsAwake() && !t.bodyB->IsAwake()) continue;
         Event e{};
         e.kind = Event::kCollisionStay;
-        e.a = ColliderOf(fa);
-        e.b = ColliderOf(fb);
-        e.contact = c;
-        if (!e.a || !e.b) continue;
+        e.a = t.a;
+        e.b = t.b;
+        e.contact = t.contact;
         events_.push_back(e);
     }
 }
@@ -262,23 +279,25 @@ void PhysicsWorld::Dispatch() {
         Event& e = events_[i];
         // A collider disabled by an earlier callback of this step takes no further part.
         if (!e.a->isActiveAndEnabled() || !e.b->isActiveAndEnabled()) continue;
-        if (!e.a->fixture_ || !e.b->fixture_) continue;
-        if (e.kind == Event::kCollisionStay) {
-            b2Body* ba = e.contact->GetFixtureA()->GetBody();
-            b2Body* bb = e.contact->GetFixtureB()->GetBody();
-            e.velocityA = ToVector(ba->GetLinearVelocity());
-            e.velocityB = ToVector(bb->GetLinearVelocity());
-            ReadManifold(*e.contact, e.count, e.points);
-        }
         Deliver(e, *e.a, *e.b, true);
         Deliver(e, *e.b, *e.a, false);
     }
 }
 
-void PhysicsWorld::Deliver(const Event& e, Collider2D& self, Collider2D& other, bool sideA) {
+void PhysicsWorld::Deliver(Event& e, Collider2D& self, Collider2D& other, bool sideA) {
+    // Built for the first component that listens: most objects have none besides their
+    // physics components, and a stay's points are read only then.
     Collision2D col;
-    const Collision2D* collision = nullptr;
-    if (e.kind != Event::kTriggerEnter) {
+    bool built = false;
+    auto make = [&]() -> const Collision2D& {
+        if (built) return col;
+        built = true;
+        if (!e.pointsRead) {
+            e.pointsRead = true;
+            ReadManifold(*e.contact, e.count, e.points);
+            e.velocityA = ToVector(e.contact->GetFixtureA()->GetBody()->GetLinearVelocity());
+            e.velocityB = ToVector(e.contact->GetFixtureB()->GetBody()->GetLinearVelocity());
+        }
         col.collider = &other;
         col.rigidbody = other.rigidbody_;
         col.gameObject = other.rigidbody_ ? &other.rigidbody_->gameObject() : &other.gameObject();
@@ -291,25 +310,31 @@ void PhysicsWorld::Deliver(const Event& e, Collider2D& self, Collider2D& other, 
             // Seen from the receiver: the normal points from the other side toward it.
             if (sideA) col.points[static_cast<size_t>(i)].normal = -e.points[i].normal;
         }
-        collision = &col;
-    }
-    DeliverTo(self.gameObject(), e, other, collision);
+        return col;
+    };
+    DeliverTo(self.gameObject(), e, self, other, make);
     // A collider on a child of a body also tells the body's object.
     if (self.rigidbody_ && &self.rigidbody_->gameObject() != &self.gameObject())
-        DeliverTo(self.rigidbody_->gameObject(), e, other, collision);
+        DeliverTo(self.rigidbody_->gameObject(), e, self, other, make);
 }
 
-void PhysicsWorld::DeliverTo(GameObject& target, const Event& e, Collider2D& other, const Collision2D* collision) {
+template <class MakeCollision>
+void PhysicsWorld::DeliverTo(GameObject& target, const Event& e, Collider2D& self, Collider2D& other,
+                             MakeCollision& make) {
     if (target.IsPendingDestroy() || !target.activeInHierarchy()) return;
-    // The receivers are fixed before the first call: components added by a callback
-    // wait for the next contact; components already destroyed are left out.
-    receivers_ = target.GetComponents<Component>();
-    for (Component* c : receivers_) {
+    // Components added by a callback wait for the next contact. Nothing leaves the list
+    // before the frame ends, so indexing stays valid while callbacks add to it.
+    const auto& components = target.components();
+    const size_t count = components.size();
+    const Component* transform = &target.transform();
+    for (size_t i = 0; i < count; ++i) {
         if (target.IsPendingDestroy()) return;  // destroyed by one of its own callbacks
-        if (c->IsTransform() || !c->isActiveAndEnabled()) continue;
+        Component* c = components[i].get();
+        // The receiver's own collider and body have nothing to hear.
+        if (c == transform || c == &self || c == self.rigidbody_ || !c->isActiveAndEnabled()) continue;
         switch (e.kind) {
-            case Event::kCollisionEnter: c->OnCollisionEnter2D(*collision); break;
-            case Event::kCollisionStay: c->OnCollisionStay2D(*collision); break;
+            case Event::kCollisionEnter: c->OnCollisionEnter2D(make()); break;
+            case Event::kCollisionStay: c->OnCollisionStay2D(make()); break;
             case Event::kTriggerEnter: c->OnTriggerEnter2D(other); break;
         }
     }

@@ -17,11 +17,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision2D.h"
 
 class b2World;
@@ -32,7 +34,6 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class Transform;
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggers { Include, Ignore };
@@ -78,43 +79,67 @@ private:
         Collider2D* b;
         b2Contact* contact;  // stays: points are read at dispatch
         Vector2 velocityA, velocityB;
+        bool pointsRead = false;
         int count = 0;
         ContactPoint2D points[2];  // normals from a toward b
+    };
+    // A collision contact that is touching, kept from its begin to its end.
+    struct Touching {
+        b2Contact* contact;
+        b2Body* bodyA;
+        b2Body* bodyB;
+        Collider2D* a;
+        Collider2D* b;
+        uint64_t since;  // the step it began in
     };
 
     void Register(Rigidbody2D& rb);
     void Register(Collider2D& c);
     void Unregister(Rigidbody2D& rb);
     void Unregister(Collider2D& c);
+    void Watch(Collider2D& c, bool on);
     void Request(Rigidbody2D& rb);
     void Request(Collider2D& c);
     void ApplyPending();
     void Compact();
     void WriteBack();
     void BeginContact(b2Contact* contact);
+    void EndContact(b2Contact* contact);
     void CollectStays();
     void Dispatch();
-    void Deliver(const Event& e, Collider2D& self, Collider2D& other, bool sideA);
-    void DeliverTo(GameObject& target, const Event& e, Collider2D& other, const Collision2D* collision);
+    void Deliver(Event& e, Collider2D& self, Collider2D& other, bool sideA);
+    template <class MakeCollision>
+    void DeliverTo(GameObject& target, const Event& e, Collider2D& self, Collider2D& other, MakeCollision& make);
     void WakeAround(b2Body& body);
     void Query(Vector2 center, float radius, QueryTriggers triggers, std::vector<Collider2D*>& out);
 
-    static uint64_t ChainKey(const Transform* t, const Transform* stop);
+    // Every change of a transform bumps its version; hashing the versions and identities
+    // of the chain up to `stop` tells whether anything that places a shape changed.
+    static uint64_t ChainKey(const Transform* t, const Transform* stop) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (; t && t != stop; t = t->parent()) {
+            h = (h ^ t->version()) * 0x100000001b3ull;
+            h = (h ^ reinterpret_cast<uintptr_t>(t)) * 0x100000001b3ull;
+        }
+        return h;
+    }
 
     Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;      // in joining order; null where one left
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> watched_;      // those that check their own transforms
     bool gaps_ = false;
     uint64_t nextSerial_ = 1;
     bool stepping_ = false;     // inside b2World::Step
     bool dispatching_ = false;  // inside the callbacks
     std::vector<Ref<Rigidbody2D>> pendingBodies_;
     std::vector<Ref<Collider2D>> pendingColliders_;
+    uint64_t stepCount_ = 0;
     std::vector<Event> events_;
-    std::vector<b2Contact*> began_;  // sorted after the step, to tell stays from enters
-    std::vector<Component*> receivers_;
+    std::vector<Touching> touching_;
+    std::unordered_map<b2Contact*, size_t> touchingIndex_;
 };
 
 }  // namespace engine

@@ -19,7 +19,10 @@ float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) 
 
 // Counter-clockwise convex hull without collinear points (Andrew's monotone chain).
 int Hull(Vector2* p, int n, Vector2* out) {
-    std::sort(p, p + n, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // Insertion sort: at most eight points.
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && (p[j].x < p[j - 1].x || (p[j].x == p[j - 1].x && p[j].y < p[j - 1].y)); --j)
+            std::swap(p[j], p[j - 1]);
     Vector2 h[2 * ShapeGeometry::kMaxPoints];
     int k = 0;
     for (int i = 0; i < n; ++i) {

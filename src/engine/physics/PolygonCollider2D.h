@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class PolygonCollider2D : public Collider2D {
+class PolygonCollider2D final : public Collider2D {
 public:
     static constexpr int kMaxPoints = ShapeGeometry::kMaxPoints;
 

@@ -99,7 +99,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 // Game code may have moved the transform since the last step; until the next step
 // teleports the body, the transform is the truer answer.
-bool Rigidbody2D::BodyCurrent() const { return body_ && PhysicsWorld::ChainKey(&transform(), nullptr) == key_; }
+bool Rigidbody2D::BodyCurrent() const { return body_ && PhysicsWorld::ChainKey(tf_, nullptr) == key_; }
 
 Vector2 Rigidbody2D::position() const {
     if (!BodyCurrent()) return transform().position().xy();
@@ -177,7 +177,7 @@ void Rigidbody2D::Apply() {
     if (!body_->IsEnabled()) {
         body_->SetEnabled(true);
         key_ = 0;  // it may have been moved while away
-        TransformMoved(PhysicsWorld::ChainKey(&transform(), nullptr));
+        TransformMoved(PhysicsWorld::ChainKey(tf_, nullptr));
     }
     b2BodyType type = ToBox2D(type_);
     if (body_->GetType() != type) {
@@ -192,7 +192,7 @@ void Rigidbody2D::Apply() {
 }
 
 void Rigidbody2D::CreateBody() {
-    Transform& t = transform();
+    Transform& t = *tf_;
     Vector2 p = t.position().xy();
     float r = t.rotation();
     b2BodyDef def;
@@ -222,8 +222,8 @@ void Rigidbody2D::CreateBody() {
 
 void Rigidbody2D::ApplyMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    // The mass is given; the shapes only say where it sits and how it is spread, as if
-    // every collider had the same density.
+    // The mass is given; the shapes only say where it sits and how it is spread: every
+    // collider gets the same density, the one that makes up the mass.
     float area = 0, inertia = 0;
     b2Vec2 center(0, 0);
     for (Collider2D* c : colliders_) {
@@ -234,10 +234,21 @@ void Rigidbody2D::ApplyMass() {
         center += md.mass * md.center;
         inertia += md.I;
     }
+    if (area > 0) {
+        float density = mass_ / area;
+        center *= 1.0f / area;
+        // Box2D keeps the inertia about the centre of mass (I - m c·c) and insists it
+        // stays above zero, which rounding can break for a shape far from the origin.
+        if (inertia * density - mass_ * b2Dot(center, center) > 1e-7f * mass_) {
+            for (Collider2D* c : colliders_)
+                if (c->fixture_) c->fixture_->SetDensity(density);
+            body_->ResetMassData();
+            return;
+        }
+    }
     b2MassData data;
     data.mass = mass_;
     if (area > 0) {
-        center *= 1.0f / area;
         data.center = center;
         data.I = inertia * (mass_ / area);
     } else {
@@ -245,8 +256,6 @@ void Rigidbody2D::ApplyMass() {
         data.center.SetZero();
         data.I = 0.125f * mass_;
     }
-    // Box2D keeps the inertia about the centre of mass (I - m c·c) and insists it stays
-    // above zero, which rounding can break for a shape far from the body's origin.
     float shift = mass_ * b2Dot(data.center, data.center);
     for (int i = 0; i < 8 && !(data.I - shift > 0.0f); ++i) data.I = shift * 1.0001f + 1e-6f * (i + 1) * mass_;
     body_->SetMassData(&data);
@@ -293,12 +302,13 @@ void Rigidbody2D::Orphan() {
     colliders_.clear();
     slot_ = SIZE_MAX;
     key_ = 0;
+    tf_ = nullptr;
 }
 
 // ---- transform sync --------------------------------------------------------------------
 
 void Rigidbody2D::TransformMoved(uint64_t key) {
-    Transform& t = transform();
+    Transform& t = *tf_;
     Vector2 p = t.position().xy();
     float r = t.rotation();
     if (!(p == writtenPosition_) || r != writtenRotation_) {
@@ -322,7 +332,7 @@ void Rigidbody2D::WriteBack() {
     b2Vec2 p = body_->GetPosition();
     float deg = body_->GetAngle() * kRad2Deg;
     if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && deg == writtenRotation_) return;
-    Transform& t = transform();
+    Transform& t = *tf_;
     if (!t.parent()) {
         t.SetLocalPosition({p.x, p.y, t.localPosition().z});
         t.SetLocalRotation(deg);

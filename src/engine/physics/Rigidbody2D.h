@@ -19,6 +19,7 @@ namespace engine {
 
 class Collider2D;
 class PhysicsWorld;
+class Transform;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
@@ -26,7 +27,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 // Impulse: changes the velocity at once (velocity += impulse / mass).
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     // Set explicitly, as on a hand-tuned body; the colliders only decide how the mass is
     // spread (the centre of mass and the inertia). At least 0.0001.
@@ -101,6 +102,7 @@ private:
     float pendingAngularImpulse_ = 0;
 
     PhysicsWorld* world_ = nullptr;
+    Transform* tf_ = nullptr;  // its transform, kept at hand for the per-step passes
     b2Body* body_ = nullptr;
     std::vector<Collider2D*> colliders_;  // attached, with or without a fixture
     size_t slot_ = SIZE_MAX;              // index in the world's body list
