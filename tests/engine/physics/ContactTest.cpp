@@ -30,6 +30,7 @@ struct ContactLog : Component {
     std::string tagName;  // tells two logs on one object apart
     std::function<void(ContactLog&, const Collision2D&)> onEnter;
     std::function<void(ContactLog&, Collider2D&)> onTrigger;
+    std::function<void(ContactLog&, const Collision2D&)> onStay;
     Collision2D lastEnter;
 
     std::string Who() const { return tagName.empty() ? name() : name() + "/" + tagName; }
@@ -40,7 +41,11 @@ struct ContactLog : Component {
         log->push_back({Now(), Who(), "enter", c.gameObject->name()});
         if (onEnter) onEnter(*this, c);
     }
-    void OnCollisionStay2D(const Collision2D& c) override { log->push_back({Now(), Who(), "stay", c.gameObject->name()}); }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        EXPECT_GE(c.contactCount, 1);
+        log->push_back({Now(), Who(), "stay", c.gameObject->name()});
+        if (onStay) onStay(*this, c);
+    }
     void OnTriggerEnter2D(Collider2D& other) override {
         log->push_back({Now(), Who(), "trigger", other.gameObject().name()});
         if (onTrigger) onTrigger(*this, other);
@@ -255,6 +260,41 @@ TEST_F(Contacts, BodiesCreatedInACallbackJoinAfterIt) {
     EXPECT_TRUE(chip->GetComponent<Collider2D>()->isSimulated());
     EXPECT_GT(chip->transform().position().y, 2.05f);
     EXPECT_GT(Body(*chip).velocity().y, 1);
+}
+
+TEST_F(Contacts, ChangesInsideCallbacksWaitUntilEveryContactOfTheStepIsTold) {
+    // A row pressed against a wall: three stays every step. The first one heard makes
+    // every body static, which in Box2D would drop the contacts the others still need.
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 3; ++i) {
+        row.push_back(&Box("box" + std::to_string(i), {0.5f * static_cast<float>(i), 0}, {0.24f, 0.24f}));
+        Log(*row.back());
+    }
+    row[0]->AddComponent<Pusher>().force = 50;
+    Box("wall", {1.5f, 0}, {0.24f, 1}, false);
+    StepPhysics(5);
+    ASSERT_EQ(log.back().what, "stay");
+    int before = static_cast<int>(log.size());
+    bool done = false;
+    for (GameObject* o : row)
+        o->GetComponent<ContactLog>()->onStay = [&](ContactLog&, const Collision2D&) {
+            if (done) return;
+            done = true;
+            for (GameObject* b : row) {
+                Body(*b).SetBodyType(RigidbodyType2D::Static);
+                b->GetComponent<Collider2D>()->SetBounciness(1);
+            }
+        };
+    StepPhysics();
+    // Every pair still heard its stay, with its points: both sides of the two pairs of
+    // boxes, and the last box against the (unlogged) wall.
+    int stays = 0;
+    for (size_t i = static_cast<size_t>(before); i < log.size(); ++i) stays += log[i].what == "stay";
+    EXPECT_EQ(stays, 5);
+    for (GameObject* o : row) EXPECT_EQ(Body(*o).bodyType(), RigidbodyType2D::Static);
+    Vector3 at = row[0]->transform().position();
+    StepPhysics(3);
+    EXPECT_EQ(row[0]->transform().position(), at);
 }
 
 }  // namespace
