@@ -11,6 +11,23 @@
 
 namespace engine {
 
+namespace {
+
+// Writes the geometry into a Box2D shape of its kind.
+void SetShape(b2Shape& shape, const ShapeGeometry& geo) {
+    if (geo.kind == ShapeGeometry::Kind::Circle) {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_p.Set(geo.center.x, geo.center.y);
+        circle.m_radius = geo.radius;
+        return;
+    }
+    b2Vec2 v[ShapeGeometry::kMaxPoints];
+    for (int i = 0; i < geo.count; ++i) v[i].Set(geo.points[static_cast<size_t>(i)].x, geo.points[static_cast<size_t>(i)].y);
+    static_cast<b2PolygonShape&>(shape).Set(v, geo.count);
+}
+
+}  // namespace
+
 // ---- fields ----------------------------------------------------------------------------
 
 void Collider2D::SetTrigger(bool trigger) {
@@ -123,7 +140,17 @@ void Collider2D::Apply() {
     ShapeGeometry geo;
     if (host) BuildGeometry(toBody, geo);
     bool same = fixture_ && fixture_->GetBody() == host && geo == built_ && fixture_->IsSensor() == trigger_;
-    if (!same) {
+    bool reshape = !same && fixture_ && fixture_->GetBody() == host && fixture_->IsSensor() == trigger_ &&
+                   !geo.empty() && built_.kind == geo.kind;
+    if (reshape) {
+        // Only the size or place changed (the ice melting, the blast growing): the
+        // fixture keeps its contacts, which go on instead of ending and beginning anew.
+        SetShape(*fixture_->GetShape(), geo);
+        built_ = geo;
+        host->SetTransform(host->GetPosition(), host->GetAngle());  // refreshes its bounds
+        if (rb) rb->ApplyMass();
+        moved = true;
+    } else if (!same) {
         DropFixture();
         if (host && !geo.empty()) {
             b2FixtureDef def;
@@ -134,21 +161,17 @@ void Collider2D::Apply() {
             def.userData.pointer = reinterpret_cast<uintptr_t>(this);
             b2CircleShape circle;
             b2PolygonShape polygon;
-            if (geo.kind == ShapeGeometry::Kind::Circle) {
-                circle.m_p.Set(geo.center.x, geo.center.y);
-                circle.m_radius = geo.radius;
-                def.shape = &circle;
-            } else {
-                b2Vec2 v[ShapeGeometry::kMaxPoints];
-                for (int i = 0; i < geo.count; ++i) v[i].Set(geo.points[static_cast<size_t>(i)].x, geo.points[static_cast<size_t>(i)].y);
-                polygon.Set(v, geo.count);
-                def.shape = &polygon;
-            }
+            b2Shape& shape = geo.kind == ShapeGeometry::Kind::Circle ? static_cast<b2Shape&>(circle) : polygon;
+            SetShape(shape, geo);
+            def.shape = &shape;
             fixture_ = host->CreateFixture(&def);
             built_ = geo;
             if (rb) rb->ApplyMass();
             moved = true;
         }
+    } else {
+        fixture_->SetFriction(friction_);
+        fixture_->SetRestitution(bounciness_);
     }
     if (moved && host) {
         if (host->GetType() == b2_staticBody) world_->WakeAround(*host);

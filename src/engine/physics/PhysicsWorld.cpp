@@ -70,6 +70,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered outlives this load of the scene (kept objects): it
     // forgets its Box2D parts, which go with the world, and waits for the next world.
     auto& waiting = WaitingList();
+    std::erase_if(waiting, [](const Waiting& w) { return !w.body && !w.collider; });
     for (Rigidbody2D* rb : bodies_)
         if (rb) {
             rb->Orphan();
@@ -226,6 +227,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
+    bool sensor = fa->IsSensor() || fb->IsSensor();
     Event e{};
     e.a = a;
     e.b = b;
@@ -233,7 +235,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     e.pointsRead = true;  // triggers have none
     e.velocityA = ToVector(fa->GetBody()->GetLinearVelocity());
     e.velocityB = ToVector(fb->GetBody()->GetLinearVelocity());
-    if (fa->IsSensor() || fb->IsSensor()) {
+    if (sensor) {
         e.kind = Event::kTriggerEnter;  // triggers only announce their start
     } else {
         e.kind = Event::kCollisionEnter;

@@ -105,6 +105,7 @@ private:
     void WriteBack();
     void BeginContact(b2Contact* contact);
     void EndContact(b2Contact* contact);
+
     void CollectStays();
     void Dispatch();
     void Deliver(Event& e, Collider2D& self, Collider2D& other, bool sideA);

@@ -262,6 +262,38 @@ TEST_F(Contacts, BodiesCreatedInACallbackJoinAfterIt) {
     EXPECT_GT(Body(*chip).velocity().y, 1);
 }
 
+// Grows the ice a little every step, as the cold does.
+struct Freezer : Component {
+    void FixedUpdate() override {
+        float s = transform().localScale().x + 0.002f;
+        transform().SetLocalScale({s, s, 1});
+    }
+};
+
+TEST_F(Contacts, ReshapingWhileTouchingGoesOnRatherThanBeginsAgain) {
+    // A chip pressed on the ice while the ice grows, with a pickup inside it.
+    GameObject& ice = Box("ice", {0, 0}, {0.5f, 0.5f});
+    Body(ice).SetKinematic(true);
+    GameObject& chip = Ball("chip", {-0.75f, 0}, 0.2f);
+    chip.AddComponent<Pusher>().force = 30;
+    GameObject& gem = Ball("gem", {0.3f, 0}, 0.1f);  // inside the ice, a trigger
+    gem.GetComponent<Collider2D>()->SetTrigger(true);
+    ice.AddComponent<Freezer>();
+    Log(ice);
+    Log(chip);
+    StepPhysics(15);
+
+    auto heard = Of("chip");
+    ASSERT_GE(heard.size(), 10u);
+    EXPECT_EQ(heard[0].what, "enter");
+    for (size_t i = 1; i < heard.size(); ++i) EXPECT_EQ(heard[i].what, "stay") << i;
+    int triggers = 0;
+    for (auto& e : Of("ice")) triggers += e.what == "trigger";
+    EXPECT_EQ(triggers, 1);
+    EXPECT_GT(ice.transform().localScale().x, 1.02f);
+    EXPECT_LT(chip.transform().position().x, -0.7f - 0.01f);  // the growing face pushed it
+}
+
 TEST_F(Contacts, ChangesInsideCallbacksWaitUntilEveryContactOfTheStepIsTold) {
     // A row pressed against a wall: three stays every step. The first one heard makes
     // every body static, which in Box2D would drop the contacts the others still need.
