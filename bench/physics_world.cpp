@@ -33,7 +33,7 @@ constexpr float kFriction = 0.4f;
 constexpr float kBodyBounce = 0.5f;
 constexpr float kWallBounce = 1.0f;
 
-struct Spec {
+struct BodyPlan {
     bool circle = false;
     float radius = 0;
     std::vector<Vector2> points;
@@ -43,15 +43,15 @@ struct Spec {
 };
 
 // The same bodies for every run: a grid of spots, so that nothing starts overlapping.
-const std::vector<Spec>& Specs() {
-    static const std::vector<Spec> specs = [] {
+const std::vector<BodyPlan>& Plans() {
+    static const std::vector<BodyPlan> plans = [] {
         std::mt19937 rng(20240611);
         auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-        std::vector<Spec> out;
+        std::vector<BodyPlan> out;
         constexpr int kColumns = 20, kRows = 15;
         const float dx = (2 * kHalf - 0.4f) / kColumns, dy = (2 * kHalf - 0.4f) / kRows;
         for (int i = 0; i < kBodies; ++i) {
-            Spec s;
+            BodyPlan s;
             s.position = {-kHalf + 0.2f + dx * (static_cast<float>(i % kColumns) + 0.5f),
                           -kHalf + 0.2f + dy * (static_cast<float>(i / kColumns) + 0.5f)};
             s.velocity = {u(-3, 3), u(-3, 3)};
@@ -74,7 +74,7 @@ const std::vector<Spec>& Specs() {
         }
         return out;
     }();
-    return specs;
+    return plans;
 }
 
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
@@ -99,7 +99,7 @@ std::unique_ptr<b2World> BuildBare() {
         f.restitution = kWallBounce;
         body->CreateFixture(&f);
     }
-    for (const Spec& s : Specs()) {
+    for (const BodyPlan& s : Plans()) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = B2(s.position);
@@ -176,7 +176,7 @@ std::unique_ptr<Scene> BuildLayer(bool listeners) {
         c.SetFriction(kFriction);
         c.SetBounciness(kWallBounce);
     }
-    for (const Spec& s : Specs()) {
+    for (const BodyPlan& s : Plans()) {
         GameObject& o = scene->CreateObject(s.circle ? "debris" : "asteroid");
         o.transform().SetPosition(s.position);
         auto& rb = o.AddComponent<Rigidbody2D>();

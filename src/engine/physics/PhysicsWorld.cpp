@@ -232,7 +232,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     e.a = a;
     e.b = b;
     e.contact = contact;
-    e.pointsRead = true;  // triggers have none
+    e.pointsRead = true;  // an enter's are read now; a trigger has none
     e.velocityA = ToVector(fa->GetBody()->GetLinearVelocity());
     e.velocityB = ToVector(fb->GetBody()->GetLinearVelocity());
     if (sensor) {
@@ -241,7 +241,6 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
         e.kind = Event::kCollisionEnter;
         // Taken as the contact begins, before the solver pushes the shapes apart.
         ReadManifold(*contact, e.count, e.points);
-        e.pointsRead = true;
         touchingIndex_[contact] = touching_.size();
         touching_.push_back({contact, fa->GetBody(), fb->GetBody(), a, b, stepCount_});
     }

@@ -238,8 +238,10 @@ void Rigidbody2D::ApplyMass() {
         float density = mass_ / area;
         center *= 1.0f / area;
         // Box2D keeps the inertia about the centre of mass (I - m c·c) and insists it
-        // stays above zero, which rounding can break for a shape far from the origin.
-        if (inertia * density - mass_ * b2Dot(center, center) > 1e-7f * mass_) {
+        // stays above zero, which rounding can break for a tiny shape far from the
+        // origin; such a body gets its mass data set directly below.
+        float aboutOrigin = inertia * density;
+        if (aboutOrigin - mass_ * b2Dot(center, center) > 1e-5f * aboutOrigin) {
             for (Collider2D* c : colliders_)
                 if (c->fixture_) c->fixture_->SetDensity(density);
             body_->ResetMassData();
