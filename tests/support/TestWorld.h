@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace testing_support {
 
@@ -14,6 +15,7 @@ class TestWorld {
 public:
     explicit TestWorld(engine::Scene::Builder builder = {})
         : scene(std::move(builder)), engine(scene) {
+        engine.AddModule(physics);
         engine::Time::Reset();
         scene.Load();
     }
@@ -21,6 +23,7 @@ public:
 
     engine::Scene scene;
     engine::Engine engine;
+    engine::PhysicsModule physics;
 };
 
 }  // namespace testing_support

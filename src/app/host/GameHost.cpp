@@ -43,6 +43,7 @@ GameHost::GameHost(HostOptions options)
     }
     // The event system reads the input frame, so it comes after the input sources.
     engine_.AddModule(eventSystem_);
+    engine_.AddModule(physics_);
     audio_ = engine::AudioModule::Create(options_.headless);
     engine_.AddModule(*audio_);
     renderer_ = options_.headless

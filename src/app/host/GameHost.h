@@ -12,7 +12,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
 
 union SDL_Event;
 namespace engine {
@@ -20,8 +23,6 @@ class ScriptedInput;
 class SdlInputSource;
 class AudioModule;
 }  // namespace engine
-#include "engine/render/RenderModule.h"
-#include "engine/ui/EventSystem.h"
 
 namespace floemark {
 
@@ -87,6 +88,7 @@ private:
     engine::EventSystem eventSystem_;
     engine::Scene scene_;
     engine::Engine engine_;
+    engine::PhysicsModule physics_;
 };
 
 }  // namespace floemark
