@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/host/GameStateView.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,7 @@ GameHost::GameHost(HostOptions options)
                     ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
                     : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
     if (renderer_) engine_.AddModule(*renderer_);
+    stateWriters.push_back(WriteGameState);
     if (options_.loadScene) scene_.Load();
 }
 

@@ -1,0 +1,102 @@
+#include "game/audio/Audio.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "game/flow/Manager.h"
+#include "game/profile/Global.h"
+
+namespace floemark {
+
+// ---- effects ---------------------------------------------------------------------------
+
+void Audio::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Audio::Play(const Source& s) {
+    if (isEnabled && s) s->Play();
+}
+
+void Audio::PlayTyping() {
+    if (isEnabled && audioTyping) audioTyping->PlayOneShot(clipTyping);
+}
+
+void Audio::SetEnabled(bool b) {
+    isEnabled = b;
+    float volume = b ? 1.0f : 0.0f;
+    if (Manager::Instance && Manager::Instance->shipAudioEngine) Manager::Instance->shipAudioEngine->volume = volume;
+    if (audioAsteroidHit) audioAsteroidHit->volume = volume;
+}
+
+// ---- soundtrack ------------------------------------------------------------------------
+
+void AudioSoundtrack::Awake() {
+    if (Instance && Instance != this) {
+        // The music of an earlier load plays on; this copy of the scene's goes at once.
+        duplicate_ = true;
+        scene().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    if (!transform().parent()) scene().DontDestroyOnLoad(gameObject());
+}
+
+void AudioSoundtrack::Start() {
+    if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    StartRoutine(Playlist());
+}
+
+void AudioSoundtrack::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AudioSoundtrack::SetVolume(float v) {
+    if (audioSource) audioSource->volume = v;
+}
+
+void AudioSoundtrack::PlaySoundtrackIntro() { StartRoutine(Playlist()); }
+
+int AudioSoundtrack::NextTrack(int t, int pick, int count) {
+    if (pick != t) return pick;
+    return pick == count - 1 ? pick - 1 : pick + 1;
+}
+
+engine::Routine AudioSoundtrack::Playlist() {
+    int count = static_cast<int>(SoundtrackClips.size());
+    if (count == 0 || !audioSource) co_return;
+    int t = engine::Random::Range(0, count);
+    // The very first run, before the intro has passed, opens with its own track.
+    if (!engine::Platform::store().HasKey(Global::kIntroKey) && count > 3) t = 3;
+    for (;;) {
+        audioSource->clip = SoundtrackClips[static_cast<size_t>(t)];
+        audioSource->Play();
+        float length = audioSource->clip ? audioSource->clip->length() : 0.0f;
+        co_await engine::Seconds(length > 0 ? length : 1.0f);
+        if (!audioSource) co_return;
+        t = NextTrack(t, engine::Random::Range(0, count), count);
+    }
+}
+
+// ---- asteroid crashes ------------------------------------------------------------------
+
+void AudioAsteroidHit::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AudioAsteroidHit::Play() { StartRoutine(IE_Play()); }
+
+engine::Routine AudioAsteroidHit::IE_Play() {
+    if (audioClips.empty()) co_return;
+    engine::Ref<engine::AudioSource> source = &gameObject().AddComponent<engine::AudioSource>();
+    source->clip = audioClips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(audioClips.size())))];
+    source->pitch = engine::Random::Range(0.5f, 2.0f);
+    source->Play();
+    // The nominal length, not stretched by the pitch: a low crash is cut off.
+    co_await engine::Seconds(source->clip ? source->clip->length() : 0.0f);
+    if (source) scene().Destroy(source.Get());
+}
+
+}  // namespace floemark

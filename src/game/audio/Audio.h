@@ -1,0 +1,108 @@
+// The game's sound: `Audio` plays every effect through its own source, all silenced
+// together by one switch; `AudioSoundtrack` plays the music, an endless playlist that
+// survives scene reloads; `AudioAsteroidHit` plays a randomly pitched crash each time
+// the ice hits an asteroid.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace floemark {
+
+class Audio : public engine::Component {
+public:
+    using Source = engine::Ref<engine::AudioSource>;
+
+    static inline Audio* Instance = nullptr;
+    Source audioDoorOpen;
+    Source audioDoorClose;
+    Source audioClick;
+    Source audioCollect;
+    Source audioConfirm;
+    Source audioSpaceshipEngine;
+    Source audioAsteroidHit;
+    Source audioTyping;
+    Source audioSteam;
+    Source audioCoins;
+    Source audioHitBig;
+    Source audioHitSmall;
+    Source audioShieldActivate;
+    Source audioShieldDeactivate;
+    Source audioShieldHit;
+    Source audioReward;
+    Source audioExplosion;
+    Source audioWrong;
+    engine::AudioClipRef clipTyping;
+    bool isEnabled = true;
+
+    void Start() override { Instance = this; }
+    void OnDestroy() override;
+
+    void PlayDoorOpen() { Play(audioDoorOpen); }
+    void PlayDoorClose() { Play(audioDoorClose); }
+    void PlayClick() { Play(audioClick); }
+    void PlayCollect() { Play(audioCollect); }
+    void PlayConfirm() { Play(audioConfirm); }
+    void PlayTyping();
+    void PlaySteam() { Play(audioSteam); }
+    void PlayCoins() { Play(audioCoins); }
+    void PlayHitBig() { Play(audioHitBig); }
+    void PlayHitSmall() { Play(audioHitSmall); }
+    void PlayShieldActivate() { Play(audioShieldActivate); }
+    void PlayShieldDeactivate() { Play(audioShieldDeactivate); }
+    void PlayShieldHit() { Play(audioShieldHit); }
+    void PlayReward() { Play(audioReward); }
+    void PlayExplosion() { Play(audioExplosion); }
+    void PlayWrong() { Play(audioWrong); }
+    // The engine hum is a looping source the game manager drives, and crashes go through
+    // AudioAsteroidHit: these two do nothing.
+    void PlaySpaceshipEngine() {}
+    void PlayAsteroidHit() {}
+
+    // Switches every effect, the engine hum and the asteroid-hit source on or off.
+    void SetEnabled(bool b);
+
+private:
+    void Play(const Source& s);
+};
+
+class AudioSoundtrack : public engine::Component {
+public:
+    std::vector<engine::AudioClipRef> SoundtrackClips;  // index 3 is the first-run track
+    engine::Ref<engine::AudioSource> audioSource;
+    static inline AudioSoundtrack* Instance = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SetVolume(float v);
+    // Starts a further playlist beside the running one; both share the music source.
+    void PlaySoundtrackIntro();
+
+    // The track after `t` of `count`: `pick`, or its neighbour when it equals `t` (the one
+    // before when `pick` is the last index).
+    static int NextTrack(int t, int pick, int count);
+
+private:
+    engine::Routine Playlist();
+    bool duplicate_ = false;
+};
+
+class AudioAsteroidHit : public engine::Component {
+public:
+    static inline AudioAsteroidHit* Instance = nullptr;
+    std::vector<engine::AudioClipRef> audioClips;
+
+    void Start() override { Instance = this; }
+    void OnDestroy() override;
+    // One crash on a source of its own, removed after the clip's nominal length.
+    void Play();
+    engine::Routine IE_Play();
+};
+
+}  // namespace floemark

@@ -1,0 +1,251 @@
+// The game manager: the one component that owns the state of a run and its flow, from
+// start-up through mission preparation, take-off, flight, spawning, the end of a run
+// and the rewards. Its per-frame step counts the kilometres, burns fuel, applies the
+// environment to the ice, drives the engine sound, answers the back key and draws the
+// fuel gauge; the larger flows are routines of the same object, one source file each:
+//
+//   ManagerFrame.cpp     fields, creation, the per-frame step and the fuel gauge
+//   ManagerStartup.cpp   the start-up routine and the version check
+//   ManagerMission.cpp   mission preparation, booster counters, the not-unlocked note
+//   ManagerFlight.cpp    the flight routine and the tutorial's tap wait
+//   ManagerSpawners.cpp  planets, asteroids, waves, fuel, gems, ice refills
+//   ManagerEndOfRun.cpp  the end of a run, the paid continue, the way back
+//   ManagerRewards.cpp   rewards, coins, fuel refill and the in-flight boosters
+//   ManagerReadout.cpp   the speed, level and endless-ranking readout
+//   ManagerTutorial.cpp  the first-run tutorial script
+//
+// Scene references are set by the scene's builder before the first frame and assumed
+// present; every value marked as state starts at zero, false or empty.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+class AudioSource;
+class CanvasGroup;
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
+}  // namespace engine
+
+namespace floemark {
+
+class MapGenerator;
+class ShowTypedText;
+class WindowsSystem;
+
+class Manager : public engine::Component {
+public:
+    using GameObjectRef = engine::Ref<engine::GameObject>;
+    using TextRef = engine::Ref<engine::Text>;
+    using ImageRef = engine::Ref<engine::Image>;
+    using GroupRef = engine::Ref<engine::CanvasGroup>;
+    using TransformRef = engine::Ref<engine::Transform>;
+    using SpriteRef = std::shared_ptr<engine::Sprite>;
+
+    // ---- fields, in their fixed order ----
+    static inline Manager* Instance = nullptr;
+    GameObjectRef spaceship;
+    float shipCurrentSpeed = 0;
+    float shipMaximumSpeed = 0;
+    bool canControlUpDownMovement = false;
+    engine::Ref<engine::AudioSource> shipAudioEngine;
+    float currentKilometers = 0;
+    int targetKilometers = 0;
+    bool isEnd = false;
+    bool isEndTutorial = false;
+    bool takeFuel = false;
+    std::vector<engine::Template> asteroids;
+    std::vector<engine::Template> asteroidsMagma;
+    std::vector<engine::Template> asteroidsIce;
+    TransformRef asteroidParent;
+    GameObjectRef spacestation;
+    engine::Template planet;
+    TransformRef planetParent;
+    GroupRef canvasLoading;
+    GroupRef canvasAlwaysActive;
+    GroupRef canvasMenu;
+    GroupRef canvasGame;
+    GroupRef canvasPanelInfo;
+    GroupRef canvasTutorial;
+    GameObjectRef windowEndGame;
+    GameObjectRef windowExit;
+    engine::Ref<WindowsSystem> windowInformation;
+    GameObjectRef windowUpdateGame;
+    GameObjectRef buttonLeaderboard;
+    GameObjectRef buttonLeaderboardEndless;
+    GameObjectRef buttonBuySpaceship;
+    engine::Template prefab_buttonGrayed;
+    TextRef text_KilometersLeft;
+    TextRef text_KilometersCounter;
+    TextRef text_Speed;
+    TextRef text_Level;
+    TextRef textPanelInfo;
+    GameObjectRef buttonStartMission;
+    TextRef moneyText;
+    engine::Template text_notUnlocked;
+    ImageRef environment_imageWindowBg;
+    TextRef environment_textInfo;
+    int environmentType = 0;
+    GameObjectRef UIBanned;
+    TextRef TextBanned;
+    std::vector<GameObjectRef> buttonBonus;     // 4, by booster id
+    std::vector<TextRef> bonusAmountText;       // 4
+    std::vector<GameObjectRef> bonusGrayed;     // 4
+    GameObjectRef windowBeforeStart;
+    TextRef wbsLevel;
+    TextRef wbsKilometers;
+    std::vector<TextRef> wbsBoosters;           // 4
+    GameObjectRef wbsGiftImage;
+    std::vector<GameObjectRef> reqObject;       // 4: blue, red, green gems, ice left
+    std::vector<engine::Template> reqCollectible;  // 4: the three gems, the ice refill
+    GameObjectRef reqContent;
+    std::vector<int> reqValues;
+    std::vector<int> reqValuesFake;
+    std::vector<bool> _reqEnabled;
+    bool _isRequirementsGenerated = false;
+    std::vector<GameObjectRef> gameReqImages;   // 4
+    engine::Template fuelPrefab;
+    GameObjectRef fuelBar;
+    engine::Ref<engine::RectTransform> _fuelBarRect;
+    ImageRef _fuelBarImage;
+    float fuelCurrent = 0;
+    float fuelMax = 100;
+    float fuelPercent = 0;
+    float fuelCurrentPercent = 0;
+    TextRef fuelTextLeft;
+    std::vector<engine::Color> fuelBarColor;    // 3: 50 % and more, 10 % up to 50 %, below 10 %
+    TransformRef collectiblesParent;
+    GameObjectRef rewardWindow;
+    TextRef rewardTextIceLeft;
+    TextRef rewardTextCoin;
+    GameObjectRef rewardIceIcon;
+    engine::Template rewardCoinPrefab;
+    bool _isRewardClaimed = false;
+    GameObjectRef rewardButtonClaim;
+    TransformRef rewardCoinPos;
+    GameObjectRef buttonCoin;
+    GameObjectRef obj_doubleReward;
+    TextRef rewardTextLevel;
+    GameObjectRef addRewardOpenText;
+    GameObjectRef addRewardImageGift;
+    engine::Template addRewardPrefab;
+    std::vector<SpriteRef> addRewardSprites;    // by booster id
+    bool _isAdditionalRewardOpened = false;
+    GameObjectRef overWindow;
+    std::vector<GameObjectRef> overRequirementsNotMet;  // 5: gems, ice, fuel
+    int overContinuePrice = 0;
+    TextRef overContinuePriceText;
+    GameObjectRef overText5000;
+    int overLooseTimes = 0;
+    bool overIsContinued = false;
+    GameObjectRef obj_warningAsteroidWave;
+    std::vector<SpriteRef> sprite_warningAsteroidWave;  // 3, by wave type
+    TextRef overTitle;
+    engine::Ref<MapGenerator> mapGen;
+    engine::RoutineHandle c_InstantiatePlanets, c_InstantiateAsteroids, c_InstantiateAsteroidsWave, c_StartGame,
+        c_InstantiateFuel, c_InstantiateCollectible, c_InstantiateCollectibleIce;
+    bool isEndlessMode = false;
+    bool isEndlessAfterEnd = false;
+    GroupRef canvasTutorialAstronaut;
+    engine::Ref<ShowTypedText> tutorialAstronautText;
+    GameObjectRef tutorialAstronautTapToContinue;
+    GameObjectRef tutorial_buttonFullscreenContinue;
+    GameObjectRef tutorial0_WindowName;
+    TextRef tutorial0_NameInputField;
+    GameObjectRef tutorial0_ArrowShipLeft, tutorial0_ArrowShipRight;
+    GameObjectRef tutorial0_IntroBackground;
+    GameObjectRef tutorial0_IntroText;
+    GroupRef tutorial_CanvasSelectLanguage;
+    GroupRef tutorial_CanvasAcceptPolicy;
+    bool isLanguageSelected = false, isPolicyAccepted = false, tutorial0_NameInserted = false;
+    bool startFinished = false;
+    bool isUpdated = false;
+    bool TouchedDown = false;
+    TextRef log;
+
+    // ---- creation and the per-frame step ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void FuelControl();
+    static engine::Color ColorT(float r, float g, float b, float a);
+    void ExitGame();
+    void Log(const std::string& msg);
+
+    // ---- start-up ----
+    engine::Routine IE_Start();
+    void CheckIsGameUpdated();
+    void ExitUpdateGame();
+
+    // ---- mission preparation ----
+    void OpenWindowBeforeStart();
+    void RefreshBonusAmount(int id);
+    void StartFlying(bool endless);
+    void SpawnNotUnlocked();
+
+    // ---- the flight ----
+    engine::Routine IE_StartGame();
+    engine::Routine TutorialWait();
+
+    // ---- spawners ----
+    engine::Routine IE_InstantiatePlanets();
+    engine::Routine IE_InstantiateAsteroids();
+    engine::Routine IE_InstantiateAsteroidsWave();
+    engine::Routine IE_InstantiateFuel();
+    engine::Routine IE_InstantiateCollectible();
+    engine::Routine IE_InstantiateCollectibleIce();
+    void SpawnFuel();
+    void DeleteAllObjects();
+
+    // ---- the end of a run ----
+    void EndGame();
+    engine::Routine IE_EndGame();
+    void ContinueAfterEnd();
+    void ReloadAfterEndGame();
+    engine::Routine IE_ReloadAfterEndGame();
+
+    // ---- rewards, coins and boosters ----
+    void ClaimReward();
+    void OpenAdditionalReward();
+    engine::Routine IE_ClaimReward();
+    void AddMoney(int amount);
+    engine::Routine IE_AddMoney(int amount);
+    void TakeMoney(int amount);
+    engine::Routine IE_TakeMoney(int amount);
+    void CollectedFuel();
+    engine::Routine AddFuel();
+    void BonusShield();
+    void BonusExplode();
+    void BonusMaterialize(bool take);
+    void BonusFuel(bool take);
+
+    // ---- the readout ----
+    engine::Routine IE_ChangeTextSpeed(bool endless);
+    std::string EndlessLeaderboardText(int playerPos) const;
+
+    // ---- the first-run tutorial ----
+    engine::Routine IE_StartTutorial();
+    void LanguageSelected();
+    void PolicyAccepted();
+    void TutorialNameInsert();
+
+    // ---- rules shared by the flows (pure arithmetic) ----
+    // The length of the mission of `level`, in kilometres.
+    static int MissionLength(int level);
+
+private:
+    void GenerateRequirements();
+};
+
+}  // namespace floemark

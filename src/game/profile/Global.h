@@ -1,0 +1,80 @@
+// The profile holder: owns the player's record, writes it to the device's store as JSON
+// text, reads it back, keeps it within bounds, mirrors it to the server, and offers the
+// utilities the whole game uses (numbers with digit groups, centring a row, the registry
+// of windows). A new holder, with a new empty record, comes with every load of the scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "game/profile/Player.h"
+
+namespace floemark {
+
+class WindowsSystem;
+
+class Global : public engine::Component {
+public:
+    using Player = PlayerRecord;
+
+    static inline Global* Instance = nullptr;
+    // The current record; replaced whole only by the start-up reconciliation. Flows that
+    // fill a record in the background hold it through this shared pointer.
+    std::shared_ptr<Player> player;
+    std::vector<engine::Ref<WindowsSystem>> windows;  // every window, in set-up order
+    std::vector<int> activeWindow;                    // identities of open windows, oldest first
+    bool isLoaded = false;
+    // The one shared end-of-frame wait of the game's per-frame routines.
+    static inline const engine::EndOfFrame wait{};
+    std::string _deviceUniqueIdentifier;
+    bool isTutorialPlayerChecked = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Saves the current record on the device, stamps it and, by the record's identity and
+    // `local`, creates or updates its server copy.
+    void SavePlayer(bool local);
+    // Overwrites `target` from the stored text (if any), then validates the current record.
+    void LoadPlayerLocal(Player& target);
+    void ValidatePlayerData();
+    static std::string FormatNumber(double number);
+    // One value under `key`, flushed at once.
+    void Save(std::string_view key, int amount);
+    void Save(std::string_view key, std::string_view amount);
+    // Lays out one to four objects as a centred row `distance` apart, at the first one's
+    // height; five or more stay where they are.
+    static void SetMiddlePos(const std::vector<engine::Transform*>& objects, float distance);
+    engine::Routine UpdateLoading();
+
+    // ---- keeping the device copy and the server copy together ----
+    void TutorialCheckIsPlayerExist();
+    void TutorialNewPlayer(std::string _nickname);
+    void SaveCloudLater();
+    engine::Routine LoadPlayerCloud(std::shared_ptr<Player> _player, bool forceUpdate);
+    void Load();
+    engine::Routine LoadPlayerCompare();
+
+    // The store key of the record's text, and of the device having a player.
+    static constexpr const char* kPlayerSaveKey = "playerSave";
+    static constexpr const char* kIntroKey = "intro";
+
+    // A record is saved only with an identity of at least five characters.
+    static bool HasUsableId(const Player& p) { return p.objectId.size() >= 5; }
+
+private:
+    engine::Routine IE_SaveCloudLater();
+    engine::Routine IE_TutorialCheckIsPlayerExist();
+    engine::Routine IE_TutorialNewPlayer(std::string nickname);
+    // The device look-up query on the players' class.
+    std::string DeviceQuery() const;
+};
+
+}  // namespace floemark

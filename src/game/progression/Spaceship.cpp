@@ -1,0 +1,61 @@
+#include "game/progression/Spaceship.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/profile/Global.h"
+
+namespace floemark {
+
+std::array<Spaceship::SpaceshipStats, 5> Spaceship::Table() {
+    return {{{1, 1.6f, 5, 3, 0.9f}, {2, 1.3f, 4, 2.5f, 1.8f}, {3, 1.0f, 3, 2, 2.7f}, {4, 0.6f, 2, 1.5f, 3.6f},
+             {5, 0.3f, 1, 1, 4.5f}}};
+}
+
+const Spaceship::SpaceshipStats& Spaceship::Selected() {
+    static const std::array<SpaceshipStats, 5> table = Table();
+    if (Instance) return Instance->Stats();
+    return table[static_cast<size_t>(std::clamp(selected, 0, 4))];
+}
+
+const Spaceship::SpaceshipStats& Spaceship::Stats() const {
+    return spaceshipStats[static_cast<size_t>(std::clamp(selected, 0, 4))];
+}
+
+void Spaceship::Start() {
+    Instance = this;
+    spaceshipStats = Table();
+    StartRoutine(WaitForProfile());
+}
+
+void Spaceship::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Routine Spaceship::WaitForProfile() {
+    co_await engine::Until([] { return Global::Instance && Global::Instance->isLoaded; });
+    const Global::Player& p = *Global::Instance->player;
+    SelectSpaceship(p.shipSelected);
+    for (size_t i = 0; i < buttonLocks.size() && i < p.shipUnlocked.size(); ++i)
+        if (p.shipUnlocked[i] == 1 && buttonLocks[i]) buttonLocks[i]->SetActive(false);
+}
+
+void Spaceship::SelectSpaceship(int n) {
+    selected = std::clamp(n, 0, 4);
+    auto sprite = static_cast<size_t>(selected) < spaceshipsSprites.size() ? spaceshipsSprites[static_cast<size_t>(selected)]
+                                                                            : nullptr;
+    for (auto& r : spaceship)
+        if (r && sprite) r->SetSprite(sprite);
+    for (size_t i = 0; i < spaceshipButtons.size(); ++i)
+        if (spaceshipButtons[i]) spaceshipButtons[i]->SetColor(static_cast<int>(i) == selected ? buttonSelected : buttonNormal);
+    if (spaceshipButtonIcon && sprite) spaceshipButtonIcon->SetSprite(sprite);
+}
+
+void Spaceship::SelectSpaceshipSave(int n) {
+    Global::Instance->player->shipSelected = n;
+    Global::Instance->SavePlayer(true);
+}
+
+}  // namespace floemark

@@ -1,0 +1,114 @@
+#include "game/tutorial/Tutorial.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/profile/Global.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/ShowTypedText.h"
+
+namespace floemark {
+
+using engine::Platform;
+using Korvanti::Extensions;
+
+void Tutorial::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool Tutorial::HasKey(int id, const std::string& type) { return Platform::store().HasKey(KeyOf(id, type)); }
+
+void Tutorial::SetKey(int id, const std::string& type) {
+    Platform::store().SetInt(KeyOf(id, type), 1);
+    Platform::store().Save();
+}
+
+void Tutorial::SetDone(int id) {
+    Platform::store().SetInt(KeyOf(id, "open"), 1);
+    Platform::store().SetInt(KeyOf(id, "close"), 1);
+    Platform::store().Save();
+}
+
+engine::CanvasGroup* Tutorial::CanvasOf(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= tutorialCanvas.size()) return nullptr;
+    return tutorialCanvas[static_cast<size_t>(n)].Get();
+}
+
+void Tutorial::EnableTutorialCanvas(int n) {
+    if (Extensions::Canvas) Extensions::Canvas->Open(CanvasOf(n));
+    if (n != 1) canBeCheckedAgain = false;
+}
+
+void Tutorial::DisableTutorialCanvas(int n) {
+    if (Extensions::Canvas) Extensions::Canvas->Close(CanvasOf(n));
+}
+
+void Tutorial::DisableAllTutorials() {
+    for (auto& c : tutorialCanvas)
+        if (c) c->gameObject().SetActive(false);
+    DisableAstronautCanvas();
+}
+
+void Tutorial::EnableAstronautCanvas(const std::string& text) { StartRoutine(IE_EnableAstronautCanvas(text)); }
+
+engine::Routine Tutorial::IE_EnableAstronautCanvas(std::string text) {
+    if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(false);
+    if (Extensions::Canvas) Extensions::Canvas->Open(canvasTutorialAstronaut.Get());
+    if (!tutorialAstronautText) co_return;
+    tutorialAstronautText->Show(text);
+    co_await engine::Until([this] { return !tutorialAstronautText || tutorialAstronautText->isShown; });
+    if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
+}
+
+void Tutorial::DisableAstronautCanvas() {
+    if (Extensions::Canvas) Extensions::Canvas->Close(canvasTutorialAstronaut.Get());
+}
+
+void Tutorial::ButtonTutorialEnd() {
+    // A press while the speech is still being typed does nothing.
+    if (tutorialAstronautText && !tutorialAstronautText->isShown) return;
+    canBeCheckedAgain = true;
+    CheckSwitchTutorial();
+}
+
+void Tutorial::CheckSwitchTutorial() {
+    if (!canBeCheckedAgain) return;
+    if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(false);
+    int level = Global::Instance ? Global::Instance->player->level : 0;
+    if (level == 1 && !HasKey(1, "open")) {
+        SetKey(1, "open");
+        EnableTutorialCanvas(1);
+        return;
+    }
+    if (HasKey(1, "open") && !HasKey(1, "close")) {
+        SetKey(1, "close");
+        DisableTutorialCanvas(1);
+        return;
+    }
+    for (int n : {2, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        if (HasKey(n, "open") && !HasKey(n, "close")) {
+            SetKey(n, "close");
+            DisableTutorialCanvas(n);
+            DisableAstronautCanvas();
+            return;
+        }
+    }
+}
+
+void Tutorial::DisableTutorialsAfterCloudReload() {
+    Platform::store().SetInt(Global::kIntroKey, 1);
+    Platform::store().Save();
+    int level = Global::Instance ? Global::Instance->player->level : 0;
+    struct Step {
+        int level;
+        std::vector<int> done;
+    };
+    static const Step kSteps[] = {{2, {1}},  {11, {7, 8}}, {16, {2, 3}}, {21, {9}}, {26, {4}},
+                                  {36, {5}}, {46, {6}},    {51, {10}},   {56, {11}}};
+    for (const Step& s : kSteps)
+        if (level >= s.level)
+            for (int n : s.done) SetDone(n);
+}
+
+}  // namespace floemark

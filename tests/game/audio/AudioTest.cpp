@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/art/Sound.h"
+#include "support/GameTestWorld.h"
+
+namespace floemark {
+namespace {
+
+using testing_support::GameTestWorld;
+
+TEST(Soundtrack, NeverRepeatsATrackAndStepsBackFromTheLast) {
+    const std::tuple<int, int, int, int> cases[] = {
+        // previous, pick, count, next
+        {1, 2, 4, 2}, {1, 1, 4, 2}, {3, 3, 4, 2}, {0, 0, 4, 1}, {2, 0, 4, 0},
+    };
+    for (auto [t, pick, count, next] : cases) EXPECT_EQ(AudioSoundtrack::NextTrack(t, pick, count), next);
+}
+
+struct SoundtrackFixture : ::testing::Test {
+    GameTestWorld w;
+    AudioSoundtrack* music = nullptr;
+    engine::AudioSource* source = nullptr;
+
+    void Build() {
+        engine::Scene::BuildScope build(w.world.scene);
+        auto& o = w.world.scene.CreateObject("AudioSoundtrack");
+        source = &o.AddComponent<engine::AudioSource>();
+        music = &o.AddComponent<AudioSoundtrack>();
+        music->audioSource = source;
+        for (int i = 0; i < 5; ++i)
+            music->SoundtrackClips.push_back(
+                engine::Sound::Tone({.seconds = 0.5f + 0.1f * static_cast<float>(i), .frequency = 220}).ToClip("t"));
+    }
+};
+
+TEST_F(SoundtrackFixture, TheFirstRunOpensWithTrackThree) {
+    Build();
+    w.Step();
+    EXPECT_EQ(source->clip, music->SoundtrackClips[3]);
+    // The next track follows when this one's length has passed, and it is another one.
+    w.Step(60);
+    EXPECT_NE(source->clip, music->SoundtrackClips[3]);
+}
+
+TEST_F(SoundtrackFixture, ASecondCopyRemovesItselfAndTheMusicPlaysOn) {
+    Build();
+    w.Step();
+    AudioSoundtrack* first = music;
+    engine::Ref<engine::GameObject> second;
+    {
+        Build();
+        second = &music->gameObject();
+    }
+    w.Step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(AudioSoundtrack::Instance, first);
+}
+
+TEST(AudioEffects, AreSilentWhileSwitchedOffAndSoIsTheEngine) {
+    GameTestWorld w;
+    auto& host = w.world.scene.CreateObject("sources");
+    auto& click = host.AddComponent<engine::AudioSource>();
+    auto& hit = host.AddComponent<engine::AudioSource>();
+    auto& hum = host.AddComponent<engine::AudioSource>();
+    click.clip = engine::Sound::Tone({.seconds = 0.2f, .frequency = 440}).ToClip("click");
+    w.audio->audioClick = &click;
+    w.audio->audioAsteroidHit = &hit;
+    w.manager->shipAudioEngine = &hum;
+    w.Step();
+    w.audio->SetEnabled(false);
+    w.audio->PlayClick();
+    EXPECT_FALSE(click.isPlaying());
+    EXPECT_EQ(hum.volume, 0.0f);
+    EXPECT_EQ(hit.volume, 0.0f);
+    w.audio->SetEnabled(true);
+    w.audio->PlayClick();
+    EXPECT_TRUE(click.isPlaying());
+    EXPECT_EQ(hum.volume, 1.0f);
+}
+
+}  // namespace
+}  // namespace floemark
