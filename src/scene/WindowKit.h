@@ -1,0 +1,192 @@
+// The window kit: how the scene's builders make the game's dialogs and controls in its one
+// pixel look. A dialog is a few lines:
+//
+//   kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowCredits",
+//                                                         .titleKey = "settings_credits",
+//                                                         .size = {220, 160},
+//                                                         .closeCross = true});
+//   kit::MakeText(*w.content, "CreditsText", "settings_infolang", kit::ContentSize(w));
+//   parts.manager->someWindow = w.object;           // toggled with w.system->WindowChangeState()
+//
+// What a window is made of (all built active; its first frame shrinks and hides it):
+//   NAME        the panel: its own canvas (drawing order), the framed image, WindowsSystem
+//     Title     a tab on the panel's top edge, shown from the moment it starts opening
+//     Content   everything inside, shown only while fully open; put texts and controls here
+//       Close   the optional cross in the upper right corner; toggles the window
+//   NAMEButton  the optional button of the window, beside the panel on the same parent,
+//               centred on its bottom edge, drawn just above it, blocked while it moves
+//
+// Controls: MakeButton (a framed button with a text key), MakeToggle (an on/off switch
+// with its label), MakeText (a text from its key), AddGreyCover (the locked-button cover
+// that plays the error sound and shows the not-unlocked label), MakePanel (a framed
+// panel). Templates the game manager instantiates: GreyCoverTemplate, NotUnlockedTemplate.
+//
+// Texts are given by their key in the language tables. SetTextKey is the one place that
+// turns a key into the words shown.
+//
+// Pictures are drawn by code here in one small palette (Look) until the game's art
+// catalogue takes their place; frames are nine-slice (one picture pixel is one canvas
+// unit), so any size keeps its border.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class RectTransform;
+class Toggle;
+class Transform;
+}  // namespace engine
+
+namespace floemark {
+
+class WindowsSystem;
+
+namespace kit {
+
+// ---- the look -------------------------------------------------------------------------
+
+struct Look {
+    // Colours of the frames and texts.
+    static constexpr engine::Color ink{0.04f, 0.05f, 0.12f, 1};       // outlines
+    static constexpr engine::Color panel{0.10f, 0.13f, 0.27f, 1};     // window fill
+    static constexpr engine::Color steel{0.29f, 0.35f, 0.55f, 1};     // frame
+    static constexpr engine::Color frost{0.62f, 0.83f, 1.00f, 1};     // frame highlight
+    static constexpr engine::Color blue{0.23f, 0.51f, 0.84f, 1};      // button face
+    static constexpr engine::Color deepBlue{0.12f, 0.29f, 0.54f, 1};  // button shade
+    static constexpr engine::Color sky{0.55f, 0.78f, 1.00f, 1};       // button light
+    static constexpr engine::Color grey{0.42f, 0.44f, 0.50f, 1};
+    static constexpr engine::Color darkGrey{0.24f, 0.25f, 0.30f, 1};
+    static constexpr engine::Color amber{1.00f, 0.70f, 0.28f, 1};     // hints and pointers
+    static constexpr engine::Color rust{0.77f, 0.40f, 0.12f, 1};
+    static constexpr engine::Color red{0.88f, 0.28f, 0.28f, 1};
+    static constexpr engine::Color green{0.36f, 0.78f, 0.38f, 1};
+    static constexpr engine::Color text{0.93f, 0.96f, 1.00f, 1};
+    static constexpr engine::Color textDim{0.70f, 0.76f, 0.88f, 1};
+
+    // Font sizes (canvas units; Unifont stays sharp at multiples of 8).
+    static constexpr int kBody = 8;
+    static constexpr int kTitle = 16;
+
+    // Frames, by their nine-slice border.
+    const std::shared_ptr<engine::Sprite> panelFrame, titleTab, button, buttonQuiet, cover, toggleOff, toggleOn,
+        smallFrame;
+    // Pictures drawn at their size.
+    const std::shared_ptr<engine::Sprite> padlock, cross, pointer;
+
+    // The pictures, made once.
+    static const Look& Get();
+};
+
+// A picture made by code: one picture pixel is one canvas unit on the interface.
+std::shared_ptr<engine::Sprite> SpriteOf(engine::Picture picture, engine::SpriteBorder border = {});
+
+// ---- texts ----------------------------------------------------------------------------
+
+// Shows the words of `key` in `text`.
+void SetTextKey(engine::Text& text, std::string_view key);
+// The words of `key` (the key itself when the tables do not have it).
+std::string TextOf(std::string_view key);
+// A text from its key (empty key: no words yet), in the look's colour.
+engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
+                       int fontSize = Look::kBody, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// ---- controls -------------------------------------------------------------------------
+
+enum class ButtonStyle { Main, Quiet };
+
+engine::Image& MakePanel(engine::Transform& parent, std::string name, engine::Vector2 size);
+// A framed button labelled with the words of `key`; its label is the child "Text".
+engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
+                           std::function<void()> onClick = {}, ButtonStyle style = ButtonStyle::Main);
+// An on/off switch ("Background", "Checkmark") with its label ("Label") to the right.
+engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
+                           bool isOn = false);
+// The grey cover of a locked button, laid over `button` and stretched to it: a press
+// plays the error sound and shows the not-unlocked label. Named "ButtonGrayed".
+engine::GameObject& AddGreyCover(engine::GameObject& button);
+// The same cover as a template; its copies ("ButtonGrayed(Clone)") stretch over the
+// parent they are made under.
+engine::Template GreyCoverTemplate();
+// The not-unlocked label: "info_notunlocked" with its shadow, on a canvas of its own.
+engine::Template NotUnlockedTemplate();
+
+// ---- windows --------------------------------------------------------------------------
+
+struct WindowSpec {
+    std::string name{};                // the panel's object name ("UIWindowGameOver" draws beneath others)
+    std::string titleKey{};            // empty: no title
+    engine::Vector2 size{220, 140};    // the open window
+    engine::Vector2 contentSize{};     // (0, 0): the panel's inside, below the title
+    std::string buttonKey{};           // empty: no window button
+    std::function<void()> onButton{};  // what the window button does
+    bool closeCross = false;           // a cross in the corner that closes the window
+    bool canBeClosedByESC = true;
+    bool canCloseOtherWindows = true;
+    bool disableButtonWhenClosed = true;
+    engine::Vector2 smallSize{};       // (0, 0): hidden when closed
+};
+
+struct Window {
+    engine::GameObject* object = nullptr;     // the panel: the window's scene object
+    WindowsSystem* system = nullptr;
+    engine::RectTransform* content = nullptr;  // the window's texts and controls go here
+    engine::Text* title = nullptr;             // null without a title
+    engine::Button* button = nullptr;          // null without a window button
+    engine::Button* close = nullptr;           // null without the cross
+};
+
+// The screen-wide canvas the dialogs live on (windows draw by their own orders above it).
+engine::Transform& MakeWindowLayer(engine::Scene& scene);
+// A window on `parent` (usually the window layer), closed and ready to toggle.
+Window BuildWindow(engine::Transform& parent, const WindowSpec& spec);
+// The size of a window's content area.
+engine::Vector2 ContentSize(const Window& w);
+
+// ---- helpers for overlays -------------------------------------------------------------
+
+// Keeps a hint's pointer (its object, with whatever hangs below it) just above `target`,
+// bobbing a little; without a target it stays where it was built.
+class HintPointer : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> target;
+    float gap = 2;  // canvas units between the target's top edge and the pointer's tip
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Vector3 home_;
+};
+
+// Shows its object's text only while the words fit its rectangle's width: a title on a
+// window that is still growing.
+class ShowWhenFits : public engine::Component {
+public:
+    void LateUpdate() override;
+};
+
+// Scales its object so that a box of 270 x 480 units covers its parent's rectangle, as
+// the loading doors must on any screen.
+class CoverFit : public engine::Component {
+public:
+    void LateUpdate() override;
+    // The scale at which 270 x 480 covers `size`.
+    static float ScaleFor(engine::Vector2 size);
+};
+
+}  // namespace kit
+}  // namespace floemark
