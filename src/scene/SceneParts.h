@@ -3,6 +3,8 @@
 // part of the scene (core objects, the flight world, the screens and windows).
 #pragma once
 
+#include <array>
+
 #include "engine/core/Scene.h"
 
 namespace floemark {
@@ -13,6 +15,9 @@ class Manager;
 class Parse;
 class Spaceship;
 class Tutorial;
+namespace kit {
+class HintPointer;
+}
 
 struct SceneParts {
     engine::Scene& scene;
@@ -23,9 +28,18 @@ struct SceneParts {
     Spaceship* spaceship = nullptr;
     Audio* audio = nullptr;
     Tutorial* tutorial = nullptr;
+    // The canvas the dialogs are built on (kit::BuildWindow); made by BuildOverlays.
+    engine::Transform* windowLayer = nullptr;
+    // The pointer of each hint, by tutorial number (none for 0 and 11): aim one at its
+    // button with `hintPointer[n]->target = &Ui::Rect(button);`.
+    std::array<kit::HintPointer*, 12> hintPointer{};
 };
 
 // The camera, the central components and the sound.
 void BuildCore(SceneParts& parts);
+// The dialog layer with the exit question and the information window, the feature hints
+// and the astronaut's speech, the loading doors, the grey cover and not-unlocked label
+// templates.
+void BuildOverlays(SceneParts& parts);
 
 }  // namespace floemark
