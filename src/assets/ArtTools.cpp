@@ -206,6 +206,13 @@ float ArtTools::Bayer(int x, int y) {
 
 void ArtTools::Outline(Picture& p, Pixel colour, bool diagonals) { engine::PictureDraw::Outline(p, colour, diagonals); }
 
+Picture ArtTools::Inked(const Picture& p, Pixel colour, bool diagonals) {
+    Picture framed(p.width() + 2, p.height() + 2);
+    engine::PictureDraw::Stamp(framed, p, 1, 1);
+    engine::PictureDraw::Outline(framed, colour, diagonals);
+    return framed;
+}
+
 namespace {
 // 3 x 5 glyphs, top row first, one bit per pixel (bit 2 the left column).
 struct Glyph {

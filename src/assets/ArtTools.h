@@ -52,6 +52,9 @@ public:
     static float Bayer(int x, int y);
     // Clear pixels that touch a visible one get `colour` (a one-pixel outline).
     static void Outline(engine::Picture& p, engine::Pixel colour, bool diagonals = false);
+    // The picture one pixel larger all round with an outline of `colour`: shapes that
+    // touch the edge are outlined there too.
+    static engine::Picture Inked(const engine::Picture& p, engine::Pixel colour, bool diagonals = false);
     // Draws `text` in the tiny 3 x 5 pixel font (digits, %, x, +, -, ?, !).
     static void Text3x5(engine::Picture& p, int x, int y, std::string_view text, engine::Pixel colour);
     static int Text3x5Width(std::string_view text);

@@ -45,8 +45,8 @@ struct KindLook {
 };
 constexpr KindLook kLooks[AsteroidSet::kKinds] = {
     {"asteroid", {'u', 'b', 'B', 't'}, 'k', 't', 34},
-    {"asteroidMagma", {'x', 'u', 'm', 'b'}, 'k', 'o', 110},
-    {"asteroidIce", {'c', 'C', 'i', 'I'}, 's', 'C', 80},
+    {"asteroidMagma", {'x', 'u', 'm', 'b'}, 'k', 'o', 72},
+    {"asteroidIce", {'c', 'C', 'i', 'I'}, 's', 'C', 60},
 };
 // Every third plain rock is grey stone rather than brown.
 constexpr char kGreyRamp[4] = {'d', 'g', 'G', 'w'};
@@ -238,11 +238,9 @@ AsteroidSet AsteroidSet::Build() {
             set.asteroids[static_cast<size_t>(kind)][static_cast<size_t>(i)] = Paint(shape, kRocks[i], kind, i);
     }
     for (int i = 0; i < kChips; ++i) {
-        Picture rock = ArtTools::Map(kRockChips[i], "rockChip");
-        ArtTools::Outline(rock, GamePalette::Colour('k'));
+        const Picture rock = ArtTools::Inked(ArtTools::Map(kRockChips[i], "rockChip"), GamePalette::Colour('k'));
         set.rockChips[static_cast<size_t>(i)] = ArtTools::World("rockChip" + std::to_string(i), rock);
-        Picture ice = ArtTools::Map(kIceChips[i], "iceChip");
-        ArtTools::Outline(ice, GamePalette::Colour('s'));
+        const Picture ice = ArtTools::Inked(ArtTools::Map(kIceChips[i], "iceChip"), GamePalette::Colour('s'));
         set.iceChips[static_cast<size_t>(i)] = ArtTools::World("iceChip" + std::to_string(i), ice);
     }
     return set;

@@ -42,7 +42,8 @@ const Art& GameArt::Gem(GemColour colour, bool colourBlind) const {
 }
 
 const Art& GameArt::RequirementIcon(int slot, bool colourBlind) const {
-    if (slot >= PickupArt::kGems) return pickups_.requirementIce;
+    if (slot >= PickupArt::kGems + 1) return icons_.boosters[3];
+    if (slot == PickupArt::kGems) return pickups_.requirementIce;
     return At(colourBlind ? pickups_.requirementGemsColourBlind : pickups_.requirementGems, slot);
 }
 

@@ -56,7 +56,8 @@ public:
     const Art& IceRefill() const { return pickups_.iceRefill; }
     const Art& Target() const { return pickups_.target; }
     const Art& TargetIce() const { return pickups_.targetIce; }
-    // Requirement slots 0..2 are the gems (colour-blind forms as asked), 3 the ice left.
+    // Requirement slots 0..2 are the gems (colour-blind forms as asked), 3 the ice left;
+    // 4, the end-of-run reason "out of fuel", shows the fuel booster's icon.
     const Art& RequirementIcon(int slot, bool colourBlind) const;
 
     // ---- Sky ----

@@ -29,12 +29,7 @@ constexpr int kLogoScale = 3;
 Pixel C(char letter) { return GamePalette::Colour(letter); }
 
 // Every icon ends with an ink outline around its shape.
-Picture Inked(Picture p) {
-    Picture framed(p.width() + 2, p.height() + 2);
-    PictureDraw::Stamp(framed, p, 1, 1);
-    ArtTools::Outline(framed, C('k'));
-    return framed;
-}
+Picture Inked(const Picture& p) { return ArtTools::Inked(p, C('k')); }
 
 std::vector<Vector2> Star(float cx, float cy, float outer, float inner, int points, float turn = 0) {
     std::vector<Vector2> v;

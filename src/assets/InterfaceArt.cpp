@@ -96,12 +96,10 @@ Picture Bubble() {
 }
 
 Picture Tail() {
-    Picture p(9, 7);
-    const std::vector<Vector2> tri = {{1, 0}, {9, 7}, {4, 7}};
+    Picture p(12, 9);
+    const std::vector<Vector2> tri = {{1, 0}, {12, 9}, {5, 9}};
     ArtTools::FillPolygon(p, tri, C('w'));
-    Picture out(p.width() + 1, p.height());
-    PictureDraw::Stamp(out, p, 0, 0);
-    ArtTools::Outline(out, C('k'));
+    Picture out = ArtTools::Inked(p, C('k'));
     // The top edge joins the bubble: no outline there.
     for (int x = 0; x < out.width(); ++x)
         if (out.GetPixel(x, out.height() - 1) == C('k')) out.SetPixel(x, out.height() - 1, C('w'));
@@ -146,6 +144,19 @@ Picture Door(bool seamAtTop) {
                 Rivet(p, x + plateW - 6, yy);
             }
         }
+    // Vent slots on the plates by the seam, and a warning lamp on each.
+    const int ventY = seamAtTop ? plateTo - gap - 14 : plateFrom + gap + 10;
+    for (int side : {0, 1}) {
+        const int x0 = side == 0 ? gap + 10 : w - gap - 10 - 5 * 8;
+        for (int v = 0; v < 5; ++v) {
+            PictureDraw::FillRect(p, x0 + v * 8, ventY, 5, 3, C('k'));
+            PictureDraw::FillRect(p, x0 + v * 8, ventY, 5, 1, C('G'));
+        }
+        const int lampX = side == 0 ? gap + 62 : w - gap - 66;
+        PictureDraw::FillCircle(p, static_cast<float>(lampX), ventY + 1.5f, 3, C('k'));
+        PictureDraw::FillCircle(p, static_cast<float>(lampX), ventY + 1.5f, 2, C('o'));
+        p.SetPixel(lampX - 1, ventY + 2, C('Y'));
+    }
     // Hazard stripes along the seam, and the seam itself.
     for (int y = bandY; y < bandY + kSeamBand; ++y)
         for (int x = 0; x < w; ++x) {
@@ -213,8 +224,7 @@ Picture DragArrow() {
             const bool shaft = dx <= 1;
             if (head || shaft) p.SetPixel(x, y, C(x < 5 ? 'Y' : (x == 5 ? 'y' : 'O')));
         }
-    ArtTools::Outline(p, C('k'));
-    return p;
+    return ArtTools::Inked(p, C('k'));
 }
 
 // The astronaut, a left half written right-aligned on the middle line: white helmet,
@@ -295,9 +305,7 @@ InterfaceArt InterfaceArt::Build() {
 
     art.speechBubble = ArtTools::Interface("speechBubble", Bubble(), ArtBorder::All(kBubbleBorder));
     art.speechTail = ArtTools::Interface("speechTail", Tail());
-    Picture astronaut = ArtTools::Symmetric(kAstronaut, "astronaut");
-    ArtTools::Outline(astronaut, C('k'));
-    art.astronaut = ArtTools::Interface("astronaut", astronaut);
+    art.astronaut = ArtTools::Interface("astronaut", ArtTools::Inked(ArtTools::Symmetric(kAstronaut, "astronaut"), C('k')));
 
     art.doorTop = ArtTools::Interface("doorTop", Door(false));
     art.doorBottom = ArtTools::Interface("doorBottom", Door(true));

@@ -190,12 +190,9 @@ PickupArt PickupArt::Build() {
     }
     art.gemSparkle = ArtTools::World("gemSparkle", ArtTools::Map(kSparkle, "gemSparkle"));
 
-    Picture canister = ArtTools::Map(kCanister, "fuelCanister");
-    ArtTools::Outline(canister, C('k'));
-    art.fuelCanister = ArtTools::World("fuelCanister", canister);
-    Picture marker = ArtTools::Map(kFuelIndicator, "fuelIndicator");
-    ArtTools::Outline(marker, C('k'));
-    art.fuelIndicator = ArtTools::World("fuelIndicator", marker);
+    art.fuelCanister = ArtTools::World("fuelCanister", ArtTools::Inked(ArtTools::Map(kCanister, "fuelCanister"), C('k')));
+    art.fuelIndicator =
+        ArtTools::World("fuelIndicator", ArtTools::Inked(ArtTools::Map(kFuelIndicator, "fuelIndicator"), C('k')));
 
     Picture refill = RigArt::DrawIce(kRefillIce);
     Picture withPlus(refill.width() + 3, refill.height() + 3);
@@ -211,8 +208,15 @@ PickupArt PickupArt::Build() {
     art.target = ArtTools::World("target", Target(kTargetRadius, 'y', false));
     art.targetIce = ArtTools::World("targetIce", Target(kTargetIceRadius, 'i', true));
 
+    // The ice block with a small "%": the share of ice to deliver.
     Picture ice = RigArt::DrawIce(kRequirementIceWidth);
-    art.requirementIce = ArtTools::Interface("requirementIce", ice);
+    Picture iceIcon(ice.width() + 3, ice.height() + 1);
+    PictureDraw::Stamp(iceIcon, ice, 0, 1);
+    Picture percent(5, 7);
+    ArtTools::Text3x5(percent, 1, 1, "%", C('W'));
+    ArtTools::Outline(percent, C('k'), true);
+    PictureDraw::Stamp(iceIcon, percent, iceIcon.width() - 5, 0);
+    art.requirementIce = ArtTools::Interface("requirementIce", iceIcon);
     return art;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 // ---- Tunables of the rig's pictures (sizes in art pixels, 0.02 world units each) ----
 constexpr int kFlameWidth = 6, kFlameHeight = 14;
-constexpr int kIceSize = 26;        // the block at full durability: 0.52 units
+constexpr int kIceSize = 24;        // the block at full durability, 0.52 units with its outline
 constexpr int kShieldSize = 46;     // 0.92 units across
 constexpr int kExplosionSize = 50;  // 1 unit across at scale 1
 
@@ -173,9 +173,7 @@ const ShipDrawing& Drawing(int index) {
 }
 
 Picture ShipNoseUp(const ShipDrawing& d) {
-    Picture drawn = ArtTools::Symmetric(d.half, d.name, d.shareMiddle);
-    ArtTools::Outline(drawn, C('k'));
-    return drawn;
+    return ArtTools::Inked(ArtTools::Symmetric(d.half, d.name, d.shareMiddle), C('k'));
 }
 
 ShipArt MakeShip(const ShipDrawing& d) {
@@ -208,7 +206,7 @@ Picture Flame() {
     return p;
 }
 
-// The ice block: an uneven octagon cut into facets around a point up and to the left of
+// The ice block (`size` across, and its outline round it): an uneven octagon cut into facets around a point up and to the left of
 // its middle; facets facing the light (top-left) are bright, the others blue.
 Picture IceBlock(int size, bool outline = true) {
     Picture p(size, size);
@@ -233,17 +231,7 @@ Picture IceBlock(int size, bool outline = true) {
     // Glints.
     p.SetPixel(static_cast<int>(0.30f * s), static_cast<int>(0.78f * s), C('W'));
     p.SetPixel(static_cast<int>(0.62f * s), static_cast<int>(0.30f * s), C('W'));
-    if (outline) {
-        Picture inner(size - 2, size - 2);
-        // Keep a clear pixel all round for the outline.
-        for (int y = 0; y < inner.height(); ++y)
-            for (int x = 0; x < inner.width(); ++x) inner.SetPixel(x, y, p.GetPixel(x + 1, y + 1));
-        Picture framed(size, size);
-        PictureDraw::Stamp(framed, inner, 1, 1);
-        ArtTools::Outline(framed, C('s'));
-        return framed;
-    }
-    return p;
+    return outline ? ArtTools::Inked(p, C('s')) : p;
 }
 
 Picture Shield() {
@@ -340,7 +328,7 @@ RigArt RigArt::Build() {
 
     art.engineFlame = ArtTools::World("engineFlame", Flame(), {0.5f, 0.0f});
     art.ice = ArtTools::World("ice", IceBlock(kIceSize));
-    art.iceRadius = (kIceSize * 0.5f - 1.5f) * ArtTools::kWorldPixel / ArtTools::kPixelsPerUnit;
+    art.iceRadius = (kIceSize * 0.5f - 0.5f) * ArtTools::kWorldPixel / ArtTools::kPixelsPerUnit;
     art.shield = ArtTools::World("shield", Shield());
     art.shieldRadius = kShieldSize * 0.5f * ArtTools::kWorldPixel / ArtTools::kPixelsPerUnit;
     art.shieldHit = ArtTools::World("shieldHit", ShieldHit());

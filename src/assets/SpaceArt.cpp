@@ -21,7 +21,7 @@ namespace {
 // ---- Tunables of the sky ----
 constexpr int kStarsPerTile = 300;
 constexpr uint32_t kStarSeeds[SpaceArt::kStarTiles] = {1009, 2017, 3023};
-constexpr int kStationWidth = 170, kStationHeight = 280;  // art pixels: 3.4 x 5.6 units
+constexpr int kStationWidth = 170, kStationHeight = 280;  // art pixels, and an outline round them: 3.44 x 5.64 units
 constexpr int kOverlayPixels = 128;
 constexpr int kShadowRings = 4;
 constexpr int kShadowAlpha = 200;
@@ -199,8 +199,7 @@ Picture Station() {
     PictureDraw::FillRect(p, 6, deck - 1, 2, 3, C('R'));
     PictureDraw::FillRect(p, kStationWidth - 8, deck - 1, 2, 3, C('F'));
     for (int x = 24; x < kStationWidth - 24; x += 24) p.SetPixel(x, deckY + deckH - 1, C('O'));
-    ArtTools::Outline(p, C('k'));
-    return p;
+    return ArtTools::Inked(p, C('k'));
 }
 
 // ---- Planet overlays ----

@@ -30,7 +30,7 @@ struct SpaceArt {
     static constexpr int kPlanetBands = 7;
 
     std::array<Art, kStarTiles> starTiles;
-    // The station is as tall as the view and a bit more (5.6 units), centred on its
+    // The station is as tall as the view and a bit more (5.64 units), centred on its
     // pivot: placed at (0, -height) or (0, +height) it is wholly out of view, at (0, 0)
     // its docking deck lies under the rig, with pads at x = -1 and +1 and the ice's
     // cradle in the middle.

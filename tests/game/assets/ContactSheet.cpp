@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/GameArt.h"
@@ -132,7 +133,105 @@ Picture LitPlanet(const GameArt& art, int seed) {
     return out;
 }
 
+// Lays a picture over `dst` with its pivot at point (x, y) of a view whose origin is at
+// pixel (ox, oy), `unit` pixels a unit (100 in the world, 1 on the canvas).
+void Put(Picture& dst, const Art& art, float x, float y, float ox, float oy, float scale = 1, float alpha = 1,
+         float unit = 100) {
+    const Picture& p = art.picture;
+    const float k = unit / art.pixelsPerUnit * scale;
+    const int w = static_cast<int>(p.width() * k), h = static_cast<int>(p.height() * k);
+    const int left = static_cast<int>(ox + x * unit - art.pivot.x * w), bottom = static_cast<int>(oy + y * unit - art.pivot.y * h);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) {
+            Pixel c = p.GetPixel(static_cast<int>(xx / k), static_cast<int>(yy / k));
+            c.a = static_cast<uint8_t>(c.a * alpha);
+            if (c.a) dst.SetPixel(left + xx, bottom + yy, Over(dst.GetPixel(left + xx, bottom + yy), c));
+        }
+}
+
+// A nine-slice interface picture stretched to w x h at (x, y), canvas units.
+void Slice(Picture& dst, const Art& art, int x, int y, int w, int h) {
+    const Picture& p = art.picture;
+    const ArtBorder b = art.border;
+    auto map = [](int v, int size, int lo, int hi, int src) {
+        if (v < lo) return v;
+        if (v >= size - hi) return src - (size - v);
+        return lo + (v - lo) * (src - lo - hi) / std::max(1, size - lo - hi);
+    };
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) {
+            Pixel c = p.GetPixel(map(xx, w, b.left, b.right, p.width()), map(yy, h, b.bottom, b.top, p.height()));
+            if (c.a) dst.SetPixel(x + xx, y + yy, Over(dst.GetPixel(x + xx, y + yy), c));
+        }
+}
+
 }  // namespace
+
+// The flight scene and a window as a player would see them, to judge the pictures together.
+TEST(GameArtDebug, DISABLED_SceneMockup) {
+    const char* dir = std::getenv("FLOEMARK_SHEETS");
+    const std::string out = dir ? dir : "/tmp";
+    const auto art = GameArt::Build();
+    // The world: 3.04 x 5.4 units at 100 pixels a unit, the origin in the middle.
+    Picture world(304, 540, Pixel{11, 14, 31, 255});
+    const float ox = 152, oy = 270;
+    Put(world, art->StarTile(0), 0, 0, ox, oy);
+    Picture planet = LitPlanet(*art, 512);
+    Art planetArt{"planet", planet};
+    Put(world, planetArt, 0.9f, 1.6f, ox, oy);
+    Put(world, art->Station(), 0, -1.6f, ox, oy);
+    for (auto [i, x, y] : {std::tuple{3, -0.9f, -2.0f}, {9, 0.8f, -1.3f}, {13, -0.4f, 1.9f}, {1, 1.1f, 0.6f}}) {
+        const AsteroidArt& a = art->Asteroid(AsteroidKind::Magma, i);
+        Put(world, a.glow, x, y, ox, oy);
+        Put(world, a.picture, x, y, ox, oy);
+    }
+    Put(world, art->Gem(GemColour::Blue, false), -0.5f, -0.9f, ox, oy);
+    Put(world, art->GemSparkle(), -0.43f, -0.83f, ox, oy);
+    Put(world, art->Gem(GemColour::Red, true), 0.3f, -2.2f, ox, oy);
+    Put(world, art->FuelCanister(), 0.6f, -0.5f, ox, oy);
+    // The rig: ships at x = -1 and +1, tilted tether, ice on it, flames on the nozzles.
+    const float ly = 0.3f, ry = -0.2f;
+    for (int k = 0; k <= 200; ++k) {
+        const float t = k / 200.0f;
+        world.SetPixel(static_cast<int>(ox + (-1 + 2 * t) * 100), static_cast<int>(oy + (ly + (ry - ly) * t) * 100),
+                       Pixel{163, 169, 184, 255});
+    }
+    for (auto [x, y] : {std::pair{-1.0f, ly}, {1.0f, ry}}) {
+        for (auto n : art->ShipNozzles(2)) Put(world, art->EngineFlame(), x + n.x, y + n.y, ox, oy);
+        Put(world, art->Ship(2), x, y, ox, oy);
+    }
+    Put(world, art->Ice(), -0.2f, ly + (ry - ly) * 0.4f, ox, oy, 0.8f);
+    Put(world, art->Shield(), -0.2f, ly + (ry - ly) * 0.4f, ox, oy, 0.8f);
+    Save({Scaled(world, 2)}, out + "/mock_flight.png", 640);
+
+    // The interface over a dimmed menu: a window with a title, buttons, a switch, icons.
+    Picture ui(270, 480, Pixel{20, 24, 48, 255});
+    auto put = [&](const Art& a, float x, float y) { Put(ui, a, x, y, 135, 240, 1, 1, 1); };
+    Put(ui, art->StarTile(1), 0, 0, 135, 240);
+    put(art->Icons().logo, 0, 190);
+    Slice(ui, art->Interface().panel, 30, 150, 210, 170);
+    Slice(ui, art->Interface().titleBar, 40, 305, 190, 22);
+    Slice(ui, art->Interface().buttonNormal, 50, 170, 80, 26);
+    Slice(ui, art->Interface().buttonPressed, 140, 170, 80, 26);
+    Slice(ui, art->Interface().inputField, 50, 210, 170, 22);
+    put(art->Interface().toggleOff, -60, 5);
+    put(art->Interface().toggleOn, 0, 5);
+    for (int i = 0; i < 4; ++i) put(art->Booster(i), -60 + 40 * i, 45);
+    put(art->Icons().coin, -110, 220);
+    for (int i = 0; i < 4; ++i) put(art->RequirementIcon(i, false), -60 + 40 * i, -145);
+    for (int i = 0; i < 3; ++i) put(art->RequirementIcon(i, true), -60 + 40 * i, -120);
+    Slice(ui, art->Interface().fuelGaugeFrame, 60, 40, 150, 14);
+    Slice(ui, art->Interface().fuelGaugeBar, 63, 43, 100, 8);
+    put(art->Interface().astronaut, -95, -160);
+    Slice(ui, art->Interface().speechBubble, 90, 70, 160, 40);
+    put(art->Interface().speechTail, -42, -175);
+    Slice(ui, art->Interface().lockedCover, 140, 170, 80, 26);
+    put(art->Icons().lock, 45, -57);
+    for (int i = 0; i < 13; ++i) put(art->Rank(i), -120 + 20 * i, 130);
+    Save({Scaled(ui, 2)}, out + "/mock_interface.png", 560);
+    Save({Scaled(art->Interface().doorTop.picture, 1), Scaled(art->Interface().doorBottom.picture, 1)},
+         out + "/mock_doors.png", 300);
+}
 
 TEST(GameArtDebug, DISABLED_ContactSheet) {
     const char* dir = std::getenv("FLOEMARK_SHEETS");
