@@ -218,4 +218,11 @@ engine::AudioClipRef Soundtrack::Track(int index) {
     return clips_[i];
 }
 
+engine::AudioClipRef Soundtrack::Silent(int index) {
+    constexpr int kRate = 100;  // silence needs no detail
+    float seconds = kNominalSeconds[static_cast<size_t>(index < 0 || index >= kTracks ? 0 : index)];
+    return engine::AudioClip::Make(Name(index) + " (silent)",
+                                   std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f), 1, kRate);
+}
+
 }  // namespace floemark

@@ -28,6 +28,10 @@ public:
 
     // A fresh rendering, not kept.
     static engine::Sound Render(int index);
+    // A silent stand-in of about the track's length, for headless runs, where nobody
+    // listens and rendering would only cost time.
+    static engine::AudioClipRef Silent(int index);
+    static constexpr std::array<float, kTracks> kNominalSeconds = {80, 64, 72, 67};
     static std::string Name(int index);
 
 private:

@@ -80,6 +80,8 @@ TEST(Soundtrack, TracksLastAMinuteOrSoAndFadeAtBothEnds) {
         ExpectClean(*clip);
         EXPECT_LT(std::fabs(clip->samples().front()), 0.01f);
         EXPECT_LT(std::fabs(clip->samples().back()), 0.01f);
+        // The headless stand-in keeps the playlist's timing.
+        EXPECT_NEAR(Soundtrack::Silent(i)->length(), clip->length(), 1.0f);
     }
 }
 
