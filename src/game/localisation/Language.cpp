@@ -48,10 +48,10 @@ void Language::SetLanguage(std::string_view language) {
         engine::Console::Warn("there is no language '" + std::string(language) + "'");
         return;
     }
-    Table table;
+    Table::Map table;
     table.reserve(LanguageTables::KeyCount());
     for (const LanguageEntry& entry : LanguageTables::Table(language)) table.emplace(entry.key, entry.text);
-    text = std::move(table);
+    text = Table(std::move(table));
     isSet = true;
 }
 
@@ -74,8 +74,8 @@ void Language::SetLang(const std::string& l) {
     // With a code outside the eight and no table yet there is nothing to show: the panel
     // keeps its words (the unknown code was reported above).
     if (Manager::Instance && Manager::Instance->textPanelInfo)
-        if (auto it = text.find(std::string_view("menu_selectmission")); it != text.end())
-            Manager::Instance->textPanelInfo->SetText(it->second);
+        if (const std::string* selectMission = text.Get("menu_selectmission"))
+            Manager::Instance->textPanelInfo->SetText(*selectMission);
 }
 
 void Language::RegisterLanguageText(LanguageText& l) { languageTexts.emplace_back(&l); }
@@ -88,13 +88,13 @@ bool Language::CheckForActiveParent(const engine::Transform& t) {
 }
 
 const std::string* Language::Find(std::string_view key) {
-    if (auto it = text.find(key); it != text.end()) return &it->second;
+    if (const std::string* t = text.Get(key)) return t;
     Missing(key);
     return nullptr;
 }
 
 const std::string& Language::Text(std::string_view key) {
-    if (auto it = text.find(key); it != text.end()) return it->second;
+    if (const std::string* t = text.Get(key)) return *t;
     return *Missing(key);
 }
 

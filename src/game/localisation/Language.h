@@ -4,7 +4,7 @@
 // reloads; the component, and its list of registered texts, comes with every load.
 //
 //   Language::Instance->SetLang("pl");                 // a language button
-//   label->SetText(Language::Text("menu_wbslevel") + Global::FormatNumber(level));
+//   label->SetText(Language::text["menu_wbslevel"] + Global::FormatNumber(level));
 #pragma once
 
 #include <cstddef>
@@ -32,12 +32,33 @@ public:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+    // One language's texts by key. Read-only for the game: `text[key]` is Text(key) and
+    // never adds a key.
+    class Table {
+    public:
+        using Map = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+        Table() = default;
+        explicit Table(Map entries) : entries_(std::move(entries)) {}
+
+        const std::string& operator[](std::string_view key) const { return Language::Text(key); }
+        // The text of `key` or null, without reporting a miss.
+        const std::string* Get(std::string_view key) const {
+            auto it = entries_.find(key);
+            return it == entries_.end() ? nullptr : &it->second;
+        }
+        bool contains(std::string_view key) const { return Get(key) != nullptr; }
+        std::size_t size() const { return entries_.size(); }
+        bool empty() const { return entries_.empty(); }
+        void clear() { entries_.clear(); }
+
+    private:
+        Map entries_;
+    };
 
     static inline Language* Instance = nullptr;
     // The active table: empty until the first language is set, then replaced whole at
-    // every switch and never edited in place. Read it through Text or Find, which report
-    // a missing key; a reference into it lasts until the next switch.
+    // every switch and never edited in place. `text[key]`, Text and Find report a missing
+    // key; a reference into it lasts until the next switch.
     static inline Table text;
     // True while `text` is the complete table of the chosen language; false at start and
     // from the beginning of a switch until the new table is in place.
