@@ -8,6 +8,7 @@
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
@@ -85,6 +86,7 @@ void BuildCore(SceneParts& parts) {
     parts.global = &game.AddComponent<Global>();
     parts.parse = &game.AddComponent<Parse>();
     game.AddComponent<Korvanti::Extensions>();
+    game.AddComponent<Language>();
     parts.manager = &game.AddComponent<Manager>();
     game.AddComponent<MapGenerator>();
     parts.spaceship = &game.AddComponent<Spaceship>();
