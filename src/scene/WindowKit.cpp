@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <unordered_map>
+
+#include "assets/GameArt.h"
+#include "assets/GamePalette.h"
 #include "engine/art/PictureDraw.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "game/localisation/LanguageTables.h"
+#include "game/localisation/LanguageText.h"
 #include "game/ui/ButtonGrayed.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
@@ -27,102 +32,46 @@ using engine::Vector2;
 
 namespace {
 
-Pixel P(Color c) { return Pixel::FromColor(c); }
+Pixel C(char letter) { return GamePalette::Colour(letter); }
 constexpr Pixel kClear{0, 0, 0, 0};
 
-// Cuts the four corner pixels: frames look rounded.
-void CutCorners(Picture& p) {
-    int w = p.width() - 1, h = p.height() - 1;
-    for (int x : {0, w})
-        for (int y : {0, h}) p.SetPixel(x, y, kClear);
-}
-
-// A rounded frame: an outline with its corner pixels cut, a face, a light top row and a
-// shaded bottom of `lip` rows.
-Picture Frame(int w, int h, Color outline, Color face, Color light, Color shade, int lip) {
-    Picture p(w, h, kClear);
-    PictureDraw::FillRect(p, 0, 0, w, h, P(outline));
-    CutCorners(p);
-    PictureDraw::FillRect(p, 1, 1, w - 2, h - 2, P(face));
-    PictureDraw::FillRect(p, 1, h - 2, w - 2, 1, P(light));
-    PictureDraw::FillRect(p, 1, 1, w - 2, lip, P(shade));
-    return p;
-}
-
-Picture PanelPicture() {
-    Picture p(16, 16, kClear);
-    PictureDraw::FillRect(p, 0, 0, 16, 16, P(Look::ink));
-    CutCorners(p);
-    PictureDraw::FillRect(p, 1, 1, 14, 14, P(Look::steel));
-    PictureDraw::FillRect(p, 1, 14, 14, 1, P(Look::frost));  // light from above left
-    PictureDraw::FillRect(p, 1, 1, 1, 14, P(Look::frost));
-    PictureDraw::FillRect(p, 3, 3, 10, 10, P(Look::ink));
-    PictureDraw::FillRect(p, 4, 4, 8, 8, P(Look::panel));
-    return p;
-}
-
-Picture SmallFramePicture() {
-    Picture p(10, 10, kClear);
-    PictureDraw::FillRect(p, 0, 0, 10, 10, P(Look::ink));
-    CutCorners(p);
-    PictureDraw::FillRect(p, 1, 1, 8, 8, P(Look::amber));
-    PictureDraw::FillRect(p, 2, 2, 6, 6, P(Look::panel));
-    return p;
-}
-
-Picture CoverPicture() {
-    Picture p(12, 12, kClear);
-    PictureDraw::FillRect(p, 0, 0, 12, 12, P(Look::darkGrey.WithAlpha(0.9f)));
-    CutCorners(p);
-    PictureDraw::FillRect(p, 1, 1, 10, 10, P(Look::grey.WithAlpha(0.72f)));
-    return p;
-}
-
-Picture TogglePicture(bool on) {
-    Picture p(24, 12, kClear);
-    Color track = on ? Look::green : Look::darkGrey;
-    PictureDraw::FillRect(p, 0, 0, 24, 12, P(Look::ink));
-    CutCorners(p);
-    PictureDraw::FillRect(p, 1, 1, 22, 10, P(track));
-    int knob = on ? 13 : 1;
-    PictureDraw::FillRect(p, knob, 1, 10, 10, P(Look::ink));
-    PictureDraw::FillRect(p, knob + 1, 2, 8, 8, P(on ? Look::text : Look::grey));
-    PictureDraw::FillRect(p, knob + 1, 8, 8, 1, P(on ? Color::White() : Look::textDim));
-    return p;
-}
-
-Picture PadlockPicture() {
-    Picture p(11, 13, kClear);
-    PictureDraw::StrokeRect(p, 2, 6, 7, 7, P(Look::ink), 1);
-    PictureDraw::StrokeRect(p, 3, 6, 5, 6, P(Look::textDim), 1);
-    PictureDraw::FillRect(p, 0, 0, 11, 8, P(Look::ink));
-    PictureDraw::FillRect(p, 1, 1, 9, 6, P(Look::amber));
-    PictureDraw::FillRect(p, 1, 6, 9, 1, P(Look::text));
-    PictureDraw::FillRect(p, 5, 2, 1, 3, P(Look::ink));
+// A frame with its corner pixels cut: an ink outline, a ring of `ring` and a `face`.
+Picture Frame(int size, char ring, char face) {
+    Picture p(size, size, kClear);
+    PictureDraw::FillRect(p, 0, 0, size, size, C('k'));
+    for (int x : {0, size - 1})
+        for (int y : {0, size - 1}) p.SetPixel(x, y, kClear);
+    PictureDraw::FillRect(p, 1, 1, size - 2, size - 2, C(ring));
+    PictureDraw::FillRect(p, 2, 2, size - 4, size - 4, C(face));
     return p;
 }
 
 Picture CrossPicture() {
-    Picture p = Frame(12, 12, Look::ink, Look::red, Color(1, 0.6f, 0.6f), Color(0.6f, 0.12f, 0.16f), 1);
-    PictureDraw::Line(p, 3, 3, 8, 8, P(Look::text));
-    PictureDraw::Line(p, 3, 8, 8, 3, P(Look::text));
-    PictureDraw::Line(p, 4, 3, 8, 7, P(Look::text));
-    PictureDraw::Line(p, 4, 8, 8, 4, P(Look::text));
-    return p;
-}
-
-// Points down; its tip is the bottom middle.
-Picture PointerPicture() {
-    Picture p(21, 24, kClear);
-    PictureDraw::FillRect(p, 7, 11, 7, 12, P(Look::amber));
-    // The head widens from the tip at the bottom row up to the stem.
-    for (int row = 0; row < 10; ++row) PictureDraw::FillRect(p, 10 - row, row + 1, 2 * row + 1, 1, P(Look::amber));
-    PictureDraw::FillRect(p, 8, 12, 2, 10, P(Look::text));  // a glint along the stem
-    PictureDraw::Outline(p, P(Look::ink));
+    Picture p = Frame(12, 'm', 'r');
+    PictureDraw::FillRect(p, 2, 9, 8, 1, C('R'));  // lit from above
+    for (int i = 0; i < 6; ++i) {
+        p.SetPixel(3 + i, 3 + i, C('w'));
+        p.SetPixel(3 + i, 8 - i, C('w'));
+    }
     return p;
 }
 
 }  // namespace
+
+const std::shared_ptr<engine::Sprite>& SpriteOf(const Art& art) {
+    // The catalogue lives as long as the program, so its pictures can be keys.
+    static std::unordered_map<const Art*, std::shared_ptr<engine::Sprite>> made;
+    auto& sprite = made[&art];
+    if (!sprite) {
+        const ArtBorder b = art.border;
+        sprite = engine::Sprite::Create(
+            engine::Texture::FromPicture(art.picture),
+            {0, 0, static_cast<float>(art.picture.width()), static_cast<float>(art.picture.height())}, art.pivot,
+            engine::Sprite::kDefaultPixelsPerUnit,
+            {static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right), static_cast<float>(b.top)});
+    }
+    return sprite;
+}
 
 std::shared_ptr<engine::Sprite> SpriteOf(Picture picture, engine::SpriteBorder border) {
     auto texture = engine::Texture::FromPicture(std::move(picture));
@@ -131,19 +80,32 @@ std::shared_ptr<engine::Sprite> SpriteOf(Picture picture, engine::SpriteBorder b
 }
 
 const Look& Look::Get() {
-    static const Look look{
-        .panelFrame = SpriteOf(PanelPicture(), {4, 4, 4, 4}),
-        .titleTab = SpriteOf(Frame(12, 12, ink, blue, sky, deepBlue, 1), {4, 4, 4, 4}),
-        .button = SpriteOf(Frame(12, 12, ink, blue, sky, deepBlue, 2), {4, 4, 4, 4}),
-        .buttonQuiet = SpriteOf(Frame(12, 12, ink, steel, frost, darkGrey, 2), {4, 4, 4, 4}),
-        .cover = SpriteOf(CoverPicture(), {3, 3, 3, 3}),
-        .toggleOff = SpriteOf(TogglePicture(false)),
-        .toggleOn = SpriteOf(TogglePicture(true)),
-        .smallFrame = SpriteOf(SmallFramePicture(), {3, 3, 3, 3}),
-        .padlock = SpriteOf(PadlockPicture()),
-        .cross = SpriteOf(CrossPicture()),
-        .pointer = engine::Sprite::Create(engine::Texture::FromPicture(PointerPicture()), {0.5f, 0}),
-    };
+    static const Look look = [] {
+        const InterfaceArt& ui = GameArt::Get().Interface();
+        const IconArt& icons = GameArt::Get().Icons();
+        Look l;
+        l.panel = SpriteOf(ui.panel);
+        l.titleBar = SpriteOf(ui.titleBar);
+        l.button = SpriteOf(ui.buttonNormal);
+        l.buttonPressed = SpriteOf(ui.buttonPressed);
+        l.buttonDisabled = SpriteOf(ui.buttonDisabled);
+        l.buttonPlain = SpriteOf(ui.buttonPlain);
+        l.cover = SpriteOf(ui.lockedCover);
+        l.toggleOff = SpriteOf(ui.toggleOff);
+        l.toggleOn = SpriteOf(ui.toggleOn);
+        l.speechBubble = SpriteOf(ui.speechBubble);
+        l.speechTail = SpriteOf(ui.speechTail);
+        l.astronaut = SpriteOf(ui.astronaut);
+        l.doorTop = SpriteOf(ui.doorTop);
+        l.doorBottom = SpriteOf(ui.doorBottom);
+        l.steamPuff = SpriteOf(ui.steamPuff);
+        l.pointer = SpriteOf(ui.pointerArrow);
+        l.lock = SpriteOf(icons.lock);
+        l.logo = SpriteOf(icons.logo);
+        l.hintFrame = SpriteOf(Frame(10, 'O', 'n'), {3, 3, 3, 3});
+        l.cross = SpriteOf(CrossPicture());
+        return l;
+    }();
     return look;
 }
 
@@ -155,8 +117,12 @@ std::string TextOf(std::string_view key) {
 }
 
 void SetTextKey(engine::Text& text, std::string_view key) {
-    // Until the texts follow the chosen language, the English words of the key.
+    // The English words until a language is active; then the language's, and again at
+    // every switch.
     text.SetText(TextOf(key));
+    auto* bound = text.GetComponent<LanguageText>();
+    if (!bound) bound = &text.gameObject().AddComponent<LanguageText>();
+    bound->value = std::string(key);
 }
 
 engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_view key, Vector2 size, int fontSize,
@@ -171,7 +137,7 @@ engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_
 // ---- controls -------------------------------------------------------------------------
 
 engine::Image& MakePanel(engine::Transform& parent, std::string name, Vector2 size) {
-    engine::Image& image = Ui::CreateImage(parent, std::move(name), size, Color::White(), Look::Get().panelFrame);
+    engine::Image& image = Ui::CreateImage(parent, std::move(name), size, Color::White(), Look::Get().panel);
     image.SetType(engine::ImageType::Sliced);
     return image;
 }
@@ -180,13 +146,25 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
                            std::function<void()> onClick, ButtonStyle style) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());
     engine::Button& b = Ui::CreateButton(parent, std::move(name), "", size, std::move(onClick));
+    const Look& look = Look::Get();
     auto* image = b.gameObject().GetComponent<engine::Image>();
-    image->SetSprite(style == ButtonStyle::Main ? Look::Get().button : Look::Get().buttonQuiet);
     image->SetType(engine::ImageType::Sliced);
-    image->SetColor(Color::White());
+    if (style == ButtonStyle::Main) {
+        image->SetSprite(look.button);
+        image->SetColor(Color::White());
+        // The pressed and disabled faces take the place of the tints.
+        b.SetColors({Color::White(), Color::White(), Color::White()});
+        auto& faces = b.gameObject().AddComponent<ButtonLook>();
+        faces.normal = look.button;
+        faces.pressed = look.buttonPressed;
+        faces.disabled = look.buttonDisabled;
+    } else {
+        image->SetSprite(look.buttonPlain);
+        image->SetColor(Look::lightSteel);
+    }
     if (engine::Transform* label = b.transform().Find("Text")) {
         auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetColor(Look::text);
+        text->SetColor(style == ButtonStyle::Main ? Look::text : Look::ink);
         // Sits on the face, above the button's lower lip.
         Ui::Rect(*text).SetAnchoredPosition({0, 1});
         if (!key.empty()) SetTextKey(*text, key);
@@ -200,8 +178,8 @@ engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::str
     const Look& look = Look::Get();
     if (engine::Transform* bg = t.transform().Find("Background")) {
         auto& rect = static_cast<engine::RectTransform&>(*bg);
-        rect.SetSizeDelta({24, 12});
-        rect.SetAnchoredPosition({12, 0});
+        rect.SetSizeDelta({22, 12});
+        rect.SetAnchoredPosition({11, 0});
         auto* image = bg->gameObject().GetComponent<engine::Image>();
         image->SetSprite(look.toggleOff);
         image->SetColor(Color::White());
@@ -234,7 +212,8 @@ void BuildCover(engine::GameObject& root) {
     button.onClick.AddListener(cover, [c = engine::Ref<ButtonGrayed>(&cover)] {
         if (c) c->PlayWrong();
     });
-    engine::Image& lock = Ui::CreateImage(root.transform(), "Padlock", {11, 13}, Color::White(), Look::Get().padlock);
+    engine::Image& lock = Ui::CreateImage(root.transform(), "Padlock", {0, 0}, Color::White(), Look::Get().lock);
+    lock.SetNativeSize();
     lock.SetRaycastTarget(false);
 }
 
@@ -294,7 +273,7 @@ Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
 
     if (!spec.titleKey.empty()) {
         // A tab across the top edge that grows with the panel; its words show once they fit.
-        engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), look.titleTab);
+        engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), look.titleBar);
         tab.SetType(engine::ImageType::Sliced);
         Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
         Ui::Rect(tab).SetSizeDelta({-28, 24});
@@ -303,7 +282,7 @@ Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
         Ui::Rect(title).StretchToParent();
         Ui::Rect(title).SetAnchoredPosition({0, 1});
         title.SetWrap(false);
-        title.gameObject().AddComponent<ShowWhenFits>();
+        title.gameObject().AddComponent<ShowWhenFits>().fullWidth = spec.size.x - 28;
         w.title = &title;
     }
 
@@ -375,11 +354,22 @@ void HintPointer::LateUpdate() {
     transform().SetLocalPosition({home_.x, home_.y + bob, home_.z});
 }
 
+void ButtonLook::LateUpdate() {
+    auto* button = GetComponent<engine::Selectable>();
+    auto* image = GetComponent<engine::Image>();
+    if (!button || !image) return;
+    const std::shared_ptr<engine::Sprite>& face = !button->IsInteractable() && disabled ? disabled
+                                                  : button->isPressed() && pressed     ? pressed
+                                                                                       : normal;
+    if (face && image->sprite() != face) image->SetSprite(face);
+}
+
 void ShowWhenFits::LateUpdate() {
     auto* text = GetComponent<engine::Text>();
     auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
     if (!text || !rect) return;
-    bool fits = text->preferredSize().x <= rect->size().x;
+    float width = rect->size().x;
+    bool fits = text->preferredSize().x <= width || (fullWidth > 0 && width >= fullWidth - 0.5f);
     if (text->enabled() != fits) text->SetEnabled(fits);
 }
 

@@ -24,9 +24,9 @@
 // Texts are given by their key in the language tables. SetTextKey is the one place that
 // turns a key into the words shown.
 //
-// Pictures are drawn by code here in one small palette (Look) until the game's art
-// catalogue takes their place; frames are nine-slice (one picture pixel is one canvas
-// unit), so any size keeps its border.
+// The pictures are the art catalogue's (Look); frames are nine-slice (one picture pixel
+// is one canvas unit), so any size keeps its border. Main buttons show the catalogue's
+// pressed and disabled faces (ButtonLook).
 #pragma once
 
 #include <functional>
@@ -53,6 +53,7 @@ class Transform;
 
 namespace floemark {
 
+struct Art;
 class WindowsSystem;
 
 namespace kit {
@@ -60,38 +61,36 @@ namespace kit {
 // ---- the look -------------------------------------------------------------------------
 
 struct Look {
-    // Colours of the frames and texts.
-    static constexpr engine::Color ink{0.04f, 0.05f, 0.12f, 1};       // outlines
-    static constexpr engine::Color panel{0.10f, 0.13f, 0.27f, 1};     // window fill
-    static constexpr engine::Color steel{0.29f, 0.35f, 0.55f, 1};     // frame
-    static constexpr engine::Color frost{0.62f, 0.83f, 1.00f, 1};     // frame highlight
-    static constexpr engine::Color blue{0.23f, 0.51f, 0.84f, 1};      // button face
-    static constexpr engine::Color deepBlue{0.12f, 0.29f, 0.54f, 1};  // button shade
-    static constexpr engine::Color sky{0.55f, 0.78f, 1.00f, 1};       // button light
-    static constexpr engine::Color grey{0.42f, 0.44f, 0.50f, 1};
-    static constexpr engine::Color darkGrey{0.24f, 0.25f, 0.30f, 1};
-    static constexpr engine::Color amber{1.00f, 0.70f, 0.28f, 1};     // hints and pointers
-    static constexpr engine::Color rust{0.77f, 0.40f, 0.12f, 1};
-    static constexpr engine::Color red{0.88f, 0.28f, 0.28f, 1};
-    static constexpr engine::Color green{0.36f, 0.78f, 0.38f, 1};
-    static constexpr engine::Color text{0.93f, 0.96f, 1.00f, 1};
-    static constexpr engine::Color textDim{0.70f, 0.76f, 0.88f, 1};
+    // Colours of texts and tints, from the game's palette (its letter in brackets).
+    static constexpr engine::Color ink = engine::Color::Bytes(0x0b, 0x0e, 0x1f);        // k
+    static constexpr engine::Color navy = engine::Color::Bytes(0x1a, 0x1f, 0x3d);       // n
+    static constexpr engine::Color steel = engine::Color::Bytes(0x6e, 0x75, 0x89);      // g
+    static constexpr engine::Color lightSteel = engine::Color::Bytes(0xa3, 0xa9, 0xb8); // G
+    static constexpr engine::Color text = engine::Color::Bytes(0xe6, 0xeb, 0xf2);       // w
+    static constexpr engine::Color amber = engine::Color::Bytes(0xff, 0xb3, 0x47);      // O
+    static constexpr engine::Color orange = engine::Color::Bytes(0xf0, 0x7c, 0x2a);     // o
+    static constexpr engine::Color sky = engine::Color::Bytes(0x5a, 0xb8, 0xf0);        // C
+    static constexpr engine::Color ice = engine::Color::Bytes(0x9f, 0xe3, 0xf5);        // i
 
     // Font sizes (canvas units; Unifont stays sharp at multiples of 8).
     static constexpr int kBody = 8;
     static constexpr int kTitle = 16;
 
-    // Frames, by their nine-slice border.
-    const std::shared_ptr<engine::Sprite> panelFrame, titleTab, button, buttonQuiet, cover, toggleOff, toggleOn,
-        smallFrame;
-    // Pictures drawn at their size.
-    const std::shared_ptr<engine::Sprite> padlock, cross, pointer;
+    // Frames (nine-slice) and pictures of the art catalogue, as interface sprites.
+    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonPlain, cover,
+        toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock, logo;
+    // Drawn here: the small amber frame of the hints' pictures and notes, and the cross
+    // that closes a window.
+    std::shared_ptr<engine::Sprite> hintFrame, cross;
 
-    // The pictures, made once.
+    // Made once, from the catalogue.
     static const Look& Get();
 };
 
-// A picture made by code: one picture pixel is one canvas unit on the interface.
+// The sprite of an interface picture of the catalogue: one picture pixel is one canvas
+// unit; its nine-slice border comes along. Made once per picture.
+const std::shared_ptr<engine::Sprite>& SpriteOf(const floemark::Art& art);
+// A sprite of a picture made by code, at the same scale.
 std::shared_ptr<engine::Sprite> SpriteOf(engine::Picture picture, engine::SpriteBorder border = {});
 
 // ---- texts ----------------------------------------------------------------------------
@@ -172,10 +171,19 @@ private:
     engine::Vector3 home_;
 };
 
+// Gives a button the catalogue's faces: pressed while a pointer holds it, disabled while
+// it does not take presses, normal otherwise.
+class ButtonLook : public engine::Component {
+public:
+    std::shared_ptr<engine::Sprite> normal, pressed, disabled;
+    void LateUpdate() override;
+};
+
 // Shows its object's text only while the words fit its rectangle's width: a title on a
 // window that is still growing.
 class ShowWhenFits : public engine::Component {
 public:
+    float fullWidth = 0;  // at this width (the open window's) the words show whatever their length
     void LateUpdate() override;
 };
 
