@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "game/localisation/Language.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/GameTestWorld.h"
@@ -56,6 +57,21 @@ TEST_F(KitFixture, ABuiltWindowOpensWithItsTitleContentAndButtonAndItsCrossClose
     EXPECT_FALSE(win.system->isOpen);
     EXPECT_FALSE(win.object->activeSelf());
     EXPECT_FALSE(win.button->gameObject().activeSelf());
+}
+
+TEST_F(KitFixture, ControlsSpeakTheChosenLanguageAndShowTheirState) {
+    engine::Button& yes = kit::MakeButton(*layer, "ButtonYes", "menu_yes", {60, 20});
+    auto* label = yes.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    auto* face = yes.GetComponent<engine::Image>();
+    w.Step();
+    EXPECT_EQ(label->text(), "Yes") << "English until a language is set";
+    EXPECT_EQ(face->sprite(), kit::Look::Get().button);
+    w.language->SetLang("pl");
+    w.Step();
+    EXPECT_EQ(label->text(), "Tak");
+    yes.SetInteractable(false);
+    w.Step();
+    EXPECT_EQ(face->sprite(), kit::Look::Get().buttonDisabled);
 }
 
 TEST_F(KitFixture, AHintPointerRestsAboveTheButtonItIsAimedAt) {
