@@ -21,8 +21,14 @@
 // that plays the error sound and shows the not-unlocked label), MakePanel (a framed
 // panel). Templates the game manager instantiates: GreyCoverTemplate, NotUnlockedTemplate.
 //
-// Texts are given by their key in the language tables. SetTextKey is the one place that
-// turns a key into the words shown.
+// Texts are given by their key in the language tables: SetTextKey (which MakeText,
+// MakeButton, MakeToggle and the window title use) shows the English words and binds the
+// key with a LanguageText, so the text follows the chosen language. Words the game writes
+// itself (counts, messages) go to a text made with an empty key.
+//
+// Windows share the screen-wide layer SceneParts::windowLayer; their drawing orders
+// (132, 134, ... as they open; 115 for "UIWindowGameOver") lie below the hints (150), the
+// astronaut's speech (160) and the loading doors (200).
 //
 // The pictures are the art catalogue's (Look); frames are nine-slice (one picture pixel
 // is one canvas unit), so any size keeps its border. Main buttons show the catalogue's
@@ -95,7 +101,7 @@ std::shared_ptr<engine::Sprite> SpriteOf(engine::Picture picture, engine::Sprite
 
 // ---- texts ----------------------------------------------------------------------------
 
-// Shows the words of `key` in `text`.
+// Shows the words of `key` in `text`, now and after every language switch.
 void SetTextKey(engine::Text& text, std::string_view key);
 // The words of `key` (the key itself when the tables do not have it).
 std::string TextOf(std::string_view key);

@@ -3,6 +3,7 @@
 #include "app/sim/SimDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/LoadingScreen.h"
@@ -63,8 +64,11 @@ void AddWindowCommands(SimDriver& driver) {
                           int id = static_cast<int>(*n);
                           Tutorial::SetKey(id, "open");
                           t->EnableTutorialCanvas(id);
-                          auto words = LanguageTables::Text("en", "tutorial" + std::to_string(id) + "_info");
-                          if (words && id != 7) t->EnableAstronautCanvas(std::string(*words));
+                          // Hint 7's words are on its own canvas; hints 1 and 3 have none to speak.
+                          std::string key = "tutorial" + std::to_string(id) + "_info";
+                          auto english = LanguageTables::Text("en", key);
+                          if (english && id != 7)
+                              t->EnableAstronautCanvas(Language::isSet ? Language::Text(key) : std::string(*english));
                           return std::nullopt;
                       });
 }
