@@ -253,13 +253,13 @@ engine::Transform& MakeWindowLayer(engine::Scene& scene) {
     return Ui::CreateCanvas(scene, "CanvasWindows", 130).transform();
 }
 
-Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
+Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     engine::Scene& scene = parent.gameObject().scene();
     engine::Scene::BuildScope scope(scene);
     const Look& look = Look::Get();
     Window w;
 
-    engine::Image& panel = MakePanel(parent, spec.name, spec.size);
+    engine::Image& panel = MakePanel(parent, options.name, options.size);
     w.object = &panel.gameObject();
     auto& canvas = w.object->AddComponent<engine::Canvas>();
     canvas.SetOverrideSorting(true);
@@ -267,22 +267,22 @@ Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
 
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
-    Vector2 inside = spec.contentSize.SqrLength() > 0 ? spec.contentSize
-                                                      : Vector2{spec.size.x - 2 * kSide, spec.size.y - kTop - kBottom};
+    Vector2 inside = options.contentSize.SqrLength() > 0 ? options.contentSize
+                                                      : Vector2{options.size.x - 2 * kSide, options.size.y - kTop - kBottom};
     int fix = static_cast<int>(std::lround(-(kTop - kBottom) / 2));
 
-    if (!spec.titleKey.empty()) {
+    if (!options.titleKey.empty()) {
         // A tab across the top edge that grows with the panel; its words show once they fit.
         engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), look.titleBar);
         tab.SetType(engine::ImageType::Sliced);
         Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
         Ui::Rect(tab).SetSizeDelta({-28, 24});
         Ui::Rect(tab).SetAnchoredPosition({0, -2});
-        engine::Text& title = MakeText(tab.transform(), "Text", spec.titleKey, {0, 0}, Look::kTitle);
+        engine::Text& title = MakeText(tab.transform(), "Text", options.titleKey, {0, 0}, Look::kTitle);
         Ui::Rect(title).StretchToParent();
         Ui::Rect(title).SetAnchoredPosition({0, 1});
         title.SetWrap(false);
-        title.gameObject().AddComponent<ShowWhenFits>().fullWidth = spec.size.x - 28;
+        title.gameObject().AddComponent<ShowWhenFits>().fullWidth = options.size.x - 28;
         w.title = &title;
     }
 
@@ -293,18 +293,18 @@ Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
 
     auto& system = w.object->AddComponent<WindowsSystem>();
     w.system = &system;
-    system.windowSize = spec.size;
+    system.windowSize = options.size;
     system.contentSize = inside;
     system.contentPositionFix = fix;
-    system.windowSmallSize = spec.smallSize;
-    system.canBeClosedByESC = spec.canBeClosedByESC;
-    system.canCloseOtherWindows = spec.canCloseOtherWindows;
-    system.disableButtonWhenClosed = spec.disableButtonWhenClosed;
+    system.windowSmallSize = options.smallSize;
+    system.canBeClosedByESC = options.canBeClosedByESC;
+    system.canCloseOtherWindows = options.canCloseOtherWindows;
+    system.disableButtonWhenClosed = options.disableButtonWhenClosed;
     system.Window_Content = &content;
     if (w.title) system.Window_Title = &w.title->transform().parent()->gameObject();
     engine::Ref<WindowsSystem> toggle(&system);
 
-    if (spec.closeCross) {
+    if (options.closeCross) {
         engine::Button& close = Ui::CreateButton(content.transform(), "Close", "", {12, 12}, [toggle] {
             if (toggle) toggle->WindowChangeState();
         });
@@ -319,14 +319,14 @@ Window BuildWindow(engine::Transform& parent, const WindowSpec& spec) {
         w.close = &close;
     }
 
-    if (!spec.buttonKey.empty()) {
-        engine::Button& b = MakeButton(parent, spec.name + "Button", spec.buttonKey, {std::min(spec.size.x - 40, 120.0f), 22},
-                                       spec.onButton);
+    if (!options.buttonKey.empty()) {
+        engine::Button& b = MakeButton(parent, options.name + "Button", options.buttonKey, {std::min(options.size.x - 40, 120.0f), 22},
+                                       options.onButton);
         auto& order = b.gameObject().AddComponent<engine::Canvas>();
         order.SetOverrideSorting(true);
         order.SetSortingOrder(125);
-        Ui::Rect(b).SetAnchoredPosition({0, -spec.size.y / 2});
-        if (spec.disableButtonWhenClosed) b.gameObject().SetActive(false);
+        Ui::Rect(b).SetAnchoredPosition({0, -options.size.y / 2});
+        if (options.disableButtonWhenClosed) b.gameObject().SetActive(false);
         system.Window_Button = &b;
         w.button = &b;
     }

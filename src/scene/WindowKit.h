@@ -131,7 +131,7 @@ engine::Template NotUnlockedTemplate();
 
 // ---- windows --------------------------------------------------------------------------
 
-struct WindowSpec {
+struct WindowOptions {
     std::string name{};                // the panel's object name ("UIWindowGameOver" draws beneath others)
     std::string titleKey{};            // empty: no title
     engine::Vector2 size{220, 140};    // the open window
@@ -157,7 +157,7 @@ struct Window {
 // The screen-wide canvas the dialogs live on (windows draw by their own orders above it).
 engine::Transform& MakeWindowLayer(engine::Scene& scene);
 // A window on `parent` (usually the window layer), closed and ready to toggle.
-Window BuildWindow(engine::Transform& parent, const WindowSpec& spec);
+Window BuildWindow(engine::Transform& parent, const WindowOptions& options);
 // The size of a window's content area.
 engine::Vector2 ContentSize(const Window& w);
 
