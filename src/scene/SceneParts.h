@@ -9,9 +9,11 @@ namespace floemark {
 
 class Audio;
 class Global;
+class IceBehaviour;
 class Manager;
 class Parse;
 class Spaceship;
+class SpaceshipController;
 class Tutorial;
 
 struct SceneParts {
@@ -23,9 +25,14 @@ struct SceneParts {
     Spaceship* spaceship = nullptr;
     Audio* audio = nullptr;
     Tutorial* tutorial = nullptr;
+    SpaceshipController* rig = nullptr;  // the flight world's rig and its ice
+    IceBehaviour* ice = nullptr;
 };
 
 // The camera, the central components and the sound.
 void BuildCore(SceneParts& parts);
+// The flight's world: the rig, the ice and its label, the star field, the station, and
+// the templates the spawners and boosters create, wired into the game manager.
+void BuildFlightWorld(SceneParts& parts);
 
 }  // namespace floemark
