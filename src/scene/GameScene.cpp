@@ -7,6 +7,7 @@ namespace floemark {
 void BuildGameScene(engine::Scene& scene) {
     SceneParts parts{scene};
     BuildCore(parts);
+    BuildFlightWorld(parts);
     BuildOverlays(parts);
 }
 

@@ -11,9 +11,11 @@ namespace floemark {
 
 class Audio;
 class Global;
+class IceBehaviour;
 class Manager;
 class Parse;
 class Spaceship;
+class SpaceshipController;
 class Tutorial;
 namespace kit {
 class HintPointer;
@@ -33,6 +35,8 @@ struct SceneParts {
     // The pointer of each hint, by tutorial number (none for 0 and 11): aim one at its
     // button with `hintPointer[n]->target = &Ui::Rect(button);`.
     std::array<kit::HintPointer*, 12> hintPointer{};
+    SpaceshipController* rig = nullptr;  // the flight world's rig and its ice
+    IceBehaviour* ice = nullptr;
 };
 
 // The camera, the central components and the sound.
@@ -41,5 +45,8 @@ void BuildCore(SceneParts& parts);
 // and the astronaut's speech, the loading doors, the grey cover and not-unlocked label
 // templates.
 void BuildOverlays(SceneParts& parts);
+// The flight's world: the rig, the ice and its label, the star field, the station, and
+// the templates the spawners and boosters create, wired into the game manager.
+void BuildFlightWorld(SceneParts& parts);
 
 }  // namespace floemark

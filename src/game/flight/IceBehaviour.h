@@ -4,6 +4,7 @@
 // catches.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,9 +36,11 @@ public:
 
     void Awake() override { Instance = this; }
     void Start() override;
+    void FixedUpdate() override { ++step_; }
     void Update() override;
     void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     // scale = max(durability / 100, 0.2), and the block takes it.
@@ -50,10 +53,24 @@ public:
     void Show100Percent() { RestartShowIcePercent(); }
     engine::Routine ShowIcePercent();
 
+    // The damage of a hit by an asteroid of `mass` on ice at `durability` with the
+    // ship's damage factor: what the hit leaves of the durability.
+    static float DurabilityAfterHit(float durability, float mass, float damageFactor);
+
 private:
     void RestartShowIcePercent();
     void HitByAsteroid(const engine::Collision2D& collision);
-    bool polygonRemoved_ = false;
+    void TakePickup(engine::GameObject& pickup);
+    // One asteroid touching both of the block's colliders is one hit, not two: an enter
+    // from an asteroid that was in touch in this step or the one before is the same
+    // impact.
+    bool SameImpact(engine::GameObject& asteroid);
+    struct Touching {
+        engine::Ref<engine::GameObject> asteroid;
+        int64_t step = 0;
+    };
+    std::vector<Touching> touching_;
+    int64_t step_ = 0;
 };
 
 }  // namespace floemark

@@ -4,6 +4,8 @@
 
 namespace floemark {
 
+void Manager::EndGame() { StartRoutine(IE_EndGame()); }
+
 engine::Routine Manager::IE_EndGame() {
     // The first-run tutorial only raises its flag and flies on.
     if (Global::Instance && Global::Instance->player->level == 0) {

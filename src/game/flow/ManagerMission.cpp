@@ -1,27 +1,26 @@
-// Mission preparation: the not-unlocked note.
+// Mission preparation: the booster buttons' counters and grey covers.
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/flow/Manager.h"
+#include "game/profile/Global.h"
 
 namespace floemark {
 
-void Manager::SpawnNotUnlocked() {
-    if (!text_notUnlocked) return;
-    // Where the finger or the mouse is, through the main camera.
-    engine::Vector2 screen = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                             : engine::Input::pointerPosition();
-    engine::Vector3 world{screen.x, screen.y, 0};
-    if (engine::Camera* camera = engine::Camera::main()) world = camera->ScreenToWorldPoint(world);
-    engine::Transform* parent = canvasAlwaysActive ? &canvasAlwaysActive->transform() : nullptr;
-    engine::GameObject& note = scene().Instantiate(text_notUnlocked, parent, world, 0);
-    // Drawn on top of the canvas it sits in.
-    if (auto* canvas = note.GetComponent<engine::Canvas>()) canvas->SetOverrideSorting(true);
-    engine::Vector3 local = note.transform().localPosition();
-    note.transform().SetLocalPosition({local.x, local.y, 0});
+void Manager::RefreshBonusAmount(int id) {
+    if (id < 0) {
+        for (int i = 0; i < 4; ++i) RefreshBonusAmount(i);
+        return;
+    }
+    if (!Global::Instance) return;
+    const std::vector<int>& boosters = Global::Instance->player->boosters;
+    const size_t i = static_cast<size_t>(id);
+    const int count = i < boosters.size() ? boosters[i] : 0;
+    if (i < bonusAmountText.size() && bonusAmountText[i]) bonusAmountText[i]->SetText(std::to_string(count));
+    if (i >= bonusGrayed.size() || !bonusGrayed[i]) return;
+    // A button can be pressed only in flight with a positive count. Until the boosters'
+    // unlock flags exist every booster counts as unlocked.
+    if (count <= 0 || !canControlUpDownMovement) bonusGrayed[i]->SetActive(true);
+    else bonusGrayed[i]->SetActive(false);
 }
 
 }  // namespace floemark

@@ -24,8 +24,9 @@ void MapGenerator::GenerateMap(GameObject* render, GameObject* mask, GameObject*
     gasPlanet = r.gasPlanet;
     sunPlanet = r.sunPlanet;
     regions = r.regions;
+    // The whole palette row, one colour per column; the bands use its first seven.
     colors.clear();
-    for (const TerrainType& t : r.regions) colors.push_back(t.colour);
+    for (int x = 0; x < pallete.width(); ++x) colors.push_back(pallete.GetColor(x, r.kind));
 
     const float w = static_cast<float>(r.picture.width());
     const float h = static_cast<float>(r.picture.height());

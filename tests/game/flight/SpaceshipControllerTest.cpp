@@ -1,0 +1,209 @@
+// The ship rig: steering zones and band, follow points, the ice's slide and margin, the
+// recall when steering stops, the flames, the shield and the boosters' effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/flight/BonusExplode.h"
+#include "game/flight/BonusMaterialize.h"
+#include "game/flight/FlightWorld.h"
+
+namespace floemark {
+namespace {
+
+using engine::Input;
+using engine::Vector3;
+using testing_support::FlightWorld;
+
+TEST(SteeringZones, AOneThousandEightyPixelScreenSteersLeftOfTwoSeventyAndRightOfEightTen) {
+    struct Case {
+        float x;
+        bool left, right;
+    };
+    for (Case c : {Case{0, true, false}, Case{269.9f, true, false}, Case{270, false, false}, Case{540, false, false},
+                   Case{810, false, false}, Case{810.1f, false, true}, Case{1079, false, true}}) {
+        EXPECT_EQ(SpaceshipController::InLeftZone(c.x, 1080), c.left) << c.x;
+        EXPECT_EQ(SpaceshipController::InRightZone(c.x, 1080), c.right) << c.x;
+    }
+    // Whole-pixel division: 1081 / 2 - 1081 / 4 is 540 - 270.
+    EXPECT_TRUE(SpaceshipController::InLeftZone(269, 1081));
+    EXPECT_FALSE(SpaceshipController::InLeftZone(270, 1081));
+    EXPECT_TRUE(SpaceshipController::InRightZone(811, 1081));
+}
+
+TEST(SteeringZones, TheBandOfOnePointEightFiveIsOpen) {
+    EXPECT_FALSE(SpaceshipController::InSteeringBand(1.85f));
+    EXPECT_FALSE(SpaceshipController::InSteeringBand(-1.85f));
+    EXPECT_TRUE(SpaceshipController::InSteeringBand(std::nextafter(1.85f, 0.0f)));
+    EXPECT_TRUE(SpaceshipController::InSteeringBand(std::nextafter(-1.85f, 0.0f)));
+}
+
+struct RigFixture : ::testing::Test {
+    FlightWorld w;
+    SpaceshipController* rig = nullptr;
+    void SetUp() override {
+        rig = w.rig;
+        w.Step();
+    }
+    engine::Transform& Left() { return *rig->shipLeft; }
+    engine::Transform& Right() { return *rig->shipRight; }
+    // A finger held at screen pixels, through the frame's input.
+    void Touch(std::initializer_list<engine::Vector2> fingers) {
+        engine::InputFrame f;
+        int id = 1;
+        for (engine::Vector2 p : fingers) f.touches.push_back({id++, p, engine::TouchPhase::Moved});
+        Input::SetFrame(f);
+    }
+    static float ScreenY(float worldY) { return (worldY + 2.7f) / 5.4f * 960; }
+};
+
+TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFollowsAtItsAgility) {
+    w.Fly(4);
+    Touch({{20, ScreenY(1.0f)}, {520, ScreenY(-1.7f)}, {270, ScreenY(0.5f)}});
+    w.Step();
+    EXPECT_NEAR(rig->shipFollowLeft->localPosition().y, 1.0f, 1e-4);
+    EXPECT_NEAR(rig->shipFollowRight->localPosition().y, -1.5f, 1e-6);  // -1.7 clamped
+    // Ship 0 has agility 3: three units a second, one frame so far.
+    EXPECT_NEAR(Left().localPosition().y, 3.0f / 60, 1e-5);
+    EXPECT_NEAR(Right().localPosition().y, -3.0f / 60, 1e-5);
+    EXPECT_EQ(Left().localPosition().x, -1.0f);
+
+    // Outside the band nothing moves; the last touch of a zone wins.
+    Touch({{20, ScreenY(2.0f)}, {30, ScreenY(0.2f)}, {40, ScreenY(-0.4f)}});
+    w.Step();
+    EXPECT_NEAR(rig->shipFollowLeft->localPosition().y, -0.4f, 1e-4);
+    Input::Clear();
+    w.Step(60);
+    EXPECT_NEAR(Left().localPosition().y, -0.4f, 1e-5);
+    EXPECT_NEAR(Right().localPosition().y, -1.5f, 1e-5);
+}
+
+TEST_F(RigFixture, WithTheLeftShipOneUnitHigherForHalfASecondTheIceSlidesHalfTheTetherRight) {
+    w.Fly(4);
+    rig->icePos = 0.3f;
+    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 0.5f, 0});
+    for (engine::Transform* t : {&Right(), rig->shipFollowRight.Get()}) t->SetLocalPosition({1, -0.5f, 0});
+    w.Step(30);
+    EXPECT_NEAR(rig->icePos, 0.8f, 1e-4);
+    // The ice hangs on the tether at that place, turned toward the right ship.
+    Vector3 ice = rig->ice->localPosition();
+    EXPECT_NEAR(ice.x, -1 + 2 * 0.8f, 1e-4);
+    EXPECT_NEAR(ice.y, 0.5f - 0.8f, 1e-4);
+    EXPECT_NEAR(rig->ice->localRotation(), std::atan2(-1.0f, 2.0f) * engine::kRad2Deg, 0.01);
+
+    // Level ships: it stays where it is.
+    for (engine::Transform* t : {&Right(), rig->shipFollowRight.Get()}) t->SetLocalPosition({1, 0.5f, 0});
+    w.Step(30);
+    EXPECT_NEAR(rig->icePos, 0.8f, 1e-4);
+}
+
+TEST_F(RigFixture, TheIceKeepsAMarginFromTheShipsThatGrowsWithItsSize) {
+    EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(100), 0.14f);
+    EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(0), 0.07f);
+    w.Fly(4);
+    w.ice->durability = 50;
+    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 1.5f, 0});
+    w.Step(120);
+    EXPECT_NEAR(rig->icePos, 0.895f, 1e-5);
+    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, -1.5f, 0});
+    w.Step(120);
+    EXPECT_NEAR(rig->icePos, 0.105f, 1e-5);
+}
+
+TEST_F(RigFixture, WhenSteeringStopsTheShipsGlideBackAndOnlyThenTheIceDriftsToTheMiddle) {
+    w.Fly(4);
+    rig->icePos = 0.3f;
+    rig->shipFollowLeft->SetLocalPosition({-1, 1, 0});
+    rig->shipFollowRight->SetLocalPosition({1, 1, 0});
+    w.Step(30);
+    ASSERT_NEAR(Left().localPosition().y, 1, 1e-5);
+    w.manager->canControlUpDownMovement = false;
+    w.Step(30);
+    // Two thirds of a unit a second on the way back; the ice waits for both ships.
+    EXPECT_NEAR(Left().localPosition().y, 1 - 0.5f * 2 / 3, 1e-4);
+    EXPECT_NEAR(Right().localPosition().y, 1 - 0.5f * 2 / 3, 1e-4);
+    EXPECT_EQ(rig->shipFollowLeft->localPosition().y, 0);
+    EXPECT_FLOAT_EQ(rig->icePos, 0.3f);
+    w.Step(61);
+    ASSERT_EQ(Left().localPosition().y, 0);
+    ASSERT_EQ(Right().localPosition().y, 0);
+    const float back = rig->icePos;
+    w.Step(60);
+    EXPECT_NEAR(rig->icePos, back + 0.1f, 1e-3);  // a tenth of the tether a second
+    w.Step(240);
+    EXPECT_EQ(rig->icePos, 0.5f);
+    EXPECT_NEAR(rig->ice->localPosition().x, 0, 1e-6);
+}
+
+TEST_F(RigFixture, FlamesStretchWithTheSpeedAndShowATenthAtRest) {
+    EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(4, 4), 1);
+    EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(2, 4), 0.6f);
+    EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(0, 4), 0.1f);
+    // Before take-off there is no top speed: a tenth, not a division by zero.
+    EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(0, 0), 0.1f);
+    ASSERT_EQ(rig->shipEngines.size(), 2u);
+    EXPECT_FLOAT_EQ(rig->shipEngines[0]->transform().localScale().y, 0.1f);
+    w.Fly(2);
+    w.Step();
+    for (auto& flame : rig->shipEngines) EXPECT_FLOAT_EQ(flame->transform().localScale().y, 0.6f);
+}
+
+TEST_F(RigFixture, AShieldAtLevelFiftyOnASpeedThreeShipHoldsFourteenAndAHalfSeconds) {
+    Spaceship::selected = 2;  // Speed 3
+    w.player().level = 50;
+    engine::GameObject& oldFlash = w.world.scene.CreateObject("OldFlash");
+    oldFlash.SetTag("ShieldHit");
+    rig->ActivateShield();
+    ASSERT_TRUE(rig->shield->activeSelf());
+    auto* bubble = rig->shield->GetComponent<engine::SpriteRenderer>();
+    int full = -1, fading = -1;
+    for (int frame = 0; frame < 60 * 20 && fading < 0; ++frame) {
+        w.Step();
+        if (full < 0 && bubble->color().a >= 1) full = frame;
+        if (full >= 0 && fading < 0 && bubble->color().a < 1) fading = frame;
+    }
+    EXPECT_EQ(w.CountNamed("OldFlash"), 0);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(fading, 0);
+    EXPECT_NEAR((fading - full) / 60.0, 14.5, 2.5 / 60);
+    w.Step(70);
+    EXPECT_FALSE(rig->shield->activeSelf());
+}
+
+TEST_F(RigFixture, MaterializeMakesOneParticlePerTwoPercentUpToAHundred) {
+    struct Case {
+        float durability;
+        int particles;
+    };
+    for (Case c : {Case{99, 1}, Case{100, 0}, Case{101, 0}, Case{80, 10}, Case{0, 50}}) {
+        w.ice->durability = c.durability;
+        rig->ActivateMaterialize();
+        EXPECT_EQ(w.CountNamed("Materialize(Clone)"), c.particles) << c.durability;
+        for (auto* o : w.world.scene.FindObjectsOfType<BonusMaterialize>()) w.world.scene.Destroy(&o->gameObject());
+        w.Step();
+    }
+    // An ice pickup is worth ten particles, even on full ice; they appear 1 to 3 units out.
+    w.ice->durability = 100;
+    rig->ActivateMaterializeSmall();
+    auto particles = w.world.scene.FindObjectsOfType<BonusMaterialize>();
+    EXPECT_EQ(particles.size(), 10u);
+    for (auto* p : particles) {
+        float d = Vector3::Distance(p->transform().position(), rig->ice->position());
+        EXPECT_GE(d, 1 - 1e-4);
+        EXPECT_LE(d, 3 + 1e-4);
+    }
+}
+
+TEST_F(RigFixture, ExplodeSpawnsOneBlastAtTheIce) {
+    rig->ice->SetLocalPosition({0.4f, -0.2f, 0});
+    rig->ActivateExplode();
+    auto blasts = w.world.scene.FindObjectsOfType<BonusExplode>();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->transform().position(), Vector3(0.4f, -0.2f, 0));
+    EXPECT_EQ(blasts[0]->transform().parent(), &rig->transform());
+}
+
+}  // namespace
+}  // namespace floemark
