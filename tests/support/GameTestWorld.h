@@ -37,6 +37,9 @@ public:
             floemark::Language::isSet = false;
         }
         floemark::Parse::isInternetAvailable = true;
+        // A device that has a player (the start-up then waits quietly for a profile that
+        // is not stored); a test of the first run deletes the key.
+        if (!platform) engine::Platform::store().SetInt(floemark::Global::kIntroKey, 1);
         engine::Scene::BuildScope build(world.scene);
         game = &world.scene.CreateObject("Game");
         global = &game->AddComponent<floemark::Global>();
