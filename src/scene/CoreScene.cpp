@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/audio/Audio.h"
+#include "game/backend/Leaderboard.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/BonusGlobal.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -90,6 +92,8 @@ void BuildCore(SceneParts& parts) {
     parts.manager = &game.AddComponent<Manager>();
     game.AddComponent<MapGenerator>();
     parts.spaceship = &game.AddComponent<Spaceship>();
+    game.AddComponent<Bonus_Global>();
+    game.AddComponent<Leaderboard>();
     parts.tutorial = &game.AddComponent<Tutorial>();
     BuildSound(parts);
 }

@@ -35,6 +35,10 @@ struct SceneParts {
     // The pointer of each hint, by tutorial number (none for 0 and 11): aim one at its
     // button with `hintPointer[n]->target = &Ui::Rect(button);`.
     std::array<kit::HintPointer*, 12> hintPointer{};
+    // Places in the menu that later builders fill with their own controls (the settings
+    // button, the advert button); made by the screens' builder.
+    engine::Transform* menuSettingsSlot = nullptr;
+    engine::Transform* menuAdvertSlot = nullptr;
     SpaceshipController* rig = nullptr;  // the flight world's rig and its ice
     IceBehaviour* ice = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
+#include "game/ui/WindowsSystem.h"
 
 namespace floemark {
 
@@ -70,6 +71,11 @@ std::shared_ptr<engine::Sprite> Leaderboard::Rank(int icon) const {
 }
 
 void Leaderboard::SpawnLeaderboard(bool endless) { StartRoutine(IE_SpawnLeaderboard(endless)); }
+
+void Leaderboard::OpenBoard(bool endless) {
+    if (auto& w = endless ? windowEndless : windowNormal) w->WindowChangeState();
+    SpawnLeaderboard(endless);
+}
 
 engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
     LeaderboardNormal.DisableAnimator();

@@ -27,6 +27,8 @@ class PulseAnimation;
 
 namespace floemark {
 
+class WindowsSystem;
+
 class Leaderboard : public engine::Component {
 public:
     class LeaderboardData : public LeaderboardLists {
@@ -52,12 +54,16 @@ public:
     double lastLevEndless = 0;
     LeaderboardData LeaderboardNormal;
     LeaderboardData LeaderboardEndless;
+    // The two boards' windows; the menu's buttons open them through OpenBoard.
+    engine::Ref<WindowsSystem> windowNormal, windowEndless;
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
     void SpawnLeaderboard(bool endless);
+    // Opens a board's window and builds the board if the player's value changed.
+    void OpenBoard(bool endless);
     static int GetRankFromIndex(int index) { return floemark::GetRankFromIndex(index); }
     static void AddResultsToList(std::string_view result, LeaderboardData& data) {
         floemark::AddResultsToList(result, data);
