@@ -52,5 +52,8 @@ void BuildOverlays(SceneParts& parts);
 // The flight's world: the rig, the ice and its label, the star field, the station, and
 // the templates the spawners and boosters create, wired into the game manager.
 void BuildFlightWorld(SceneParts& parts);
+// The first run's screens (language, privacy policy, intro, name), the arrows at the
+// ships and the steering lesson's targets.
+void BuildFirstRun(SceneParts& parts);
 
 }  // namespace floemark
