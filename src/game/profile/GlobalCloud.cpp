@@ -112,11 +112,8 @@ engine::Routine Global::LoadPlayerCompare() {
     auto local = std::make_shared<Player>();
     auto cloud = std::make_shared<Player>();
     LoadPlayerLocal(*local);
-    // 2. The wait holds a plain pointer (the copy lives in this frame): GCC 12 destroys
-    // the awaiter of a co_await twice when it is a temporary, so a predicate that owned a
-    // shared_ptr would release it twice and free the copy while it is still in use.
-    const Player* stored = local.get();
-    co_await engine::Until([stored] { return stored->objectId.size() >= 5; });
+    // 2.
+    co_await engine::Until([local] { return local->objectId.size() >= 5; });
     // 3. The server's copy, in the background.
     StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
