@@ -31,14 +31,18 @@ using Log = std::shared_ptr<std::vector<Spawned>>;
 
 std::vector<engine::Template> Counting(Log log, char list, int count, const char* tag = "Asteroid") {
     std::vector<engine::Template> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back({std::string(1, list) + std::to_string(i),
+    for (int i = 0; i < count; ++i) {
+        std::string name = "T";
+        name.back() = list;
+        name += std::to_string(i);
+        out.push_back({name,
                        [=](GameObject& o) {
                            o.SetTag(tag);
                            o.AddComponent<engine::SpriteRenderer>();
                            log->push_back({engine::Time::timeAsDouble(), list, i});
                        },
                        {}});
+    }
     return out;
 }
 
