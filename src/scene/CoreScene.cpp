@@ -1,11 +1,17 @@
+#include "assets/GameSound.h"
+#include "assets/Soundtrack.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/audio/Audio.h"
+#include "game/backend/Leaderboard.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/BonusGlobal.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -15,10 +21,11 @@ namespace floemark {
 
 namespace {
 
-engine::Ref<engine::AudioSource> Source(engine::GameObject& parent, const char* name, float volume = 1,
-                                        bool loop = false) {
+engine::Ref<engine::AudioSource> Source(engine::GameObject& parent, const char* name, const engine::AudioClipRef& clip,
+                                        float volume = 1, bool loop = false) {
     auto& o = parent.scene().CreateObject(name, &parent.transform());
     auto& s = o.AddComponent<engine::AudioSource>();
+    s.clip = clip;
     s.volume = volume;
     s.loop = loop;
     return &s;
@@ -26,35 +33,45 @@ engine::Ref<engine::AudioSource> Source(engine::GameObject& parent, const char* 
 
 void BuildSound(SceneParts& parts) {
     engine::Scene& scene = parts.scene;
+    const GameSound& sound = GameSound::Get();
     auto& host = scene.CreateObject("Audio");
     Audio& a = host.AddComponent<Audio>();
-    a.audioDoorOpen = Source(host, "AudioDoorOpen");
-    a.audioDoorClose = Source(host, "AudioDoorClose");
-    a.audioClick = Source(host, "AudioClick");
-    a.audioCollect = Source(host, "AudioCollect");
-    a.audioConfirm = Source(host, "AudioConfirm");
-    a.audioAsteroidHit = Source(host, "AudioAsteroidHit");
-    a.audioTyping = Source(host, "AudioTyping");
-    a.audioSteam = Source(host, "AudioSteam");
-    a.audioCoins = Source(host, "AudioCoins");
-    a.audioHitBig = Source(host, "AudioHitBig");
-    a.audioHitSmall = Source(host, "AudioHitSmall");
-    a.audioShieldActivate = Source(host, "AudioShieldActivate");
-    a.audioShieldDeactivate = Source(host, "AudioShieldDeactivate");
-    a.audioShieldHit = Source(host, "AudioShieldHit");
-    a.audioReward = Source(host, "AudioReward");
-    a.audioExplosion = Source(host, "AudioExplosion");
-    a.audioWrong = Source(host, "AudioWrong");
+    a.audioDoorOpen = Source(host, "AudioDoorOpen", sound.DoorOpen());
+    a.audioDoorClose = Source(host, "AudioDoorClose", sound.DoorClose());
+    a.audioClick = Source(host, "AudioClick", sound.Click());
+    a.audioCollect = Source(host, "AudioCollect", sound.Collect());
+    a.audioConfirm = Source(host, "AudioConfirm", sound.Confirm());
+    a.audioAsteroidHit = Source(host, "AudioAsteroidHit", nullptr);
+    a.audioTyping = Source(host, "AudioTyping", sound.Typing());
+    a.audioSteam = Source(host, "AudioSteam", sound.Steam());
+    a.audioCoins = Source(host, "AudioCoins", sound.Coins());
+    a.audioHitBig = Source(host, "AudioHitBig", sound.HitBig());
+    a.audioHitSmall = Source(host, "AudioHitSmall", sound.HitSmall());
+    a.audioShieldActivate = Source(host, "AudioShieldActivate", sound.ShieldActivate());
+    a.audioShieldDeactivate = Source(host, "AudioShieldDeactivate", sound.ShieldDeactivate());
+    a.audioShieldHit = Source(host, "AudioShieldHit", sound.ShieldHit());
+    a.audioReward = Source(host, "AudioReward", sound.Reward());
+    a.audioExplosion = Source(host, "AudioExplosion", sound.Explosion());
+    a.audioWrong = Source(host, "AudioWrong", sound.Wrong());
     // The engine hum, found by its name at start-up and driven by the game manager.
-    a.audioSpaceshipEngine = Source(host, "AudioSpaceshipEngine", 1, true);
-    a.audioAsteroidHit->gameObject().AddComponent<AudioAsteroidHit>();
+    a.audioSpaceshipEngine = Source(host, "AudioSpaceshipEngine", sound.EngineLoop(), 1, true);
+    a.audioSpaceshipEngine->Play();
+    a.clipTyping = sound.Typing();
+    auto& crashes = a.audioAsteroidHit->gameObject().AddComponent<AudioAsteroidHit>();
+    crashes.audioClips.assign(sound.AsteroidCrashes().begin(), sound.AsteroidCrashes().end());
     parts.audio = &a;
 
     // The music survives reloads; the copy each reload builds removes itself.
     auto& music = scene.CreateObject("AudioSoundtrack");
     auto& source = music.AddComponent<engine::AudioSource>();
     source.volume = 0.5f;
-    music.AddComponent<AudioSoundtrack>().audioSource = &source;
+    auto& soundtrack = music.AddComponent<AudioSoundtrack>();
+    soundtrack.audioSource = &source;
+    // Tracks take a while to render: each is made when first played, the rest meanwhile
+    // in the background.
+    soundtrack.SoundtrackClips.assign(Soundtrack::kTracks, nullptr);
+    if (engine::Application::isHeadless()) soundtrack.trackLoader = [](int i) { return Soundtrack::Silent(i); };
+    else soundtrack.trackLoader = [](int i) { return Soundtrack::Get().Track(i); };
 }
 
 }  // namespace
@@ -71,9 +88,12 @@ void BuildCore(SceneParts& parts) {
     parts.global = &game.AddComponent<Global>();
     parts.parse = &game.AddComponent<Parse>();
     game.AddComponent<Korvanti::Extensions>();
+    game.AddComponent<Language>();
     parts.manager = &game.AddComponent<Manager>();
     game.AddComponent<MapGenerator>();
     parts.spaceship = &game.AddComponent<Spaceship>();
+    game.AddComponent<Bonus_Global>();
+    game.AddComponent<Leaderboard>();
     parts.tutorial = &game.AddComponent<Tutorial>();
     BuildSound(parts);
 }

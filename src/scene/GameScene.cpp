@@ -8,6 +8,7 @@ void BuildGameScene(engine::Scene& scene) {
     SceneParts parts{scene};
     BuildCore(parts);
     BuildFlightWorld(parts);
+    BuildOverlays(parts);
 }
 
 }  // namespace floemark

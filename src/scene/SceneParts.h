@@ -3,6 +3,8 @@
 // part of the scene (core objects, the flight world, the screens and windows).
 #pragma once
 
+#include <array>
+
 #include "engine/core/Scene.h"
 
 namespace floemark {
@@ -15,6 +17,9 @@ class Parse;
 class Spaceship;
 class SpaceshipController;
 class Tutorial;
+namespace kit {
+class HintPointer;
+}
 
 struct SceneParts {
     engine::Scene& scene;
@@ -25,12 +30,25 @@ struct SceneParts {
     Spaceship* spaceship = nullptr;
     Audio* audio = nullptr;
     Tutorial* tutorial = nullptr;
+    // The canvas the dialogs are built on (kit::BuildWindow); made by BuildOverlays.
+    engine::Transform* windowLayer = nullptr;
+    // The pointer of each hint, by tutorial number (none for 0 and 11): aim one at its
+    // button with `hintPointer[n]->target = &Ui::Rect(button);`.
+    std::array<kit::HintPointer*, 12> hintPointer{};
+    // Places in the menu that later builders fill with their own controls (the settings
+    // button, the advert button); made by the screens' builder.
+    engine::Transform* menuSettingsSlot = nullptr;
+    engine::Transform* menuAdvertSlot = nullptr;
     SpaceshipController* rig = nullptr;  // the flight world's rig and its ice
     IceBehaviour* ice = nullptr;
 };
 
 // The camera, the central components and the sound.
 void BuildCore(SceneParts& parts);
+// The dialog layer with the exit question and the information window, the feature hints
+// and the astronaut's speech, the loading doors, the grey cover and not-unlocked label
+// templates.
+void BuildOverlays(SceneParts& parts);
 // The flight's world: the rig, the ice and its label, the star field, the station, and
 // the templates the spawners and boosters create, wired into the game manager.
 void BuildFlightWorld(SceneParts& parts);

@@ -1,7 +1,7 @@
 // A small game scene for tests: the central components on one object (profile holder,
-// REST client, game manager, ships, tutorial, fades, sound) over a platform of null
-// services (a store in memory, no network), stepped at 1/60 s. A test adds the screen
-// parts it needs and calls Start().
+// REST client, language, game manager, ships, tutorial, fades, sound) over a platform of
+// null services (a store in memory, no network), stepped at 1/60 s. A test adds the
+// screen parts it needs and calls Start().
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "game/audio/Audio.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
@@ -30,13 +31,21 @@ public:
     explicit GameTestWorld(bool freshProcess = true, const engine::PlatformOptions* platform = nullptr) {
         engine::Platform::Reset();
         if (platform) engine::Platform::SetUp(*platform);
-        if (freshProcess) floemark::Spaceship::selected = 0;
+        if (freshProcess) {
+            floemark::Spaceship::selected = 0;
+            floemark::Language::text.clear();
+            floemark::Language::isSet = false;
+        }
         floemark::Parse::isInternetAvailable = true;
+        // A device that has a player (the start-up then waits quietly for a profile that
+        // is not stored); a test of the first run deletes the key.
+        if (!platform) engine::Platform::store().SetInt(floemark::Global::kIntroKey, 1);
         engine::Scene::BuildScope build(world.scene);
         game = &world.scene.CreateObject("Game");
         global = &game->AddComponent<floemark::Global>();
         parse = &game->AddComponent<floemark::Parse>();
         game->AddComponent<floemark::Korvanti::Extensions>();
+        language = &game->AddComponent<floemark::Language>();
         manager = &game->AddComponent<floemark::Manager>();
         spaceship = &game->AddComponent<floemark::Spaceship>();
         tutorial = &game->AddComponent<floemark::Tutorial>();
@@ -68,6 +77,7 @@ public:
     engine::GameObject* game = nullptr;
     floemark::Global* global = nullptr;
     floemark::Parse* parse = nullptr;
+    floemark::Language* language = nullptr;
     floemark::Manager* manager = nullptr;
     floemark::Spaceship* spaceship = nullptr;
     floemark::Tutorial* tutorial = nullptr;

@@ -81,6 +81,11 @@ TTF_Font* Font::AtSize(int pixelSize) const {
 
 bool Font::available() const { return AtSize(16) != nullptr; }
 
+bool Font::HasGlyph(char32_t codePoint) const {
+    TTF_Font* f = AtSize(16);
+    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0;
+}
+
 int Font::Width(TTF_Font* f, const std::string& s) const {
     if (s.empty()) return 0;
     int w = 0, h = 0;

@@ -47,6 +47,9 @@ public:
     TextLayout Layout(const std::string& text, int pixelSize, int maxWidth, float lineSpacing = 1) const;
     // `align` places each line: 0 left, 0.5 centred, 1 right.
     Picture Render(const TextLayout& layout, int pixelSize, float align) const;
+    // The font has a glyph of its own for the code point (it would not draw the
+    // missing-glyph box for it); false when the file does not open.
+    bool HasGlyph(char32_t codePoint) const;
 
 private:
     TTF_Font* AtSize(int pixelSize) const;

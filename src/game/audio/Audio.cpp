@@ -1,6 +1,7 @@
 #include "game/audio/Audio.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Task.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/KeyValueStore.h"
@@ -47,6 +48,18 @@ void AudioSoundtrack::Awake() {
 void AudioSoundtrack::Start() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
     StartRoutine(Playlist());
+    if (trackLoader) {
+        // The other tracks are made on a worker while the first plays.
+        static engine::WorkerPool renderer(1);
+        for (int i = 0; i < static_cast<int>(SoundtrackClips.size()); ++i)
+            if (!SoundtrackClips[static_cast<size_t>(i)]) renderer.Post([load = trackLoader, i] { load(i); });
+    }
+}
+
+engine::AudioClipRef AudioSoundtrack::TrackClip(int t) {
+    auto& clip = SoundtrackClips[static_cast<size_t>(t)];
+    if (!clip && trackLoader) clip = trackLoader(t);
+    return clip;
 }
 
 void AudioSoundtrack::OnDestroy() {
@@ -71,7 +84,7 @@ engine::Routine AudioSoundtrack::Playlist() {
     // The very first run, before the intro has passed, opens with its own track.
     if (!engine::Platform::store().HasKey(Global::kIntroKey) && count > 3) t = 3;
     for (;;) {
-        audioSource->clip = SoundtrackClips[static_cast<size_t>(t)];
+        audioSource->clip = TrackClip(t);
         audioSource->Play();
         float length = audioSource->clip ? audioSource->clip->length() : 0.0f;
         co_await engine::Seconds(length > 0 ? length : 1.0f);

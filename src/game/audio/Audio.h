@@ -4,6 +4,7 @@
 // the ice hits an asteroid.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -73,6 +74,8 @@ private:
 class AudioSoundtrack : public engine::Component {
 public:
     std::vector<engine::AudioClipRef> SoundtrackClips;  // index 3 is the first-run track
+    // Makes a track whose clip is still missing; safe to call from a worker.
+    std::function<engine::AudioClipRef(int)> trackLoader;
     engine::Ref<engine::AudioSource> audioSource;
     static inline AudioSoundtrack* Instance = nullptr;
 
@@ -90,6 +93,7 @@ public:
 
 private:
     engine::Routine Playlist();
+    engine::AudioClipRef TrackClip(int t);
     bool duplicate_ = false;
 };
 

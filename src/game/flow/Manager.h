@@ -32,6 +32,7 @@ namespace engine {
 class AudioSource;
 class CanvasGroup;
 class Image;
+class InputField;
 class RectTransform;
 class Sprite;
 class Text;
@@ -161,7 +162,7 @@ public:
     GameObjectRef tutorialAstronautTapToContinue;
     GameObjectRef tutorial_buttonFullscreenContinue;
     GameObjectRef tutorial0_WindowName;
-    TextRef tutorial0_NameInputField;
+    engine::Ref<engine::InputField> tutorial0_NameInputField;  // the typed name
     GameObjectRef tutorial0_ArrowShipLeft, tutorial0_ArrowShipRight;
     GameObjectRef tutorial0_IntroBackground;
     GameObjectRef tutorial0_IntroText;
@@ -243,9 +244,31 @@ public:
     // ---- rules shared by the flows (pure arithmetic) ----
     // The length of the mission of `level`, in kilometres.
     static int MissionLength(int level);
+    // The coins a continue costs after `looseTimes` failures in this scene.
+    static int ContinuePrice(float multiplier, bool endless, int looseTimes);
+    // The kilometres a continue adds to a mission.
+    static int AdditionalKilometers(float maximumSpeed, float speed);
+    // The reward's countdown: the ice percentages the counter shows tick by tick (the
+    // last one the ice that arrived), the coin part and the level bonus. Intact ice pays
+    // double and has no countdown.
+    struct RewardTally {
+        std::vector<int> counters;
+        int coinReward = 0;
+        int rewardLevel = 0;
+        bool doubleReward = false;
+    };
+    static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
+    // The speed readout: the key's text, then S x whole(speed x 100) x 2, then "km/s".
+    static std::string SpeedText(float shipSpeed, float currentSpeed);
+
+    // The build's own version number (its version string read as a whole number).
+    static int OwnVersion();
+    // A name's length as the name window counts it: in UTF-16 code units.
+    static int NameLength(const std::string& utf8);
 
 private:
     void GenerateRequirements();
+    engine::Routine IE_CheckIsGameUpdated();
 };
 
 }  // namespace floemark

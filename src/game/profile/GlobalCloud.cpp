@@ -3,8 +3,15 @@
 // a record that exists only on the device, and the reconciliation at every start.
 #include "game/profile/Global.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Invariant.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace floemark {
 
@@ -31,6 +38,116 @@ engine::Routine Global::IE_SaveCloudLater() {
     } else {
         record->objectId = "LOCAL";
     }
+}
+
+// ---- the first run's look-up ----------------------------------------------------------
+
+void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlayerExist()); }
+
+engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
+    std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    if (!Parse::IsEmptyAnswer(answer)) {
+        Parse::FromParseResponseToJson(answer, *player);
+        co_await LoadPlayerCloud(player, false);
+        if (Tutorial::Instance) Tutorial::Instance->DisableTutorialsAfterCloudReload();
+        scene().RequestReload();
+    }
+    isTutorialPlayerChecked = true;
+}
+
+// ---- the cloud load -------------------------------------------------------------------------
+
+engine::Routine Global::LoadPlayerCloud(std::shared_ptr<Player> _player, bool forceUpdate) {
+    std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    Parse::FromParseResponseToJson(answer, *_player);
+    if (forceUpdate) player->forceCloudUpdate = false;
+    ValidatePlayerData();
+    SavePlayer(true);
+    if (!engine::Platform::store().HasKey(kIntroKey)) {
+        Save(kIntroKey, 1);
+        co_await engine::Seconds(1);
+        scene().RequestReload();
+    }
+}
+
+// ---- a new player ---------------------------------------------------------------------------
+
+void Global::TutorialNewPlayer(std::string _nickname) { StartRoutine(IE_TutorialNewPlayer(std::move(_nickname))); }
+
+engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
+    Player& p = *player;
+    p.nickname = nickname;
+    p.deviceId = _deviceUniqueIdentifier;
+    p.compareDate = engine::Invariant::NowStamp();
+    p.money = p.moneyTotal = p.moneySpent = 0;
+    p.level = 1;
+    p.levelendless = 0;
+    p.boosters = {0, 0, 0, 0};
+    p.shipUnlocked = {0, 0, 0, 0};
+    p.shipSelected = 0;
+    p.isBanned = false;
+    p.bannedReason.clear();
+    p.forceCloudUpdate = false;
+    p.watchedAds = p.boughtPremium = p.moneyExtra = 0;
+    p.version = engine::Device::versionString();
+    std::shared_ptr<Player> record = player;
+    std::string answer = co_await Parse::Request::Send(*record);
+    Player created;
+    if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
+    // An answer without a usable identity is a failed creation, as for the retry.
+    record->objectId = HasUsableId(created) ? created.objectId : "LOCAL";
+    if (record == player) SavePlayer(true);
+}
+
+// ---- the profile at every start ---------------------------------------------------------
+
+void Global::Load() {
+    if (!engine::Platform::store().HasKey(kIntroKey)) return;
+    if (engine::Platform::device().IsNetworkReachable()) StartRoutine(LoadPlayerCompare());
+    else LoadPlayerLocal(*player);
+}
+
+engine::Routine Global::LoadPlayerCompare() {
+    // 1. Two copies, each without an identity.
+    auto local = std::make_shared<Player>();
+    auto cloud = std::make_shared<Player>();
+    LoadPlayerLocal(*local);
+    // 2.
+    co_await engine::Until([local] { return local->objectId.size() >= 5; });
+    // 3. The server's copy, in the background.
+    StartRoutine(LoadPlayerCloud(cloud, false));
+    co_await engine::NextFrame();
+    // 4. - 5. It has three seconds of frame time.
+    float timeoutTime = 3;
+    for (;;) {
+        if (cloud->objectId.size() >= 5) break;
+        if (timeoutTime > 0) {
+            timeoutTime -= engine::Time::deltaTime();
+            co_await wait;
+            continue;
+        }
+        // 6. No server copy in time: the stored record, as a device-only one.
+        LoadPlayerLocal(*player);
+        if (local->objectId.size() > 5) {
+            *player = *local;
+            player->objectId = "LOCAL";
+        }
+        SavePlayer(true);
+        co_return;
+    }
+    // 7. - 10. Level, stamp and the server's force flag decide.
+    auto localStamp = engine::Invariant::ParseStamp(local->compareDate);
+    auto cloudStamp = engine::Invariant::ParseStamp(cloud->compareDate);
+    if (cloud->forceCloudUpdate) {
+        StartRoutine(LoadPlayerCloud(player, true));
+    } else if (local->level >= cloud->level && localStamp.value_or(engine::Invariant::Seconds{}) >=
+                                                   cloudStamp.value_or(engine::Invariant::Seconds{})) {
+        LoadPlayerLocal(*player);
+    } else {
+        StartRoutine(LoadPlayerCloud(player, false));
+    }
+    // 11.
+    co_await engine::NextFrame();
 }
 
 }  // namespace floemark

@@ -5,7 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/Manager.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/ui/WindowsSystem.h"
 
 namespace floemark {
 
@@ -56,6 +60,31 @@ void Spaceship::SelectSpaceship(int n) {
 void Spaceship::SelectSpaceshipSave(int n) {
     Global::Instance->player->shipSelected = n;
     Global::Instance->SavePlayer(true);
+}
+
+void Spaceship::BuyNewSpaceship(int id) {
+    if (id < 0 || id > 3) return;
+    const Global::Player& p = *Global::Instance->player;
+    const size_t i = static_cast<size_t>(id);
+    if (p.level < spaceshipsLevel[i]) {
+        if (WindowInformation) WindowInformation->WindowChangeState();
+        if (infoText) infoText->SetText(Language::Text("spaceships_notlevel") + std::to_string(spaceshipsLevel[i]));
+        return;
+    }
+    if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
+    savedBuyId = id;
+    if (spaceshipBuyInfo) spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo") + std::to_string(spaceshipsCost[i]));
+}
+
+void Spaceship::UnlockShip() {
+    Global::Player& p = *Global::Instance->player;
+    const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
+    if (p.money < spaceshipsCost[b]) return;
+    if (b < buttonLocks.size() && buttonLocks[b]) buttonLocks[b]->SetActive(false);
+    p.shipUnlocked[b] = 1;
+    if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
+    // The coins go through the coin-taking routine, which also saves the profile.
+    if (Manager::Instance) Manager::Instance->StartRoutine(Manager::Instance->IE_TakeMoney(spaceshipsCost[b]));
 }
 
 }  // namespace floemark

@@ -18,12 +18,24 @@ void Extensions::OnDestroy() {
     }
 }
 
-void Extensions::CanvasExtension::Open(engine::CanvasGroup* _canvas) {
-    if (_canvas) StartRoutine(SwitchCanvas(_canvas, true));
-}
+void Extensions::CanvasExtension::Open(engine::CanvasGroup* _canvas) { Fade(_canvas, true); }
 
-void Extensions::CanvasExtension::Close(engine::CanvasGroup* _canvas) {
-    if (_canvas) StartRoutine(SwitchCanvas(_canvas, false));
+void Extensions::CanvasExtension::Close(engine::CanvasGroup* _canvas) { Fade(_canvas, false); }
+
+void Extensions::CanvasExtension::Fade(engine::CanvasGroup* group, bool open) {
+    if (!group) return;
+    // A fade the other way would fight this one over the alpha and the input flag (a
+    // hint opened while the start-up still fades it out would vanish): it stops.
+    std::erase_if(running_, [&](Running& r) {
+        if (!r.group || !r.routine.IsRunning()) return true;
+        if (r.group == group && r.open != open) {
+            StopRoutine(r.routine);
+            return true;
+        }
+        return false;
+    });
+    engine::RoutineHandle h = StartRoutine(SwitchCanvas(group, open));
+    if (h.IsRunning()) running_.push_back({group, open, h});
 }
 
 engine::Routine Extensions::CanvasExtension::SwitchCanvas(engine::Ref<engine::CanvasGroup> group, bool _open) {

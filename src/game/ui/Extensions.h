@@ -1,7 +1,10 @@
 // Canvas fades: a group of interface elements fades in or out over one second. The fades
 // run on the one fade runner, not on the faded group, so a fade out can hide its own
-// group and still finish.
+// group and still finish. A fade stops a fade of the other direction still running on
+// the same group: the last word counts (two fades of one direction run on together).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -24,6 +27,14 @@ public:
 
     private:
         engine::Routine SwitchCanvas(engine::Ref<engine::CanvasGroup> _canvas, bool _open);
+        void Fade(engine::CanvasGroup* group, bool open);
+
+        struct Running {
+            engine::Ref<engine::CanvasGroup> group;
+            bool open;
+            engine::RoutineHandle routine;
+        };
+        std::vector<Running> running_;
     };
 
     static inline Extensions* extensions = nullptr;

@@ -21,7 +21,11 @@ using engine::Vector3;
 
 void WindowsSystem::Awake() { identity_ = nextIdentity_++; }
 
-void WindowsSystem::Start() {
+void WindowsSystem::Start() { SetUp(); }
+
+void WindowsSystem::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
     if (Global::Instance) Global::Instance->windows.emplace_back(this);
     if (!canvas) canvas = GetComponent<engine::Canvas>();
     if (!rect) rect = dynamic_cast<engine::RectTransform*>(&transform());
@@ -39,18 +43,28 @@ void WindowsSystem::Start() {
 
 void WindowsSystem::Update() {
     if (!engine::Input::backKeyDown() || !isOpen || !canBeClosedByESC || !Global::Instance) return;
+    // The window that closed first this frame took the press; the one it uncovered waits
+    // for the next.
+    if (engine::Time::frameCount() == backKeyFrame_) return;
     const auto& active = Global::Instance->activeWindow;
-    if (!active.empty() && active.back() == identity_) WindowChangeState();
+    if (!active.empty() && active.back() == identity_) {
+        backKeyFrame_ = engine::Time::frameCount();
+        WindowChangeState();
+    }
 }
 
 void WindowsSystem::WindowChangeState() {
+    SetUp();
     if (!isOpen && windowSmallSize.SqrLength() < 1e-10f) gameObject().SetActive(true);
     StopRoutine(rescale);
     if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
     rescale = StartRoutine(RescaleWindow());
 }
 
-void WindowsSystem::CloseWindowsFromGlobal() { rescale = StartRoutine(RescaleWindow()); }
+void WindowsSystem::CloseWindowsFromGlobal() {
+    SetUp();
+    rescale = StartRoutine(RescaleWindow());
+}
 
 void WindowsSystem::EditorGetWindowSize() {
     if (rect) windowSize = rect->size();
@@ -87,6 +101,8 @@ void WindowsSystem::CloseOthers() {
 engine::Routine WindowsSystem::RescaleWindow() {
     auto step = [this] { return std::clamp(engine::Time::deltaTime() * openingSpeed, 0.0f, 1.0f); };
     auto toward = [](Vector2 v, Vector2 target, float f) { return v + (target - v) * f; };
+    if (!Global::Instance || !rect) co_return;
+    // Used only before the first wait: the registry lives as long as the scene load.
     std::vector<int>& active = Global::Instance->activeWindow;
 
     if (isOpen) {

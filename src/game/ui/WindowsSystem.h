@@ -5,6 +5,9 @@
 // close the others when it opens, and lets the back key close the one on top.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -40,7 +43,9 @@ public:
     engine::RoutineHandle rescale;
 
     void Awake() override;
+    // The set-up of the window's first frame: registered, emptied, shrunk and hidden.
     void Start() override;
+    // The back key closes the window on top.
     void Update() override;
 
     // Opens the window if it is not open, otherwise closes it.
@@ -60,11 +65,17 @@ public:
     static int OpeningOrder(bool isGameOver, int openCount) { return isGameOver ? 115 : 130 + 2 * openCount; }
 
 private:
+    // Runs once, on the first frame or at the first toggle if that comes earlier (a window
+    // under a screen that was hidden before the window's first frame).
+    void SetUp();
     void SetButtonOrder(int order);
     void SetOrder(int order);
     void CloseOthers();
     int identity_ = 0;
+    bool setUp_ = false;
     static inline int nextIdentity_ = 1;
+    // The frame whose back-key press has closed a window: one press closes one window.
+    static inline int64_t backKeyFrame_ = -1;
 };
 
 // A mission window's two layouts, chosen by the player's level each time it is shown.

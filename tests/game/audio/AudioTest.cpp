@@ -37,6 +37,7 @@ struct SoundtrackFixture : ::testing::Test {
 };
 
 TEST_F(SoundtrackFixture, TheFirstRunOpensWithTrackThree) {
+    engine::Platform::store().DeleteKey(Global::kIntroKey);
     Build();
     w.Step();
     EXPECT_EQ(source->clip, music->SoundtrackClips[3]);

@@ -121,6 +121,35 @@ TEST(LanguageTables, TranslationsKeepTheShapeOfEnglish) {
     }
 }
 
+// Nothing in a text that the screens would show as a stray mark or act upon: no markup
+// or placeholder characters ("#" is the typed text's pause), no invisible characters, no
+// blank doubled or next to a line break, "%" only where English has it, and the no-break
+// space only to hold a French mark (: ! ? % « ») to its word.
+TEST(LanguageTables, TextsCarryNoStrayFormatting) {
+    const std::string_view invisible[] = {"\u00ad", "\u200b", "\u200c", "\u200d", "\u200e", "\u200f",
+                                          "\u2028", "\u2029", "\u2060", "\ufeff", "\t", "\r"};
+    const std::string_view nbsp = "\u00a0";
+    for (const std::string_view code : LanguageTables::Codes()) {
+        for (const LanguageEntry& entry : LanguageTables::Table(code)) {
+            const std::string_view t = entry.text;
+            const std::string where = std::string(code) + " " + std::string(entry.key) + ": \"" + std::string(t) + '"';
+            EXPECT_EQ(t.find_first_of("{}<>[]\\|^~`_*#$@"), std::string_view::npos) << where;
+            for (const std::string_view mark : invisible) EXPECT_EQ(t.find(mark), std::string_view::npos) << where;
+            for (const std::string_view blank : {"  "sv, " \n"sv, "\n "sv})
+                EXPECT_EQ(t.find(blank), std::string_view::npos) << where;
+            const std::string_view en = English(entry.key);
+            EXPECT_EQ(std::count(t.begin(), t.end(), '%'), std::count(en.begin(), en.end(), '%')) << where;
+            for (size_t at = t.find(nbsp); at != std::string_view::npos; at = t.find(nbsp, at + 1)) {
+                const std::string_view after = t.substr(at + nbsp.size());
+                const bool beforeMark = after.starts_with(":") || after.starts_with("!") || after.starts_with("?") ||
+                                        after.starts_with("%") || after.starts_with("\u00bb");
+                const bool afterMark = at >= 2 && t.substr(at - 2, 2) == "\u00ab";
+                EXPECT_TRUE(code == "fr" && (beforeMark || afterMark)) << where << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(LanguageTables, TranslatedTablesAreNotEnglish) {
     for (const std::string_view code : LanguageTables::Codes()) {
         if (code == "en") continue;

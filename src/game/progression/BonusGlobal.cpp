@@ -1,0 +1,110 @@
+#include "game/progression/BonusGlobal.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/Manager.h"
+#include "game/profile/Global.h"
+#include "game/ui/WindowsSystem.h"
+
+namespace floemark {
+
+namespace {
+const engine::Color kSelected{0.2f, 0.8f, 0.2f, 1};
+const engine::Color kNormal{0.7f, 0.7f, 0.7f, 1};
+
+int Count(int id) {
+    if (!Global::Instance) return 0;
+    const auto& b = Global::Instance->player->boosters;
+    return id >= 0 && static_cast<size_t>(id) < b.size() ? b[static_cast<size_t>(id)] : 0;
+}
+}  // namespace
+
+void Bonus_Global::Start() { StartRoutine(UnlockCheck()); }
+
+void Bonus_Global::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Routine Bonus_Global::UnlockCheck() {
+    // Prices and unlocks are fixed once per scene, from the level the profile loaded with.
+    co_await engine::Until([] { return Global::Instance && Global::Instance->isLoaded; });
+    int level = Global::Instance->player->level;
+    bbPrice = Prices(level);
+    for (size_t i = 0; i < 4; ++i)
+        if (level >= kUnlockLevels[i]) isBonusUnlocked[i] = true;
+}
+
+void Bonus_Global::OpenBuyWindow(int _id) {
+    if (_id < 0 || _id > 3 || !bbPrice) return;
+    bonusID = _id;
+    for (size_t i = 0; i < bbImage.size(); ++i)
+        if (bbImage[i]) bbImage[i]->SetActive(static_cast<int>(i) == bonusID);
+    if (bbPriceText) bbPriceText->SetText(std::to_string((*bbPrice)[static_cast<size_t>(bonusID)]));
+    if (bbWindow) bbWindow->WindowChangeState();
+}
+
+void Bonus_Global::BuyBonus() {
+    if (!bbPrice) return;
+    Global::Player& p = *Global::Instance->player;
+    int price = (*bbPrice)[static_cast<size_t>(bonusID)];
+    if (p.money < price) return;
+    if (Manager::Instance) Manager::Instance->TakeMoney(price);
+    p.boosters[static_cast<size_t>(bonusID)] += 3;
+    Global::Instance->SavePlayer(true);
+    RefreshButtons();
+    if (Manager::Instance) Manager::Instance->RefreshBonusAmount(-1);
+    if (bbWindow) bbWindow->WindowChangeState();
+}
+
+void Bonus_Global::RefreshButtons() {
+    for (auto& b : allBonusButtons) {
+        if (!b) continue;
+        int n = Count(b->bonusID);
+        b->SetAmountText(n <= 0 ? std::string("+") : std::to_string(n));
+    }
+}
+
+void Bonus_Global::DeselectAllBonus() {
+    isBonusSelected.fill(false);
+    for (auto& b : allBonusButtons) {
+        if (!b) continue;
+        if (b->image_button) b->image_button->SetColor(kNormal);
+        b->SetAmountText(std::to_string(Count(b->bonusID)));
+    }
+}
+
+void Bonus_Select::Start() {
+    if (Bonus_Global::Instance) Bonus_Global::Instance->allBonusButtons.emplace_back(this);
+    if (!image_button) image_button = GetComponent<engine::Image>();
+    if (!text_bonusAmount) text_bonusAmount = GetComponentInChildren<engine::Text>(true);
+    if (Bonus_Global::Instance) Bonus_Global::Instance->RefreshButtons();
+}
+
+void Bonus_Select::OnEnable() {
+    Bonus_Global* g = Bonus_Global::Instance;
+    if (!g) return;
+    auto* button = GetComponent<engine::Button>();
+    const size_t id = static_cast<size_t>(bonusID < 0 ? 0 : bonusID > 3 ? 3 : bonusID);
+    if (g->isBonusUnlocked[id]) {
+        if (go_locked) go_locked->SetActive(false);
+        if (button) button->SetInteractable(true);
+        bool selected = g->isBonusSelected[id];
+        if (image_button) image_button->SetColor(selected ? kSelected : kNormal);
+        SetAmountText(selected ? std::string() : std::to_string(Count(bonusID)));
+    } else if (button) {
+        button->SetInteractable(false);
+    }
+    g->RefreshButtons();
+}
+
+void Bonus_Select::ActivateBonus() {
+    if (Bonus_Global::Instance) Bonus_Global::Instance->OpenBuyWindow(bonusID);
+}
+
+void Bonus_Select::SetAmountText(const std::string& amount) {
+    if (text_bonusAmount) text_bonusAmount->SetText(amount);
+}
+
+}  // namespace floemark

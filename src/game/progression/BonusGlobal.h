@@ -1,0 +1,69 @@
+// Boosters: four kinds of one-use aid (shield, explode, materialize, fuel), each unlocked
+// at a level and bought in packs of three. `Bonus_Global` holds the prices, the unlock
+// flags, the purchase window and the registry of booster buttons; `Bonus_Select` is one
+// booster button of the mission window.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace floemark {
+
+class Bonus_Select;
+class WindowsSystem;
+
+class Bonus_Global : public engine::Component {
+public:
+    static inline Bonus_Global* Instance = nullptr;
+    std::vector<engine::Ref<Bonus_Select>> allBonusButtons;
+    std::array<bool, 4> isBonusSelected{};
+    std::array<bool, 4> isBonusUnlocked{};
+    engine::Ref<WindowsSystem> bbWindow;
+    std::vector<engine::Ref<engine::GameObject>> bbImage;  // 4, by booster id
+    engine::Ref<engine::Text> bbPriceText;
+    std::optional<std::array<int, 4>> bbPrice;  // absent until the profile is loaded
+    int bonusID = 0;
+
+    void Awake() override { Instance = this; }
+    void Start() override;
+    void OnDestroy() override;
+
+    void OpenBuyWindow(int _id);
+    void BuyBonus();
+    void RefreshButtons();
+    void DeselectAllBonus();
+
+    // The prices at level L, by booster id, and the level each kind unlocks at.
+    static std::array<int, 4> Prices(int level) { return {4 * level + 1000, 4 * level + 900, 4 * level + 1200, 4 * level + 800}; }
+    static constexpr std::array<int, 4> kUnlockLevels = {15, 25, 35, 45};
+
+private:
+    engine::Routine UnlockCheck();
+};
+
+class Bonus_Select : public engine::Component {
+public:
+    int bonusID = 0;
+    engine::Ref<engine::GameObject> go_locked;
+    engine::Ref<engine::Image> image_button;
+    engine::Ref<engine::Text> text_bonusAmount;
+
+    void Start() override;
+    void OnEnable() override;
+
+    void ActivateBonus();
+    void SetAmountText(const std::string& amount);
+};
+
+}  // namespace floemark

@@ -1,0 +1,388 @@
+#include "scene/WindowKit.h"
+
+#include <cmath>
+
+#include <unordered_map>
+
+#include "assets/GameArt.h"
+#include "assets/GamePalette.h"
+#include "engine/art/PictureDraw.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Ui.h"
+#include "game/localisation/LanguageTables.h"
+#include "game/localisation/LanguageText.h"
+#include "game/ui/ButtonGrayed.h"
+#include "game/ui/TextNotUnlocked.h"
+#include "game/ui/WindowsSystem.h"
+
+namespace floemark::kit {
+
+using engine::Color;
+using engine::Picture;
+using engine::PictureDraw;
+using engine::Pixel;
+using engine::Ui;
+using engine::Vector2;
+
+namespace {
+
+Pixel C(char letter) { return GamePalette::Colour(letter); }
+constexpr Pixel kClear{0, 0, 0, 0};
+
+// A frame with its corner pixels cut: an ink outline, a ring of `ring` and a `face`.
+Picture Frame(int size, char ring, char face) {
+    Picture p(size, size, kClear);
+    PictureDraw::FillRect(p, 0, 0, size, size, C('k'));
+    for (int x : {0, size - 1})
+        for (int y : {0, size - 1}) p.SetPixel(x, y, kClear);
+    PictureDraw::FillRect(p, 1, 1, size - 2, size - 2, C(ring));
+    PictureDraw::FillRect(p, 2, 2, size - 4, size - 4, C(face));
+    return p;
+}
+
+Picture CrossPicture() {
+    Picture p = Frame(12, 'm', 'r');
+    PictureDraw::FillRect(p, 2, 9, 8, 1, C('R'));  // lit from above
+    for (int i = 0; i < 6; ++i) {
+        p.SetPixel(3 + i, 3 + i, C('w'));
+        p.SetPixel(3 + i, 8 - i, C('w'));
+    }
+    return p;
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Sprite>& SpriteOf(const Art& art) {
+    // The catalogue lives as long as the program, so its pictures can be keys.
+    static std::unordered_map<const Art*, std::shared_ptr<engine::Sprite>> made;
+    auto& sprite = made[&art];
+    if (!sprite) {
+        const ArtBorder b = art.border;
+        sprite = engine::Sprite::Create(
+            engine::Texture::FromPicture(art.picture),
+            {0, 0, static_cast<float>(art.picture.width()), static_cast<float>(art.picture.height())}, art.pivot,
+            engine::Sprite::kDefaultPixelsPerUnit,
+            {static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right), static_cast<float>(b.top)});
+    }
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> SpriteOf(Picture picture, engine::SpriteBorder border) {
+    auto texture = engine::Texture::FromPicture(std::move(picture));
+    engine::Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    return engine::Sprite::Create(texture, whole, {0.5f, 0.5f}, engine::Sprite::kDefaultPixelsPerUnit, border);
+}
+
+const Look& Look::Get() {
+    static const Look look = [] {
+        const InterfaceArt& ui = GameArt::Get().Interface();
+        const IconArt& icons = GameArt::Get().Icons();
+        Look l;
+        l.panel = SpriteOf(ui.panel);
+        l.titleBar = SpriteOf(ui.titleBar);
+        l.button = SpriteOf(ui.buttonNormal);
+        l.buttonPressed = SpriteOf(ui.buttonPressed);
+        l.buttonDisabled = SpriteOf(ui.buttonDisabled);
+        l.buttonPlain = SpriteOf(ui.buttonPlain);
+        l.cover = SpriteOf(ui.lockedCover);
+        l.toggleOff = SpriteOf(ui.toggleOff);
+        l.toggleOn = SpriteOf(ui.toggleOn);
+        l.speechBubble = SpriteOf(ui.speechBubble);
+        l.speechTail = SpriteOf(ui.speechTail);
+        l.astronaut = SpriteOf(ui.astronaut);
+        l.doorTop = SpriteOf(ui.doorTop);
+        l.doorBottom = SpriteOf(ui.doorBottom);
+        l.steamPuff = SpriteOf(ui.steamPuff);
+        l.pointer = SpriteOf(ui.pointerArrow);
+        l.lock = SpriteOf(icons.lock);
+        l.logo = SpriteOf(icons.logo);
+        l.hintFrame = SpriteOf(Frame(10, 'O', 'n'), {3, 3, 3, 3});
+        l.cross = SpriteOf(CrossPicture());
+        return l;
+    }();
+    return look;
+}
+
+// ---- texts ----------------------------------------------------------------------------
+
+std::string TextOf(std::string_view key) {
+    auto words = LanguageTables::Text("en", key);
+    return std::string(words ? *words : key);
+}
+
+void SetTextKey(engine::Text& text, std::string_view key) {
+    // The English words until a language is active; then the language's, and again at
+    // every switch.
+    text.SetText(TextOf(key));
+    auto* bound = text.GetComponent<LanguageText>();
+    if (!bound) bound = &text.gameObject().AddComponent<LanguageText>();
+    bound->value = std::string(key);
+}
+
+engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_view key, Vector2 size, int fontSize,
+                       engine::TextAnchor alignment) {
+    engine::Text& t = Ui::CreateText(parent, std::move(name), "", fontSize, size, alignment);
+    t.SetColor(Look::text);
+    t.SetRaycastTarget(false);
+    if (!key.empty()) SetTextKey(t, key);
+    return t;
+}
+
+// ---- controls -------------------------------------------------------------------------
+
+engine::Image& MakePanel(engine::Transform& parent, std::string name, Vector2 size) {
+    engine::Image& image = Ui::CreateImage(parent, std::move(name), size, Color::White(), Look::Get().panel);
+    image.SetType(engine::ImageType::Sliced);
+    return image;
+}
+
+engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, Vector2 size,
+                           std::function<void()> onClick, ButtonStyle style) {
+    engine::Scene::BuildScope scope(parent.gameObject().scene());
+    engine::Button& b = Ui::CreateButton(parent, std::move(name), "", size, std::move(onClick));
+    const Look& look = Look::Get();
+    auto* image = b.gameObject().GetComponent<engine::Image>();
+    image->SetType(engine::ImageType::Sliced);
+    if (style == ButtonStyle::Main) {
+        image->SetSprite(look.button);
+        image->SetColor(Color::White());
+        // The pressed and disabled faces take the place of the tints.
+        b.SetColors({Color::White(), Color::White(), Color::White()});
+        auto& faces = b.gameObject().AddComponent<ButtonLook>();
+        faces.normal = look.button;
+        faces.pressed = look.buttonPressed;
+        faces.disabled = look.buttonDisabled;
+    } else {
+        image->SetSprite(look.buttonPlain);
+        image->SetColor(Look::lightSteel);
+    }
+    if (engine::Transform* label = b.transform().Find("Text")) {
+        auto* text = label->gameObject().GetComponent<engine::Text>();
+        text->SetColor(style == ButtonStyle::Main ? Look::text : Look::ink);
+        // Sits on the face, above the button's lower lip.
+        Ui::Rect(*text).SetAnchoredPosition({0, 1});
+        if (!key.empty()) SetTextKey(*text, key);
+    }
+    return b;
+}
+
+engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::string_view key, Vector2 size, bool isOn) {
+    engine::Scene::BuildScope scope(parent.gameObject().scene());
+    engine::Toggle& t = Ui::CreateToggle(parent, std::move(name), "", size, isOn);
+    const Look& look = Look::Get();
+    if (engine::Transform* bg = t.transform().Find("Background")) {
+        auto& rect = static_cast<engine::RectTransform&>(*bg);
+        rect.SetSizeDelta({22, 12});
+        rect.SetAnchoredPosition({11, 0});
+        auto* image = bg->gameObject().GetComponent<engine::Image>();
+        image->SetSprite(look.toggleOff);
+        image->SetColor(Color::White());
+    }
+    if (engine::Transform* check = t.transform().Find("Background/Checkmark")) {
+        static_cast<engine::RectTransform&>(*check).StretchToParent();
+        check->gameObject().GetComponent<engine::Image>()->SetSprite(look.toggleOn);
+    }
+    if (engine::Transform* label = t.transform().Find("Label")) {
+        auto& rect = static_cast<engine::RectTransform&>(*label);
+        rect.SetAnchoredPosition({30, 0});
+        rect.SetSizeDelta({size.x - 30, size.y});
+        auto* text = label->gameObject().GetComponent<engine::Text>();
+        text->SetColor(Look::text);
+        if (!key.empty()) SetTextKey(*text, key);
+    }
+    return t;
+}
+
+namespace {
+
+// Fills `root` (stretched over its parent) with the grey cover.
+void BuildCover(engine::GameObject& root) {
+    Ui::Rect(root).StretchToParent();
+    auto& image = root.AddComponent<engine::Image>(Look::Get().cover);
+    image.SetType(engine::ImageType::Sliced);
+    auto& cover = root.AddComponent<ButtonGrayed>();
+    auto& button = root.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    button.onClick.AddListener(cover, [c = engine::Ref<ButtonGrayed>(&cover)] {
+        if (c) c->PlayWrong();
+    });
+    engine::Image& lock = Ui::CreateImage(root.transform(), "Padlock", {0, 0}, Color::White(), Look::Get().lock);
+    lock.SetNativeSize();
+    lock.SetRaycastTarget(false);
+}
+
+}  // namespace
+
+engine::GameObject& AddGreyCover(engine::GameObject& button) {
+    engine::Scene::BuildScope scope(button.scene());
+    engine::GameObject& root = Ui::CreateObject(button.transform(), "ButtonGrayed");
+    BuildCover(root);
+    return root;
+}
+
+engine::Template GreyCoverTemplate() { return Ui::MakeTemplate("ButtonGrayed", BuildCover); }
+
+engine::Template NotUnlockedTemplate() {
+    return Ui::MakeTemplate("TextNotUnlocked", [](engine::GameObject& root) {
+        Vector2 size{80, 50};
+        Ui::Rect(root).SetSizeDelta(size);
+        auto& canvas = root.AddComponent<engine::Canvas>();
+        canvas.SetSortingOrder(210);
+        root.AddComponent<TextNotUnlocked>();
+        // The visible words first, their shadow second, drawn just beneath them.
+        engine::Text& top = MakeText(root.transform(), "Text", "info_notunlocked", size, Look::kBody);
+        top.SetColor(Look::amber);
+        engine::Text& shadow = MakeText(top.transform(), "Shadow", "info_notunlocked", size, Look::kBody);
+        shadow.SetColor(Look::ink);
+        Ui::Rect(shadow).SetAnchoredPosition({1, -1});
+        auto& below = shadow.gameObject().AddComponent<engine::Canvas>();
+        below.SetOverrideSorting(true);
+        below.SetSortingOrder(209);
+    });
+}
+
+// ---- windows --------------------------------------------------------------------------
+
+engine::Transform& MakeWindowLayer(engine::Scene& scene) {
+    return Ui::CreateCanvas(scene, "CanvasWindows", 130).transform();
+}
+
+Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
+    engine::Scene& scene = parent.gameObject().scene();
+    engine::Scene::BuildScope scope(scene);
+    const Look& look = Look::Get();
+    Window w;
+
+    engine::Image& panel = MakePanel(parent, options.name, options.size);
+    w.object = &panel.gameObject();
+    auto& canvas = w.object->AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(125);
+
+    // Under the title tab, inside the frame.
+    constexpr float kTop = 20, kSide = 8, kBottom = 8;
+    Vector2 inside = options.contentSize.SqrLength() > 0 ? options.contentSize
+                                                      : Vector2{options.size.x - 2 * kSide, options.size.y - kTop - kBottom};
+    int fix = static_cast<int>(std::lround(-(kTop - kBottom) / 2));
+
+    if (!options.titleKey.empty()) {
+        // A tab across the top edge that grows with the panel; its words show once they fit.
+        engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), look.titleBar);
+        tab.SetType(engine::ImageType::Sliced);
+        Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
+        Ui::Rect(tab).SetSizeDelta({-28, 24});
+        Ui::Rect(tab).SetAnchoredPosition({0, -2});
+        engine::Text& title = MakeText(tab.transform(), "Text", options.titleKey, {0, 0}, Look::kTitle);
+        Ui::Rect(title).StretchToParent();
+        Ui::Rect(title).SetAnchoredPosition({0, 1});
+        title.SetWrap(false);
+        title.gameObject().AddComponent<ShowWhenFits>().fullWidth = options.size.x - 28;
+        w.title = &title;
+    }
+
+    engine::GameObject& content = Ui::CreateObject(panel.transform(), "Content");
+    Ui::Rect(content).SetSizeDelta(inside);
+    Ui::Rect(content).SetAnchoredPosition({0, static_cast<float>(fix)});
+    w.content = &Ui::Rect(content);
+
+    auto& system = w.object->AddComponent<WindowsSystem>();
+    w.system = &system;
+    system.windowSize = options.size;
+    system.contentSize = inside;
+    system.contentPositionFix = fix;
+    system.windowSmallSize = options.smallSize;
+    system.canBeClosedByESC = options.canBeClosedByESC;
+    system.canCloseOtherWindows = options.canCloseOtherWindows;
+    system.disableButtonWhenClosed = options.disableButtonWhenClosed;
+    system.Window_Content = &content;
+    if (w.title) system.Window_Title = &w.title->transform().parent()->gameObject();
+    engine::Ref<WindowsSystem> toggle(&system);
+
+    if (options.closeCross) {
+        engine::Button& close = Ui::CreateButton(content.transform(), "Close", "", {12, 12}, [toggle] {
+            if (toggle) toggle->WindowChangeState();
+        });
+        auto* image = close.gameObject().GetComponent<engine::Image>();
+        image->SetSprite(look.cross);
+        image->SetColor(Color::White());
+        close.transform().Find("Text")->gameObject().SetActive(false);
+        Ui::Rect(close).SetAnchors({1, 1}, {1, 1});
+        // Hangs from the content's upper right corner; with the usual content area that is
+        // just inside the panel's corner.
+        Ui::Rect(close).SetAnchoredPosition({-2, 10});
+        w.close = &close;
+    }
+
+    if (!options.buttonKey.empty()) {
+        engine::Button& b = MakeButton(parent, options.name + "Button", options.buttonKey, {std::min(options.size.x - 40, 120.0f), 22},
+                                       options.onButton);
+        auto& order = b.gameObject().AddComponent<engine::Canvas>();
+        order.SetOverrideSorting(true);
+        order.SetSortingOrder(125);
+        Ui::Rect(b).SetAnchoredPosition({0, -options.size.y / 2});
+        if (options.disableButtonWhenClosed) b.gameObject().SetActive(false);
+        system.Window_Button = &b;
+        w.button = &b;
+    }
+    return w;
+}
+
+Vector2 ContentSize(const Window& w) { return w.system ? w.system->contentSize : Vector2{}; }
+
+// ---- helpers for overlays -------------------------------------------------------------
+
+void HintPointer::Start() { home_ = transform().localPosition(); }
+
+void HintPointer::LateUpdate() {
+    // A slow bob of two units, in whole units so the pixels stay sharp.
+    float bob = std::round(2.0f * (0.5f + 0.5f * std::sin(engine::Time::time() * 6.0f)));
+    engine::Transform* parent = transform().parent();
+    if (target && parent) {
+        engine::Vector2 corners[4];
+        target->GetWorldCorners(corners);
+        engine::Vector2 topMiddle = (corners[1] + corners[2]) * 0.5f;
+        engine::Vector3 local = parent->InverseTransformPoint({topMiddle.x, topMiddle.y, 0});
+        transform().SetLocalPosition({std::round(local.x), std::round(local.y + gap + bob), 0});
+        return;
+    }
+    transform().SetLocalPosition({home_.x, home_.y + bob, home_.z});
+}
+
+void ButtonLook::LateUpdate() {
+    auto* button = GetComponent<engine::Selectable>();
+    auto* image = GetComponent<engine::Image>();
+    if (!button || !image) return;
+    const std::shared_ptr<engine::Sprite>& face = !button->IsInteractable() && disabled ? disabled
+                                                  : button->isPressed() && pressed     ? pressed
+                                                                                       : normal;
+    if (face && image->sprite() != face) image->SetSprite(face);
+}
+
+void ShowWhenFits::LateUpdate() {
+    auto* text = GetComponent<engine::Text>();
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!text || !rect) return;
+    float width = rect->size().x;
+    bool fits = text->preferredSize().x <= width || (fullWidth > 0 && width >= fullWidth - 0.5f);
+    if (text->enabled() != fits) text->SetEnabled(fits);
+}
+
+float CoverFit::ScaleFor(Vector2 size) {
+    float s = std::max(size.x / engine::Canvas::kReferenceResolution.x, size.y / engine::Canvas::kReferenceResolution.y);
+    return s > 0 ? s : 1;
+}
+
+void CoverFit::LateUpdate() {
+    auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
+    if (!parent) return;
+    float s = ScaleFor(parent->size());
+    if (transform().localScale().x != s) transform().SetLocalScale({s, s, 1});
+}
+
+}  // namespace floemark::kit
