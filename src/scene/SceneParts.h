@@ -53,4 +53,8 @@ void BuildOverlays(SceneParts& parts);
 // the templates the spawners and boosters create, wired into the game manager.
 void BuildFlightWorld(SceneParts& parts);
 
+// The settings window (switches, languages, about, privacy), the advert window and the
+// advert offer of the menu. Runs last: it uses the menu's places and coin counter.
+void BuildSettingsAndAdverts(SceneParts& parts);
+
 }  // namespace floemark
