@@ -56,4 +56,8 @@ void BuildFlightWorld(SceneParts& parts);
 // ships and the steering lesson's targets.
 void BuildFirstRun(SceneParts& parts);
 
+// The settings window (switches, languages, about, privacy), the advert window and the
+// advert offer of the menu. Runs last: it uses the menu's places and coin counter.
+void BuildSettingsAndAdverts(SceneParts& parts);
+
 }  // namespace floemark

@@ -113,7 +113,8 @@ engine::Routine Global::LoadPlayerCompare() {
     auto cloud = std::make_shared<Player>();
     LoadPlayerLocal(*local);
     // 2.
-    co_await engine::Until([local] { return local->objectId.size() >= 5; });
+    Player* stored = local.get();  // alive in this routine's frame
+    co_await engine::Until([stored] { return stored->objectId.size() >= 5; });
     // 3. The server's copy, in the background.
     StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
