@@ -97,10 +97,10 @@ public:
 // ---- the scene --------------------------------------------------------------------------
 
 // Drawing orders: the doors (200) open onto the language screen, which fades away over the
-// policy; both lie above the astronaut (160) and the hints' layer (150), where the intro
-// and the arrows live.
-constexpr int kLanguageOrder = 172;
-constexpr int kPolicyOrder = 171;
+// policy; both lie under the dialogs (from 130), so the exit question shows over them,
+// and under the hints' layer (150), where the intro and the arrows live.
+constexpr int kLanguageOrder = 128;
+constexpr int kPolicyOrder = 127;
 // The targets sit in the world under the rig (tether 20, ships 21) and over the rocks.
 constexpr int kTargetOrder = 15;
 

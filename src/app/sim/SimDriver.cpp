@@ -11,6 +11,7 @@
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace floemark {
 
@@ -93,7 +94,14 @@ void SimDriver::AddCommand(const std::string& name, const std::string& usage, co
 }
 
 void SimDriver::Frames(long count) {
-    for (long i = 0; i < count; ++i) host_.Frame(engine::Engine::kHeadlessFrame);
+    for (long i = 0; i < count; ++i) {
+        // Frames here take far less than their 1/60 s: the server's answers are let in
+        // before each one, so the game waits for them as many frames as it would in real
+        // time, not as many as a fast machine can run meanwhile (the start-up gives the
+        // server three seconds of frames).
+        engine::Platform::http().WaitIdle();
+        host_.Frame(engine::Engine::kHeadlessFrame);
+    }
 }
 
 std::optional<std::string> SimDriver::Execute(const std::string& line, std::ostream& out) {

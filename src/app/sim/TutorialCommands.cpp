@@ -126,11 +126,13 @@ public:
         return false;
     }
 
+    // Lifts both fingers and lets the frame in which they show as ended pass, so that a
+    // tap right after is the first touch of its frame.
     void Release() {
-        if (ScriptedInput* input = driver_.host().scriptedInput()) {
-            input->Release(ScriptedInput::Zone::Left);
-            input->Release(ScriptedInput::Zone::Right);
-        }
+        ScriptedInput* input = driver_.host().scriptedInput();
+        if (!input) return;
+        const bool lifted = input->Release(ScriptedInput::Zone::Left) | input->Release(ScriptedInput::Zone::Right);
+        if (lifted) driver_.Frames(1);
     }
 
 private:
@@ -201,8 +203,10 @@ private:
 void TapScreen(SimDriver& driver) {
     ScriptedInput* input = driver.host().scriptedInput();
     if (!input) return;
-    input->Release(ScriptedInput::Zone::Left);
-    input->Release(ScriptedInput::Zone::Right);
+    // Lifted fingers show as ended in the next frame; the game reads a tap from the first
+    // touch only, so the tap waits until they are gone.
+    const bool lifted = input->Release(ScriptedInput::Zone::Left) | input->Release(ScriptedInput::Zone::Right);
+    if (lifted) driver.Frames(1);
     const engine::Vector2 middle{static_cast<float>(engine::Input::screenWidth()) / 2,
                                  static_cast<float>(engine::Input::screenHeight()) / 2};
     input->SetTouch(kScreenFinger, middle, engine::TouchPhase::Began);
