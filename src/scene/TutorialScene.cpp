@@ -271,7 +271,7 @@ void BuildIntroAndArrows(SceneParts& parts) {
         image.SetRaycastTarget(false);
         auto& beside = image.gameObject().AddComponent<StayBeside>();
         beside.target = ship;
-        beside.offset = {side * 0.34f, 0, 0};
+        beside.offset = {side * 0.4f, 0, 0};
         return &image.gameObject();
     };
     SpaceshipController* rig = parts.rig;
