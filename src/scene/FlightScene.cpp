@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/GameArt.h"
 #include "engine/art/PictureDraw.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Picture.h"
@@ -362,21 +363,6 @@ Picture StarsPicture(uint64_t seed) {
     return p;
 }
 
-Picture StationPicture() {
-    Picture p(300, 170);
-    const Pixel grey = Hex(0x94b0c2), dark = Hex(0x566c86), deep = Hex(0x333c57), lamp = Hex(0xffcd75);
-    PictureDraw::FillRect(p, 10, 60, 280, 50, dark);         // the ring's beam
-    PictureDraw::FillRect(p, 10, 70, 280, 30, grey);
-    PictureDraw::FillRect(p, 100, 20, 100, 130, grey);       // the hub
-    PictureDraw::FillRect(p, 110, 30, 80, 110, dark);
-    PictureDraw::FillRect(p, 120, 45, 60, 80, deep);         // the dock the rig sits in
-    PictureDraw::FillRect(p, 0, 40, 20, 90, Hex(0x29366f));  // solar panels
-    PictureDraw::FillRect(p, 280, 40, 20, 90, Hex(0x29366f));
-    for (int x = 20; x < 280; x += 20) PictureDraw::FillRect(p, x, 82, 4, 4, lamp);
-    PictureDraw::Outline(p, Hex(kInk));
-    return p;
-}
-
 // The planets' colour schemes: one row per kind, seven bands from the lowest to the
 // highest. Rows 0 and 1 are suns, 2 to 6 gas planets, the rest rocky worlds.
 Picture PalettePicture() {
@@ -528,7 +514,10 @@ void BuildFlightWorld(SceneParts& parts) {
 
     // ---- the space station the rig leaves from and docks at ----
     auto& station = scene.CreateObject("SpaceStation");
-    AddSprite(station, MakeSprite(StationPicture()), kStationOrder);
+    // The catalogue's station is taller than the view, so the take-off leaves it out of
+    // sight above and the docking brings it in from out of sight below.
+    const Art& stationArt = GameArt::Get().Station();
+    AddSprite(station, MakeSprite(stationArt.picture, stationArt.pivot), kStationOrder);
     manager.spacestation = &station;
 
     // ---- the star field ----
