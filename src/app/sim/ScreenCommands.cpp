@@ -5,6 +5,7 @@
 
 #include "app/sim/SimDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
@@ -29,6 +30,8 @@ bool InMenu() {
     Global* g = Global::Instance;
     if (!m || !g || !m->startFinished || !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen) return false;
     if (m->canControlUpDownMovement || m->isEnd || m->c_StartGame.IsRunning()) return false;
+    // Back from a flight, the menu takes presses once it has faded in.
+    if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable()) return false;
     // Windows still opening count as open.
     return g->activeWindow.empty();
 }
