@@ -16,22 +16,6 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-// From steering to the arrival: nothing new comes below 1500 km, and what flies goes so
-// that no rock touches the ice the test has set. Unless the test set its own, the
-// mission's requirements count as met.
-void Arrive(GameRun& run, bool keepRequirements = false) {
-    Manager& m = run.manager();
-    if (!keepRequirements) {
-        std::fill(m.reqValues.begin(), m.reqValues.end(), 0);
-        std::fill(m._reqEnabled.begin(), m._reqEnabled.end(), false);
-    }
-    run.JumpTo(1400);
-    run.Frames(1);
-    m.DeleteAllObjects();
-    run.Frames(1);
-    run.JumpTo(1);
-}
-
 bool Docked(GameRun& run) { return run.Run("wait docked 30") == std::nullopt; }
 bool Ended(GameRun& run) { return run.Run("wait ended 5") == std::nullopt; }
 
@@ -103,7 +87,7 @@ TEST(FlightSequence, TheIceRequirementIsMetAtExactlyItsValue) {
         Manager& m = run.manager();
         m._reqEnabled[3] = true;
         m.reqValues[3] = 40;
-        Arrive(run, true);
+        run.Arrive(true);
         run.ice().durability = ice;
         if (met) {
             EXPECT_TRUE(Docked(run)) << ice;
@@ -130,7 +114,7 @@ TEST(FlightSequence, GemsCountWhenTakenNotWhenTheirIconsCatchUp) {
         m._reqEnabled[1] = true;
         m.reqValues[1] = c.left;
         m.reqValuesFake[1] = c.shown;
-        Arrive(run, true);
+        run.Arrive(true);
         if (c.met) {
             EXPECT_TRUE(Docked(run));
         } else {
@@ -155,7 +139,7 @@ TEST(FlightSequence, CompletingTheLevelBeforeAGateOpensItsMenuButton) {
         const engine::Ref<engine::GameObject> button = run.manager().*c.button;
         ASSERT_NE(button->transform().Find("ButtonGrayed(Clone)"), nullptr) << c.level;
         run.FlyMission();
-        Arrive(run);
+        run.Arrive();
         ASSERT_TRUE(Docked(run));
         run.Frames(1);
         EXPECT_EQ(button->transform().Find("ButtonGrayed(Clone)"), nullptr) << c.level;
@@ -173,7 +157,7 @@ TEST(FlightSequence, TheBoosterButtonsFollowTheLevelOfEachTakeOff) {
     run.FlyMission();
     Manager& m = run.manager();
     EXPECT_FALSE(m.buttonBonus[0]->activeSelf());
-    Arrive(run);
+    run.Arrive();
     ASSERT_TRUE(Docked(run));
     EXPECT_FALSE(m.buttonBonus[0]->activeSelf()) << "level 15 is reached, but the buttons are set at take-off";
     ASSERT_EQ(run.Run("wait window:WindowReward 5"), std::nullopt);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -83,6 +84,21 @@ public:
     }
     // Skips the middle of a mission: the counter jumps to `km` left.
     void JumpTo(float km) { manager().currentKilometers = km; }
+    // From steering to the arrival: nothing new comes below 1500 km, and what flies goes
+    // so that no rock touches the ice the test has set. Unless the test set its own, the
+    // mission's requirements count as met.
+    void Arrive(bool keepRequirements = false) {
+        Manager& m = manager();
+        if (!keepRequirements) {
+            std::fill(m.reqValues.begin(), m.reqValues.end(), 0);
+            std::fill(m._reqEnabled.begin(), m._reqEnabled.end(), false);
+        }
+        JumpTo(1400);
+        Frames(1);
+        m.DeleteAllObjects();
+        Frames(1);
+        JumpTo(1);
+    }
 
     Manager& manager() { return *Manager::Instance; }
     Global::Player& player() { return *Global::Instance->player; }
