@@ -144,7 +144,7 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
 
         // Ship i is bought with buy index i - 1.
         const int buyIndex = i - 1;
-        engine::Image& lock = Ui::CreateImage(row, "Lock", {0, 0}, Color::White(), Look::Get().cover);
+        engine::Image& lock = Ui::CreateImage(row, "SpaceshipLock" + std::to_string(i), {0, 0}, Color::White(), Look::Get().cover);
         lock.SetType(engine::ImageType::Sliced);
         Ui::Rect(lock).StretchToParent();
         auto& buyButton = lock.gameObject().AddComponent<engine::Button>();
