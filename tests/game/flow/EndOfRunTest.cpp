@@ -147,9 +147,9 @@ TEST_F(EndOfRun, EachFailureOfTheSceneRaisesThePriceUntilTheWayBackReloadsIt) {
     m->fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     ASSERT_EQ(run.Run("tap ButtonBackToStation"), std::nullopt);
-    Manager* before = m;
+    engine::Ref<Manager> before(m);
     run.ToMenu();
-    EXPECT_NE(Manager::Instance, before) << "a new scene";
+    EXPECT_FALSE(before) << "a new scene";
     EXPECT_EQ(Manager::Instance->overLooseTimes, 0);
     EXPECT_EQ(run.player().money, 5000 - 1000 - 1300 - 1800);
     EXPECT_EQ(run.player().level, 5);
