@@ -120,7 +120,6 @@ void BuildEndOfRun(SceneParts& parts) {
     }
     Place(Icon(more.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-24, -5});
     engine::Text& price = kit::MakeText(more.transform(), "Price", "", {60, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
-    price.SetColor(Look::amber);
     Place(price, {0.5f, 0.5f}, {16, -5});
     m.overContinuePriceText = &price;
 

@@ -198,17 +198,18 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     Place(Ui::Rect(advert), {0, 0.5f}, {24, -40});
     parts.menuAdvertSlot = &advert.transform();
 
-    // The controls, from the bottom of the screen up.
+    // The controls, from the bottom of the screen up; low enough that the mission
+    // window's Play button, on the window's lower edge, stays clear of them.
     engine::GameObject& block = Ui::CreateObject(root, "MenuButtons");
-    Ui::Rect(block).SetSizeDelta({156, 118});
-    Place(Ui::Rect(block), {0.5f, 0}, {0, 76});
+    Ui::Rect(block).SetSizeDelta({156, 110});
+    Place(Ui::Rect(block), {0.5f, 0}, {0, 63});
     engine::Transform& b = block.transform();
 
     // The mission: "▶ Level N", opening the before-start window.
-    engine::Button& mission = kit::MakeButton(b, "ButtonStartMission", "", {156, 36}, [manager] {
+    engine::Button& mission = kit::MakeButton(b, "ButtonStartMission", "", {156, 34}, [manager] {
         if (manager) manager->OpenWindowBeforeStart();
     });
-    Place(mission, {0.5f, 1}, {0, -18});
+    Place(mission, {0.5f, 1}, {0, -17});
     if (engine::Transform* label = mission.transform().Find("Text")) {
         auto* text = label->gameObject().GetComponent<engine::Text>();
         text->SetFontSize(Look::kTitle);
@@ -220,14 +221,14 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
 
     // The endless run and its board share one place, covered together until level 20.
     engine::GameObject& endless = Ui::CreateObject(b, "EndlessButtons");
-    Ui::Rect(endless).SetSizeDelta({156, 28});
-    Place(Ui::Rect(endless), {0.5f, 1}, {0, -59});
-    engine::Button& endlessRun = kit::MakeButton(endless.transform(), "ButtonEndless", "endless_title", {118, 28}, [manager] {
+    Ui::Rect(endless).SetSizeDelta({156, 26});
+    Place(Ui::Rect(endless), {0.5f, 0.5f}, {0, -4});
+    engine::Button& endlessRun = kit::MakeButton(endless.transform(), "ButtonEndless", "endless_title", {118, 26}, [manager] {
         if (manager) manager->StartFlying(true);
     });
     Place(endlessRun, {0, 0.5f}, {59, 0});
     engine::Button& endlessBoard =
-        IconButton(endless.transform(), "ButtonLeaderboardEndless", {34, 28}, icons.leaderboard, [] { OpenBoard(true); });
+        IconButton(endless.transform(), "ButtonLeaderboardEndless", {34, 26}, icons.leaderboard, [] { OpenBoard(true); });
     Place(endlessBoard, {1, 0.5f}, {-17, 0});
     engine::Text& infinity = kit::MakeText(endlessBoard.transform(), "Infinity", "", {12, 8}, Look::kBody);
     infinity.SetText("∞");
@@ -236,16 +237,16 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     m.buttonLeaderboardEndless = &endless;
 
     // The level board and the spaceships.
-    engine::Button& board = IconButton(b, "ButtonLeaderboard", {74, 28}, icons.leaderboard, [] { OpenBoard(false); });
-    Place(board, {0, 0}, {37, 14});
+    engine::Button& board = IconButton(b, "ButtonLeaderboard", {74, 26}, icons.leaderboard, [] { OpenBoard(false); });
+    Place(board, {0, 0}, {37, 13});
     board.gameObject().AddComponent<LevelLock>().minLevel = 10;
     m.buttonLeaderboard = &board.gameObject();
 
     engine::Ref<WindowsSystem> catalogue(spaceships);
-    engine::Button& ships = MakePlainButton(b, "ButtonBuySpaceship", {74, 28}, [catalogue] {
+    engine::Button& ships = MakePlainButton(b, "ButtonBuySpaceship", {74, 26}, [catalogue] {
         if (catalogue) catalogue->WindowChangeState();
     });
-    Place(ships, {1, 0}, {-37, 14});
+    Place(ships, {1, 0}, {-37, 13});
     engine::Image& shipIcon = Picture(ships.transform(), "Icon", nullptr, {22, 22});
     Place(shipIcon, {0.5f, 0.5f}, {0, 1});
     if (parts.spaceship) {
