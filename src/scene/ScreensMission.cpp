@@ -184,30 +184,33 @@ void BuildBoosterPurchase(SceneParts& parts) {
     Bonus_Global* boosters = parts.game ? parts.game->GetComponent<Bonus_Global>() : nullptr;
     if (!boosters) return;
     engine::Ref<Bonus_Global> shop(boosters);
-    // Over the mission window, which stays open beneath it.
+    // Over the mission window, which stays open beneath it with its Play button in view;
+    // the purchase button is inside, so the two windows' buttons do not meet.
     kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBuyBooster",
                                                           .titleKey = "bonus_title",
-                                                          .size = {176, 128},
-                                                          .buttonKey = "spaceships_buytitle",
-                                                          .onButton = [shop] { if (shop) shop->BuyBonus(); },
+                                                          .size = {176, 150},
                                                           .closeCross = true,
                                                           .canCloseOtherWindows = false});
     engine::Transform& content = *w.content;
     boosters->bbImage.clear();
     for (int id = 0; id < 4; ++id) {
         engine::Image& picture = Icon(content, "Booster" + std::to_string(id), GameArt::Get().Booster(id), 3);
-        Place(picture, {0.5f, 0.5f}, {-10, 16});
+        Place(picture, {0.5f, 0.5f}, {-10, 28});
         picture.gameObject().SetActive(false);
         boosters->bbImage.emplace_back(&picture.gameObject());
     }
     engine::Text& pack = kit::MakeText(content, "Pack", "", {30, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
     pack.SetText("x3");
     pack.SetColor(Look::amber);
-    Place(pack, {0.5f, 0.5f}, {38, 4});
+    Place(pack, {0.5f, 0.5f}, {38, 16});
     engine::Image& coin = Icon(content, "Coin", GameArt::Get().Icons().coin);
-    Place(coin, {0.5f, 0.5f}, {-24, -30});
+    Place(coin, {0.5f, 0.5f}, {-24, -16});
     engine::Text& price = kit::MakeText(content, "Price", "", {70, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
-    Place(price, {0.5f, 0.5f}, {20, -30});
+    Place(price, {0.5f, 0.5f}, {20, -16});
+    engine::Button& buy = kit::MakeButton(content, "ButtonBuyBooster", "spaceships_buytitle", {96, 22}, [shop] {
+        if (shop) shop->BuyBonus();
+    });
+    Place(buy, {0.5f, 0}, {0, 14});
     boosters->bbWindow = w.system;
     boosters->bbPriceText = &price;
 }

@@ -123,7 +123,7 @@ engine::Template ParticleTemplate() {
         auto& body = root.AddComponent<engine::Rigidbody2D>();
         body.SetMass(1);
         // A burst that slows as it spreads, while the square fades.
-        body.SetDrag(2.5f);
+        body.SetDrag(1.2f);
         root.AddComponent<UIParticleDestroy>();
     });
 }

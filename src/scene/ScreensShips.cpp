@@ -163,6 +163,7 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
         words.text = &level;
         words.key = "menu_wbslevel";
         words.ending = std::to_string(ships->spaceshipsLevel[static_cast<size_t>(buyIndex)]);
+        level.SetText(kit::TextOf(words.key) + words.ending);
         Place(Icon(plate.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-22, -15});
         engine::Text& price = kit::MakeText(plate.transform(), "Cost", "", {44, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
         price.SetText(Global::FormatNumber(ships->spaceshipsCost[static_cast<size_t>(buyIndex)]));

@@ -58,7 +58,9 @@ private:
     // wants it.
     float Goal(Vector3 ice) {
         engine::Scene& scene = run_.host().scene();
-        const bool thirsty = run_.manager().fuelCurrent < 75;
+        const float fuelLeft = run_.manager().fuelCurrent;
+        const bool thirsty = fuelLeft < 75;
+        const float pull = fuelLeft < 40 ? 40 : 8;  // an empty tank ends the run surer than a rock
         float best = 0, bestScore = -1e9f;
         for (float x = -0.8f; x <= 0.81f; x += 0.1f) {
             float score = -std::fabs(x - ice.x) * 0.3f;  // small moves are cheap
@@ -73,7 +75,7 @@ private:
             if (thirsty)
                 for (engine::GameObject* fuel : scene.FindGameObjectsWithTag("Fuel")) {
                     const Vector3 p = fuel->transform().position();
-                    if (p.y < ice.y + 0.2f && std::fabs(p.x - x) < 0.25f) score += 6;
+                    if (p.y < ice.y + 0.2f && std::fabs(p.x - x) < 0.25f) score += pull;
                 }
             if (score > bestScore) {
                 bestScore = score;
@@ -154,6 +156,30 @@ TEST(MissionJourney, TheScreensAtLevelThirty) {
     ASSERT_EQ(run.Run("wait ended 5"), std::nullopt);
     run.Frames(150);
     Screenshot(run, "end-of-run-level-30");
+}
+
+TEST(MissionJourney, TheShopAndTheGiftOfLevelTwenty) {
+    GameRun run(Profile(20, 3000, R"("boosters":[1,0,0,0])"), 3);
+    run.ToMenu();
+    run.OpenMission();
+    ASSERT_EQ(run.Run("tap BonusSelectShield"), std::nullopt);
+    ASSERT_EQ(run.Run("wait window:WindowBuyBooster 3"), std::nullopt);
+    run.Frames(2);
+    Screenshot(run, "booster-shop-level-20");
+    ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
+    run.Frames(40);
+    ASSERT_EQ(run.Run("tap WindowBeforeStartButton"), std::nullopt);
+    ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+    run.Arrive();
+    run.ice().durability = 84;
+    ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);
+    Manager& m = run.manager();
+    ASSERT_TRUE(run.Until([&] { return m.addRewardImageGift->activeSelf(); }, 5));
+    run.Frames(2);
+    Screenshot(run, "reward-gift-level-20");
+    ASSERT_EQ(run.Run("tap GiftBox"), std::nullopt);
+    run.Frames(12);
+    Screenshot(run, "reward-gift-opened-level-20");
 }
 
 }  // namespace

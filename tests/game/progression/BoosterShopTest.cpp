@@ -63,7 +63,7 @@ TEST_F(BoosterRow, BuyingTheShieldWithExactlyItsPriceLeavesNoCoinsAndThreeShield
     EXPECT_TRUE(Shop().bbImage[0]->activeSelf());
     EXPECT_FALSE(Shop().bbImage[1]->activeSelf());
     EXPECT_EQ(Shop().bbPriceText->text(), "1060");
-    ASSERT_EQ(run.Run("tap WindowBuyBoosterButton"), std::nullopt);
+    ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
     EXPECT_EQ(run.player().moneySpent, 1060);
     EXPECT_EQ(run.player().boosters[0], 3);
@@ -86,7 +86,7 @@ TEST_F(BoosterRow, ALockedBoosterCannotBeTappedAndTooFewCoinsBuyNothing) {
     run.player().moneyTotal = 1059;
     ASSERT_EQ(run.Run("tap BonusSelectShield"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuyBooster 3"), std::nullopt);
-    ASSERT_EQ(run.Run("tap WindowBuyBoosterButton"), std::nullopt);
+    ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
     run.Frames(30);
     EXPECT_TRUE(Shop().bbWindow->isOpen);
     EXPECT_EQ(run.player().money, 1059);
