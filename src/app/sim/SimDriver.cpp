@@ -7,6 +7,7 @@
 
 #include "app/sim/InputCommands.h"
 #include "app/sim/RenderCommands.h"
+#include "app/sim/ScreenCommands.h"
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -84,6 +85,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
     AddInputCommands(*this);
     AddRenderCommands(*this);
     AddWindowCommands(*this);
+    AddScreenCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {
