@@ -68,10 +68,12 @@ void BuildExitQuestion(SceneParts& parts, engine::Transform& layer) {
 }
 
 void BuildInformation(SceneParts& parts, engine::Transform& layer) {
+    // A message over whatever is open (the bonus coins over the mission window).
     kit::Window w = kit::BuildWindow(layer, {.name = "WindowInformation",
                                              .titleKey = "info_title",
                                              .size = {220, 120},
-                                             .closeCross = true});
+                                             .closeCross = true,
+                                             .canCloseOtherWindows = false});
     engine::Text& text = kit::MakeText(*w.content, "InfoText", "", kit::ContentSize(w) - Vector2{8, 8});
     auto& info = w.object->AddComponent<WindowInfo>();
     info.infoText = &text;

@@ -49,6 +49,9 @@ void BuildCore(SceneParts& parts);
 // and the astronaut's speech, the loading doors, the grey cover and not-unlocked label
 // templates.
 void BuildOverlays(SceneParts& parts);
+// The screens: the main menu, the information panel and the coin counter, the flight
+// screen, the before-start, booster, end-of-run, reward and spaceship windows.
+void BuildScreens(SceneParts& parts);
 // The flight's world: the rig, the ice and its label, the star field, the station, and
 // the templates the spawners and boosters create, wired into the game manager.
 void BuildFlightWorld(SceneParts& parts);

@@ -102,7 +102,7 @@ TEST(FirstRunJourney, ANewDeviceWithAServerRecordSkipsTheFirstRunAndLandsInTheMe
     auto made = ServerRecord(earlier.deviceId);
     ASSERT_TRUE(made.has_value()) << sent.Result();
 
-    ASSERT_EQ(p.Play("wait started 60\n"), "");
+    ASSERT_EQ(p.Play("wait menu 60\n"), "");
     Manager& m = p.manager();
     Global& g = p.global();
     EXPECT_TRUE(Platform::store().HasKey(Global::kIntroKey));

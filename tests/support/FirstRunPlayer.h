@@ -114,7 +114,7 @@ public:
         "wait says:tutorial0_info5 20\n"
         "wait tap-to-continue 5\n"
         "tap-screen\n"
-        "wait started 60\n";
+        "wait menu 60\n";
 
 private:
     platform_test::TempDir own_;

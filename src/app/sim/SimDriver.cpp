@@ -7,6 +7,7 @@
 
 #include "app/sim/InputCommands.h"
 #include "app/sim/RenderCommands.h"
+#include "app/sim/ScreenCommands.h"
 #include "app/sim/TutorialCommands.h"
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
@@ -86,6 +87,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
     AddInputCommands(*this);
     AddRenderCommands(*this);
     AddWindowCommands(*this);
+    AddScreenCommands(*this);
     AddTutorialCommands(*this);
 }
 

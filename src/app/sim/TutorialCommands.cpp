@@ -243,7 +243,6 @@ void AddTutorialCommands(SimDriver& driver) {
     engine::Scene& scene = host.scene();
     c["no-targets"] = [&scene] { return !AnyTagged(scene, "Target"); };
     c["no-ice-targets"] = [&scene] { return !AnyTagged(scene, "TargetIce"); };
-    c["started"] = [] { return Manager::Instance && Manager::Instance->startFinished; };
 
     host.stateWriters.push_back([](nlohmann::ordered_json& j) {
         Manager* m = Manager::Instance;

@@ -7,7 +7,6 @@
 //   wait says:KEY        the astronaut has said the words of KEY (tutorial0_...) to the end
 //   wait no-targets      every ship target has been taken; no-ice-targets likewise for
 //                        the ice
-//   wait started         the start-up has finished: the menu is live (or the ban screen)
 //
 //   tap-screen           a finger touches the middle of the screen and lifts (steering
 //                        fingers lift first, as a player's would)

@@ -6,6 +6,7 @@
 
 #include "app/host/GameHost.h"
 #include "app/sim/DemoScene.h"
+#include "app/sim/ScreenCommands.h"
 #include "app/sim/SimDriver.h"
 
 namespace {
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
         std::cout << kUsage << driver.CommandHelp();
         return 0;
     }
+    if (!options.profilePath.empty())
+        if (auto why = floemark::RestoreProfile(options.profilePath)) {
+            std::cerr << "floemark-sim: " << *why << "\n";
+            return 2;
+        }
     driver.Frames(preFrames);
     if (scriptPath.empty() || scriptPath == "-") return driver.Run(std::cin, std::cout, std::cerr);
     std::ifstream file(scriptPath);

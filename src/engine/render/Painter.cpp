@@ -42,6 +42,14 @@ void Painter::DrawQuad(const Texture& texture, const Rect& source, const Affine2
     mirrorV ^= flipY;
     Vector2 c = q.Apply({0.5f, 0.5f});
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    if (std::fabs(degrees) < 1e-3f) {
+        // Unturned, the quad covers whole pixels from its rounded corners: a picture meant
+        // to be drawn one texel per pixel (a text) that comes out a hair narrower than its
+        // texels would otherwise lose a column to the renderer's rounding (the stem of an l).
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
+    }
     // Whole texels: a part of a texel (a gauge filled by a fraction) takes the texel.
     int sx0 = static_cast<int>(std::floor(source.x + 1e-3f)), sy0 = static_cast<int>(std::floor(source.y + 1e-3f));
     int sx1 = std::max(sx0 + 1, static_cast<int>(std::ceil(source.xMax() - 1e-3f)));

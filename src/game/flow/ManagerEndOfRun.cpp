@@ -98,7 +98,8 @@ engine::Routine Manager::IE_EndGame() {
     // 9. The price rises with every failure in this scene's life.
     ++overLooseTimes;
     overContinuePrice = ContinuePrice(Spaceship::Selected().Multiplier, isEndlessMode, overLooseTimes);
-    if (overContinuePriceText) overContinuePriceText->SetText(std::to_string(overContinuePrice));
+    // Shown as every coin sum of the game is, with digit groups.
+    if (overContinuePriceText) overContinuePriceText->SetText(Global::FormatNumber(overContinuePrice));
     // 10.
     const int endAdditionalKilometers = AdditionalKilometers(shipMaximumSpeed, Spaceship::Selected().Speed);
 

@@ -207,8 +207,9 @@ engine::Routine Manager::IE_StartGame() {
     Fade(canvasPanelInfo, true);
     p.level += 1;
     Global::Instance->SavePlayer(true);
-    if (canvasPanelInfo)
-        if (auto* pulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true)) pulse->SetEnabled(true);
+    engine::Ref<engine::PulseAnimation> dockingPulse;
+    if (canvasPanelInfo) dockingPulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true);
+    if (dockingPulse) dockingPulse->SetEnabled(true);
     SetPanel(textPanelInfo, "game_docking");
 
     // 19. Braking.
@@ -235,8 +236,9 @@ engine::Routine Manager::IE_StartGame() {
         co_await Global::wait;
     }
 
-    // 22. Docked: the reward.
+    // 22. Docked: the reward. The panel's docking animation ends with the docking.
     shipCurrentSpeed = 0;
+    if (dockingPulse) dockingPulse->SetEnabled(false);
     for (const char* tag : {"Fuel", "FuelIndicator"})
         for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
     StartRoutine(IE_ClaimReward());

@@ -203,14 +203,20 @@ engine::Routine Manager::IE_ClaimReward() {
 
 void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
 
+// Both coin routines change the record at once and then count the counter toward their
+// own sum in about 20 steps. They count toward the sum they made rather than the record's
+// coins as they are now: with two routines at once (a reward and a purchase), one that
+// chased the other's sum would crawl there by its own small steps for seconds, or never
+// get there with a step of nothing. Alone, the two are the same.
 engine::Routine Manager::IE_AddMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
     p.moneyTotal += amount;
     float m = static_cast<float>(p.money);
     p.money += amount;
+    const float target = static_cast<float>(p.money);
     if (Audio::Instance) Audio::Instance->PlayCoins();
     for (;;) {
-        if (m < static_cast<float>(p.money)) {
+        if (m < target) {
             m += static_cast<float>(amount) / 20.0f;
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);
@@ -229,9 +235,10 @@ engine::Routine Manager::IE_TakeMoney(int amount) {
     p.moneySpent += amount;
     int m = p.money;
     p.money -= amount;
+    const int target = p.money;
     if (Audio::Instance) Audio::Instance->PlayCoins();
     for (;;) {
-        if (p.money < m) {
+        if (target < m) {
             m -= std::max(amount / 20, 1);
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);

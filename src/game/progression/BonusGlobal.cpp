@@ -75,16 +75,25 @@ void Bonus_Global::DeselectAllBonus() {
     }
 }
 
-void Bonus_Select::Start() {
-    if (Bonus_Global::Instance) Bonus_Global::Instance->allBonusButtons.emplace_back(this);
+void Bonus_Select::Register() {
     if (!image_button) image_button = GetComponent<engine::Image>();
     if (!text_bonusAmount) text_bonusAmount = GetComponentInChildren<engine::Text>(true);
+    if (registered_ || !Bonus_Global::Instance) return;
+    Bonus_Global::Instance->allBonusButtons.emplace_back(this);
+    registered_ = true;
+}
+
+void Bonus_Select::Start() {
+    Register();
     if (Bonus_Global::Instance) Bonus_Global::Instance->RefreshButtons();
 }
 
 void Bonus_Select::OnEnable() {
     Bonus_Global* g = Bonus_Global::Instance;
     if (!g) return;
+    // A button first shown before its first frame (inside a window that opens) is in the
+    // registry already, so the refresh below reaches it too.
+    Register();
     auto* button = GetComponent<engine::Button>();
     const size_t id = static_cast<size_t>(bonusID < 0 ? 0 : bonusID > 3 ? 3 : bonusID);
     if (g->isBonusUnlocked[id]) {

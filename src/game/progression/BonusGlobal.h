@@ -64,6 +64,11 @@ public:
 
     void ActivateBonus();
     void SetAmountText(const std::string& amount);
+
+private:
+    // Joins the registry once, with its image and amount text found.
+    void Register();
+    bool registered_ = false;
 };
 
 }  // namespace floemark

@@ -1,0 +1,72 @@
+#include "app/sim/ScreenCommands.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/sim/SimDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordJson.h"
+#include "game/flow/Manager.h"
+#include "game/profile/Global.h"
+#include "game/progression/Spaceship.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/WindowsSystem.h"
+
+namespace floemark {
+
+namespace {
+
+bool WindowOpen(const engine::Ref<engine::GameObject>& window) {
+    if (!window) return false;
+    auto* w = window->GetComponent<WindowsSystem>();
+    return w && w->isOpen;
+}
+
+bool InMenu() {
+    Manager* m = Manager::Instance;
+    Global* g = Global::Instance;
+    if (!m || !g || !m->startFinished || !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen) return false;
+    if (m->canControlUpDownMovement || m->isEnd || m->c_StartGame.IsRunning()) return false;
+    // Back from a flight, the menu takes presses once it has faded in.
+    if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable()) return false;
+    // Windows still opening count as open.
+    return g->activeWindow.empty();
+}
+
+}  // namespace
+
+void AddScreenCommands(SimDriver& driver) {
+    GameHost& host = driver.host();
+    host.conditions["menu"] = InMenu;
+    host.conditions["flight"] = [] { return Manager::Instance && Manager::Instance->canControlUpDownMovement; };
+    host.conditions["docked"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->rewardWindow); };
+    host.conditions["ended"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->windowEndGame); };
+    host.stateWriters.push_back([](nlohmann::ordered_json& j) {
+        if (!Global::Instance) return;
+        const Global::Player& p = *Global::Instance->player;
+        j["levelendless"] = p.levelendless;
+        j["boosters"] = p.boosters;
+        j["ship"] = Spaceship::selected;
+    });
+}
+
+std::optional<std::string> RestoreProfile(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return "cannot read the profile '" + file + "'";
+    std::stringstream text;
+    text << in.rdbuf();
+    Global::Player record;
+    if (!engine::RecordJson::Read(text.str(), record)) return "the profile '" + file + "' is not a player record";
+    // The start-up loads a stored record only once it has an identity.
+    if (!Global::HasUsableId(record)) record.objectId = "LOCAL";
+    engine::KeyValueStore& store = engine::Platform::store();
+    store.SetString(Global::kPlayerSaveKey, engine::RecordJson::Write(record));
+    store.SetInt(Global::kIntroKey, 1);
+    store.Save();
+    return std::nullopt;
+}
+
+}  // namespace floemark

@@ -1,0 +1,149 @@
+// The flight screen: the kilometre counter and its caption across the top, the speed and
+// level readout in the upper right corner (with the record mark), the fuel gauge under
+// the coin counter, the requirement icons the gems fly to, the four booster buttons along
+// the bottom with their counts and grey covers, and the asteroid-wave warning.
+#include "assets/GameArt.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/PulseAnimation.h"
+#include "engine/ui/Ui.h"
+#include "game/flow/Manager.h"
+#include "scene/SceneParts.h"
+#include "scene/ScreensScene.h"
+#include "scene/WindowKit.h"
+
+namespace floemark::screens {
+
+using engine::Color;
+using engine::Ui;
+using engine::Vector2;
+using kit::Look;
+
+namespace {
+
+void BuildReadouts(Manager& m, engine::Transform& root) {
+    // The distance, across the top.
+    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {96, 10}, Look::kBody);
+    caption.SetText(kit::TextOf("game_kilometersleft"));
+    caption.SetColor(Look::lightSteel);
+    Place(caption, {0.5f, 1}, {0, -12});
+    engine::Text& counter = kit::MakeText(root, "TextKilometersCounter", "", {120, 18}, Look::kTitle);
+    counter.SetText("-");
+    Place(counter, {0.5f, 1}, {0, -28});
+    m.text_KilometersLeft = &caption;
+    m.text_KilometersCounter = &counter;
+
+    // The speed and, in its place after take-off, the level or the endless ranking.
+    engine::Text& speed = kit::MakeText(root, "TextSpeed", "", {104, 12}, Look::kBody, engine::TextAnchor::UpperRight);
+    Ui::Rect(speed).SetPivot({1, 1});
+    Place(speed, {1, 1}, {-6, -8});
+    engine::Text& level = kit::MakeText(root, "TextLevel", "", {104, 30}, Look::kBody, engine::TextAnchor::UpperRight);
+    Ui::Rect(level).SetPivot({1, 1});
+    Place(level, {1, 1}, {-6, -8});
+    level.SetColor(Color::White().WithAlpha(0));
+    engine::Image& record = Icon(level.transform(), "RecordMark", GameArt::Get().Icons().recordMark);
+    Ui::Rect(record).SetPivot({1, 1});
+    Place(record, {1, 1}, {0, 0});
+    record.gameObject().SetActive(false);
+    m.text_Speed = &speed;
+    m.text_Level = &level;
+}
+
+void BuildFuelGauge(Manager& m, engine::Transform& root) {
+    const InterfaceArt& ui = GameArt::Get().Interface();
+    engine::Image& frame = Ui::CreateImage(root, "FuelGauge", {18, 54}, Color::White(), kit::SpriteOf(ui.fuelGaugeFrame));
+    frame.SetType(engine::ImageType::Sliced);
+    frame.SetRaycastTarget(false);
+    Place(frame, {0, 1}, {16, -64});
+    // The bar shrinks toward its bottom end as the tank empties.
+    engine::Image& bar = Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, Color::White(), kit::SpriteOf(ui.fuelGaugeBar));
+    bar.SetType(engine::ImageType::Sliced);
+    bar.SetRaycastTarget(false);
+    engine::Image& drop = Icon(root, "FuelIcon", GameArt::Get().Booster(3));
+    Place(drop, {0, 1}, {37, -50});
+    engine::Text& left = kit::MakeText(root, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
+    left.SetText("100%");
+    Place(left, {0, 1}, {47, -70});
+    m.fuelBar = &bar.gameObject();
+    m.fuelTextLeft = &left;
+    m.fuelBarColor = {Palette('f'), Palette('O'), Palette('r')};
+}
+
+void BuildRequirements(Manager& m, engine::Transform& root) {
+    // A row the flight centres: the first icon's height is the row's.
+    engine::GameObject& row = Ui::CreateObject(root, "GameRequirements");
+    Ui::Rect(row).SetSizeDelta({240, 20});
+    Place(Ui::Rect(row), {0.5f, 1}, {0, -52});
+    m.gameReqImages.clear();
+    static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
+    for (int j = 0; j < 4; ++j) {
+        engine::GameObject& icon = ValueIcon(row.transform(), kNames[j], GameArt::Get().RequirementIcon(j, false));
+        icon.SetActive(false);
+        m.gameReqImages.emplace_back(&icon);
+    }
+}
+
+void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
+    Manager& m = *parts.manager;
+    engine::Ref<Manager> manager(&m);
+    engine::GameObject& row = Ui::CreateObject(root, "BoosterButtons");
+    Ui::Rect(row).SetSizeDelta({240, 44});
+    Place(Ui::Rect(row), {0.5f, 0}, {0, 34});
+    const std::function<void()> presses[] = {
+        [manager] { if (manager) manager->BonusShield(); },
+        [manager] { if (manager) manager->BonusExplode(); },
+        [manager] { if (manager) manager->BonusMaterialize(true); },
+        [manager] { if (manager) manager->BonusFuel(true); },
+    };
+    static const char* kNames[] = {"ButtonBonusShield", "ButtonBonusExplode", "ButtonBonusMaterialize", "ButtonBonusFuel"};
+    m.buttonBonus.clear();
+    m.bonusAmountText.clear();
+    m.bonusGrayed.clear();
+    for (int i = 0; i < 4; ++i) {
+        engine::Button& b = MakePlainButton(row.transform(), kNames[i], {44, 44}, presses[i]);
+        Place(Icon(b.transform(), "Icon", GameArt::Get().Booster(i), 2), {0.5f, 0.5f}, {0, 2});
+        // The count in a dark tab on the lower right corner.
+        engine::Image& tab = Ui::CreateImage(b.transform(), "AmountTab", {16, 11}, Look::ink.WithAlpha(0.85f));
+        tab.SetRaycastTarget(false);
+        Place(tab, {1, 0}, {-8, 5});
+        engine::Text& amount = kit::MakeText(tab.transform(), "Amount", "", {16, 10}, Look::kBody);
+        amount.SetText("0");
+        engine::GameObject& cover = kit::AddGreyCover(b.gameObject());
+        m.buttonBonus.emplace_back(&b.gameObject());
+        m.bonusAmountText.emplace_back(&amount);
+        m.bonusGrayed.emplace_back(&cover);
+        b.gameObject().SetActive(false);
+    }
+    AimHint(parts, 3, m.buttonBonus[0].Get());
+}
+
+void BuildWaveWarning(Manager& m, engine::Transform& root) {
+    m.sprite_warningAsteroidWave.clear();
+    for (int type = 0; type < 3; ++type) m.sprite_warningAsteroidWave.push_back(kit::SpriteOf(GameArt::Get().WaveWarning(type)));
+    engine::Image& warning = Icon(root, "WarningAsteroidWave", GameArt::Get().WaveWarning(0), 2);
+    Place(warning, {0.5f, 0.5f}, {0, 70});
+    // Blinks while it is shown.
+    auto& blink = warning.gameObject().AddComponent<engine::PulseAnimation>();
+    blink.SetKind(engine::PulseKind::Alpha);
+    blink.SetRange(0.25f, 1);
+    blink.SetPeriod(0.6f);
+    warning.gameObject().SetActive(false);
+    m.obj_warningAsteroidWave = &warning.gameObject();
+}
+
+}  // namespace
+
+void BuildFlightScreen(SceneParts& parts) {
+    Manager& m = *parts.manager;
+    engine::CanvasGroup& game = MakeScreen(parts, "CanvasGame", 10);
+    m.canvasGame = &game;
+    engine::Transform& root = game.transform();
+    BuildReadouts(m, root);
+    BuildFuelGauge(m, root);
+    BuildRequirements(m, root);
+    BuildBoosterButtons(parts, root);
+    BuildWaveWarning(m, root);
+    // Hidden until a flight fades it in.
+    game.gameObject().SetActive(false);
+}
+
+}  // namespace floemark::screens

@@ -1,0 +1,212 @@
+// The end of a run and the reward. The end-of-run window ("UIWindowGameOver", drawn
+// beneath the other dialogs) names the title, the reasons of the failure, what a continue
+// gives and its price, with the continue and the way back to the station. The reward
+// window counts the ice that arrived down against the coins, shows the level bonus and
+// the double-reward mark, holds the gift box of every tenth level from 20, and the claim
+// button; its coin icon and gift fly off to the counter and the start button.
+#include <cmath>
+
+#include "assets/GameArt.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Ui.h"
+#include "game/flight/CollectiblesMovement.h"
+#include "game/flow/Manager.h"
+#include "game/ui/ShowTypedText.h"
+#include "game/ui/WindowsSystem.h"
+#include "scene/SceneParts.h"
+#include "scene/ScreensScene.h"
+#include "scene/WindowKit.h"
+
+namespace floemark::screens {
+
+using engine::Color;
+using engine::Ui;
+using engine::Vector2;
+using kit::Look;
+
+namespace {
+
+// Things that fly from a dialog to the counter draw over the dialogs.
+constexpr int kFlyingOrder = 145;
+
+// The reward window: taller when a gift waits in it.
+constexpr Vector2 kRewardSmall{220, 150}, kRewardBig{220, 206};
+constexpr Vector2 kFrame{16, 28};
+
+void FlyingBody(engine::GameObject& root) {
+    auto& order = root.AddComponent<engine::Canvas>();
+    order.SetOverrideSorting(true);
+    order.SetSortingOrder(kFlyingOrder);
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+}
+
+// The coin icon that is counted down with the ice and then flies to the coin counter,
+// paying there.
+engine::Template RewardCoinTemplate() {
+    return Ui::MakeTemplate("RewardCoin", [](engine::GameObject& root) {
+        const Art& coin = GameArt::Get().Icons().coin;
+        Ui::Rect(root).SetSizeDelta({static_cast<float>(coin.picture.width() * 2), static_cast<float>(coin.picture.height() * 2)});
+        auto& image = root.AddComponent<engine::Image>(kit::SpriteOf(coin));
+        image.SetRaycastTarget(false);
+        FlyingBody(root);
+        auto& flight = root.AddComponent<CollectiblesMovement>();
+        flight.nonTarget = true;  // waits in the window until it is claimed
+        flight.id = 5;
+    });
+}
+
+// The unwrapped gift: a card with the booster's picture on it, flying to the start button.
+engine::Template GiftTemplate() {
+    return Ui::MakeTemplate("RewardGift", [](engine::GameObject& root) {
+        Ui::Rect(root).SetSizeDelta({44, 44});
+        auto& card = root.AddComponent<engine::Image>(Look::Get().hintFrame);
+        card.SetType(engine::ImageType::Sliced);
+        card.SetRaycastTarget(false);
+        engine::Image& booster = Ui::CreateImage(root.transform(), "Booster", {36, 36}, Color::White());
+        booster.SetRaycastTarget(false);
+        FlyingBody(root);
+        auto& flight = root.AddComponent<CollectiblesMovement>();
+        flight.nonTarget = true;
+        flight.id = 100;
+    });
+}
+
+void BuildEndOfRun(SceneParts& parts) {
+    Manager& m = *parts.manager;
+    engine::Ref<Manager> manager(&m);
+    // Only its own buttons close it: the run waits on it.
+    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "UIWindowGameOver", .size = {230, 196}, .canBeClosedByESC = false});
+    m.windowEndGame = w.object;
+    m.overWindow = w.object;
+    engine::Transform& content = *w.content;
+
+    engine::Text& title = kit::MakeText(content, "Title", "", {210, 20}, Look::kTitle);
+    Place(title, {0.5f, 1}, {0, -12});
+    m.overTitle = &title;
+
+    // The reasons, 0 to 2 gems, 3 the ice, 4 the fuel, in a row the routine centres.
+    engine::GameObject& reasons = Ui::CreateObject(content, "Reasons");
+    Ui::Rect(reasons).SetSizeDelta({210, 20});
+    Place(Ui::Rect(reasons), {0.5f, 1}, {0, -40});
+    static const char* kNames[] = {"NotMetBlue", "NotMetRed", "NotMetGreen", "NotMetIce", "NotMetFuel"};
+    m.overRequirementsNotMet.clear();
+    for (int j = 0; j < 5; ++j) {
+        engine::GameObject& icon = ValueIcon(reasons.transform(), kNames[j], GameArt::Get().RequirementIcon(j, false));
+        if (auto* value = icon.GetComponentInChildren<engine::Text>(true)) value->SetColor(Look::amber);
+        icon.SetActive(false);
+        m.overRequirementsNotMet.emplace_back(&icon);
+    }
+
+    // What a continue gives, typed out.
+    engine::Text& offer = kit::MakeText(content, "Announcement", "", {200, 24}, Look::kBody);
+    offer.SetColor(Look::ice);
+    Place(offer, {0.5f, 1}, {0, -68});
+    auto& typed = offer.gameObject().AddComponent<ShowTypedText>();
+    typed.text = &offer;
+    m.overText5000 = &offer.gameObject();
+
+    // "Continue for" over the price.
+    engine::Button& more = kit::MakeButton(content, "ButtonContinue", "", {132, 34}, [manager] {
+        if (manager) manager->ContinueAfterEnd();
+    });
+    Place(more, {0.5f, 0}, {0, 50});
+    if (engine::Transform* label = more.transform().Find("Text")) {
+        auto* words = label->gameObject().GetComponent<engine::Text>();
+        kit::SetTextKey(*words, "over_continuefor");
+        Ui::Rect(*words).SetSizeDelta({124, 10});
+        Ui::Rect(*words).SetAnchoredPosition({0, 8});
+    }
+    Place(Icon(more.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-24, -5});
+    engine::Text& price = kit::MakeText(more.transform(), "Price", "", {60, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
+    Place(price, {0.5f, 0.5f}, {16, -5});
+    m.overContinuePriceText = &price;
+
+    engine::Button& back = kit::MakeButton(content, "ButtonBackToStation", "over_backtobase", {132, 20}, [manager] {
+        if (manager) manager->ReloadAfterEndGame();
+    }, kit::ButtonStyle::Quiet);
+    Place(back, {0.5f, 0}, {0, 16});
+}
+
+void BuildReward(SceneParts& parts) {
+    Manager& m = *parts.manager;
+    engine::Ref<Manager> manager(&m);
+    const GameArt& art = GameArt::Get();
+    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowReward",
+                                                          .titleKey = "reward_welldone",
+                                                          .size = kRewardBig,
+                                                          .canBeClosedByESC = false});
+    auto& sizes = w.object->AddComponent<WindowMissionContentSize>();
+    sizes.w = w.system;
+    sizes.sizeWindowSmall = kRewardSmall;
+    sizes.sizeContentSmall = kRewardSmall - kFrame;
+    sizes.sizeWindowBig = kRewardBig;
+    sizes.sizeContentBig = kRewardBig - kFrame;
+    m.rewardWindow = w.object;
+    engine::Transform& content = *w.content;
+
+    // Three columns along the top: the ice that arrived, the level bonus, the coins.
+    engine::Image& ice = Picture(content, "IceIcon", kit::SpriteOf(art.Ice()), {40, 40});
+    Place(ice, {0.5f, 1}, {-66, -26});
+    engine::Text& iceLeft = kit::MakeText(content, "IceLeft", "", {60, 12}, Look::kBody);
+    iceLeft.SetColor(Look::ice);
+    Place(iceLeft, {0.5f, 1}, {-66, -56});
+    m.rewardIceIcon = &ice.gameObject();
+    m.rewardTextIceLeft = &iceLeft;
+
+    engine::Text& level = kit::MakeText(content, "LevelBonus", "", {70, 24}, Look::kBody);
+    level.SetColor(Look::amber);
+    Place(level, {0.5f, 1}, {0, -30});
+    m.rewardTextLevel = &level;
+
+    engine::GameObject& coinPos = Ui::CreateObject(content, "CoinPos");
+    Ui::Rect(coinPos).SetSizeDelta({28, 28});
+    Place(Ui::Rect(coinPos), {0.5f, 1}, {66, -26});
+    engine::Text& coins = kit::MakeText(content, "Coins", "", {70, 12}, Look::kBody);
+    coins.SetColor(Look::amber);
+    Place(coins, {0.5f, 1}, {66, -56});
+    engine::Image& doubled = Icon(content, "DoubleReward", art.Icons().doubleReward);
+    Place(doubled, {0.5f, 1}, {96, -14});
+    doubled.gameObject().SetActive(false);
+    m.rewardCoinPos = &coinPos.transform();
+    m.rewardTextCoin = &coins;
+    m.obj_doubleReward = &doubled.gameObject();
+    m.rewardCoinPrefab = RewardCoinTemplate();
+
+    // The gift of every tenth level, tapped open before the claim.
+    engine::Image& box = Icon(content, "GiftBox", art.Icons().giftBox, 2);
+    box.SetRaycastTarget(true);
+    auto& open = box.gameObject().AddComponent<engine::Button>();
+    open.SetTargetGraphic(&box);
+    open.onClick.AddListener([manager] {
+        if (manager) manager->OpenAdditionalReward();
+    });
+    Place(box, {0.5f, 0.5f}, {0, -4});
+    engine::Text& openText = kit::MakeText(content, "OpenReward", "reward_open", {180, 10}, Look::kBody);
+    openText.SetColor(Look::text);
+    Place(openText, {0.5f, 0}, {0, 42});
+    box.gameObject().SetActive(false);
+    openText.gameObject().SetActive(false);
+    m.addRewardImageGift = &box.gameObject();
+    m.addRewardOpenText = &openText.gameObject();
+    m.addRewardPrefab = GiftTemplate();
+    m.addRewardSprites.clear();
+    for (int id = 0; id < 4; ++id) m.addRewardSprites.push_back(kit::SpriteOf(art.Booster(id)));
+
+    engine::Button& claim = kit::MakeButton(content, "ButtonClaim", "reward_claim", {100, 24}, [manager] {
+        if (manager) manager->ClaimReward();
+    });
+    Place(claim, {0.5f, 0}, {0, 16});
+    claim.gameObject().SetActive(false);
+    m.rewardButtonClaim = &claim.gameObject();
+}
+
+}  // namespace
+
+void BuildResultWindows(SceneParts& parts) {
+    BuildEndOfRun(parts);
+    BuildReward(parts);
+}
+
+}  // namespace floemark::screens

@@ -1,0 +1,211 @@
+// The end of a run through the game's scene: the reasons and their icons, the price of a
+// continue rising with each failure, the announcement, the endless best, the continue
+// that lengthens the mission or carries the endless run on, and the way back.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameRun.h"
+#include "game/ui/ShowTypedText.h"
+
+namespace floemark {
+namespace {
+
+using flowtest::GameRun;
+using flowtest::Profile;
+
+TEST(ContinuePrice, RisesWithTheSquareOfTheFailuresFromTheBaseTimesTheMultiplier) {
+    struct Case {
+        float multiplier;
+        bool endless;
+        int failures, price;
+    };
+    const Case cases[] = {{1, false, 1, 1100}, {1, false, 2, 1400}, {1, false, 3, 1900}, {1, false, 4, 2600},
+                          {1.2f, true, 3, 3300}, {0.9f, false, 1, 1000}, {4.5f, true, 1, 9100}, {2.7f, false, 2, 3100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Manager::ContinuePrice(c.multiplier, c.endless, c.failures), c.price) << c.multiplier << " " << c.failures;
+    EXPECT_EQ(Manager::AdditionalKilometers(4, 1), 6400);
+    EXPECT_EQ(Manager::AdditionalKilometers(8, 5), 64000);
+}
+
+struct EndOfRun : ::testing::Test {
+    // Ship 0 (Speed 1, Multiplier 0.9): a continue costs 1 000 first and adds 6 400 km.
+    GameRun run{Profile(5, 5000)};
+    Manager* m = nullptr;
+    void SetUp() override {
+        run.ToMenu();
+        run.FlyMission();
+        m = &run.manager();
+    }
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (int j = 0; j < 5; ++j)
+            if (m->overRequirementsNotMet[static_cast<size_t>(j)]->activeSelf()) out.push_back(j);
+        return out;
+    }
+    std::string Announcement() {
+        auto* typed = m->overText5000->GetComponent<ShowTypedText>();
+        EXPECT_TRUE(run.Until([&] { return typed->isShown; }, 10));
+        return typed->text->text();
+    }
+    // The counter at the goal with the given gems still missing.
+    void ArriveMissing(int slot, int count) {
+        m->_reqEnabled[static_cast<size_t>(slot)] = true;
+        m->reqValues[static_cast<size_t>(slot)] = count;
+        run.JumpTo(1);
+    }
+};
+
+TEST_F(EndOfRun, AnEmptyTankShowsOnlyTheFuelReasonAndOffersKilometresAndAFullTank) {
+    m->fuelCurrent = 0.2f;
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    EXPECT_TRUE(m->isEnd);
+    EXPECT_EQ(m->overTitle->text(), "Mission failed!");
+    EXPECT_EQ(Shown(), (std::vector<int>{4}));
+    EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[4]), "X");
+    EXPECT_EQ(m->overContinuePriceText->text(), "1 000");
+    EXPECT_EQ(Announcement(), "+6400 km\n100% Fuel");
+    for (engine::GameObject* rock : run.host().scene().FindGameObjectsWithTag("Asteroid"))
+        EXPECT_EQ(rock->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Static);
+    const float km = m->currentKilometers;
+    run.Frames(60);
+    EXPECT_EQ(m->currentKilometers, km) << "the world stands still";
+}
+
+TEST_F(EndOfRun, MissingRedGemsAreShownAndAContinueFliesTheLengthenedMissionOn) {
+    ArriveMissing(1, 2);
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    EXPECT_EQ(Shown(), (std::vector<int>{1}));
+    EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[1]), "2");
+    EXPECT_EQ(Announcement(), "+6400 km");
+    ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+    EXPECT_EQ(run.player().money, 4000) << "paid at once";
+    EXPECT_EQ(run.player().moneySpent, 1000);
+    EXPECT_EQ(m->targetKilometers, 6400);
+    EXPECT_EQ(m->currentKilometers, 6400.0f);
+    ASSERT_EQ(run.Run("wait flight 1"), std::nullopt) << "the rig is still at full speed";
+    EXPECT_EQ(m->reqValues[1], 2) << "the red gems are still wanted";
+    EXPECT_EQ(GameRun::TextOf(m->gameReqImages[1]), "2");
+    EXPECT_FALSE(GameRun::IsOpen(m->windowEndGame));
+    run.Frames(60);
+    EXPECT_LT(m->currentKilometers, 6400.0f);
+}
+
+TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelStaysPut) {
+    const engine::Vector3 fuelAt = m->overRequirementsNotMet[4]->transform().localPosition();
+    for (int j = 0; j < 3; ++j) {
+        m->_reqEnabled[static_cast<size_t>(j)] = true;
+        m->reqValues[static_cast<size_t>(j)] = j + 1;
+    }
+    m->_reqEnabled[3] = true;
+    m->reqValues[3] = 50;
+    run.ice().durability = 20;
+    m->fuelCurrent = 10;
+    m->takeFuel = false;
+    run.JumpTo(1);
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[3]), ">20%");
+    std::vector<float> xs;
+    for (int j = 0; j < 4; ++j) xs.push_back(m->overRequirementsNotMet[static_cast<size_t>(j)]->transform().localPosition().x);
+    EXPECT_EQ(xs, (std::vector<float>{-81, -27, 27, 81}));
+    EXPECT_EQ(m->overRequirementsNotMet[4]->transform().localPosition(), fuelAt);
+    EXPECT_EQ(Announcement(), "+6400 km\n100% Fuel") << "the fuel's words come last";
+}
+
+TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextPress) {
+    run.player().money = 400;
+    run.player().moneyTotal = 400;
+    m->fuelCurrent = 0.2f;
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    const float km = m->currentKilometers;
+    ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+    run.Frames(30);
+    EXPECT_TRUE(GameRun::IsOpen(m->windowEndGame));
+    EXPECT_FALSE(m->isEnd) << "cleared all the same";
+    EXPECT_FALSE(m->canControlUpDownMovement);
+    EXPECT_EQ(m->currentKilometers, km);
+    EXPECT_EQ(m->fuelCurrent, 0);
+    EXPECT_EQ(run.player().money, 400);
+    // With the coins, the next press continues, at the same price.
+    m->AddMoney(600);
+    run.Frames(40);
+    ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+    EXPECT_EQ(run.player().money, 0);
+    EXPECT_EQ(m->fuelCurrent, m->fuelMax);
+    EXPECT_EQ(run.player().money, run.player().moneyTotal - run.player().moneySpent);
+}
+
+TEST_F(EndOfRun, EachFailureOfTheSceneRaisesThePriceUntilTheWayBackReloadsIt) {
+    for (int price : {1000, 1300, 1800}) {
+        m->fuelCurrent = 0.2f;
+        ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+        EXPECT_EQ(m->overContinuePrice, price);
+        ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+        ASSERT_EQ(run.Run("wait flight 3"), std::nullopt);
+    }
+    m->fuelCurrent = 0.2f;
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    ASSERT_EQ(run.Run("tap ButtonBackToStation"), std::nullopt);
+    engine::Ref<Manager> before(m);
+    run.ToMenu();
+    EXPECT_FALSE(before) << "a new scene";
+    EXPECT_EQ(Manager::Instance->overLooseTimes, 0);
+    EXPECT_EQ(run.player().money, 5000 - 1000 - 1300 - 1800);
+    EXPECT_EQ(run.player().level, 5);
+}
+
+TEST(EndlessEnd, TheTitleShowsTheDistanceTheBestIsStoredWholeAndAContinueCarriesOn) {
+    GameRun run(Profile(20, 3000, R"("levelendless":10000)"));
+    run.ToMenu();
+    ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+    ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+    Manager& m = run.manager();
+    EXPECT_EQ(m.text_KilometersLeft->text(), "Kilometers traveled: ");
+    // The ice breaks at 12 345.9 km.
+    m.currentKilometers = 12345.9f;
+    m.EndGame();
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    EXPECT_EQ(m.overTitle->text(), "12 346 km");
+    EXPECT_EQ(m.overTitle->fontSize(), 16);
+    EXPECT_EQ(m.overContinuePrice, 1900) << "0.9 x 2000 + 100";
+    run.Frames(80);
+    EXPECT_EQ(run.player().levelendless, 12345);
+    EXPECT_EQ(run.Stored().levelendless, 12345);
+    const float km = m.currentKilometers;
+    ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+    ASSERT_EQ(run.Run("wait flight 1"), std::nullopt);
+    EXPECT_TRUE(m.isEndlessAfterEnd);
+    EXPECT_GE(m.currentKilometers, km) << "the kilometres carry on";
+    run.Frames(60);
+    EXPECT_GT(m.currentKilometers, km + 500);
+}
+
+TEST(EndlessEnd, ABestAboveTheDistanceStays) {
+    GameRun run(Profile(20, 0, R"("levelendless":50000)"));
+    run.ToMenu();
+    ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+    ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+    run.manager().fuelCurrent = 0.2f;
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    run.Frames(80);
+    EXPECT_EQ(run.Stored().levelendless, 50000);
+}
+
+TEST(TutorialEnd, AFailureAtLevelZeroOnlyRaisesTheFlag) {
+    GameRun run(Profile(3));
+    run.ToMenu();
+    run.FlyMission();
+    Manager& m = run.manager();
+    run.player().level = 0;
+    m.EndGame();
+    run.Frames(10);
+    EXPECT_TRUE(m.isEndTutorial);
+    EXPECT_FALSE(m.isEnd);
+    EXPECT_TRUE(m.canControlUpDownMovement);
+    EXPECT_FALSE(GameRun::IsOpen(m.windowEndGame));
+    EXPECT_TRUE(m.c_InstantiateAsteroids.IsRunning());
+}
+
+}  // namespace
+}  // namespace floemark

@@ -1,0 +1,129 @@
+// The readout in the flight screen's corner: the speed, the level a second after steering
+// starts, and in an endless run the part of the board the player is about to overtake,
+// with the record mark once the best of all is passed.
+#include <gtest/gtest.h>
+
+#include "game/backend/Leaderboard.h"
+#include "game/flow/GameRun.h"
+
+namespace floemark {
+namespace {
+
+using flowtest::GameRun;
+using flowtest::Profile;
+
+const std::vector<std::string> kBoard = {"50000", "40000", "30000", "20000", "10000"};
+
+struct Readout : ::testing::Test {
+    GameRun run{Profile(20, 0, R"("levelendless":0)")};
+    Manager* m = nullptr;
+    void SetUp() override {
+        run.ToMenu();
+        m = &run.manager();
+        Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
+    }
+    float LevelAlpha() const { return m->text_Level->color().a; }
+    bool RecordMark() const { return m->text_Level->transform().Find("RecordMark")->gameObject().activeSelf(); }
+    // Holds the run at `km` (the rig stands still, steering stays on) for a few frames.
+    void HoldAt(double km, int frames = 12) {
+        m->shipCurrentSpeed = 0;
+        m->currentKilometers = static_cast<float>(km);
+        run.Frames(frames);
+    }
+};
+
+TEST_F(Readout, TheSpeedIsTheShipsSpeedTimesTheWholeHundredthsTimesTwoWithoutAGroupOrABlank) {
+    EXPECT_EQ(Manager::SpeedText(1.5f, 4.5f), "Speed: 1350km/s");
+    EXPECT_EQ(Manager::SpeedText(2, 4.999f), "Speed: 1996km/s");
+    EXPECT_EQ(Manager::SpeedText(1.25f, 0.01f), "Speed: 2.5km/s");
+    EXPECT_EQ(Manager::SpeedText(5, 8), "Speed: 8000km/s");
+}
+
+TEST_F(Readout, TheRankingTextNamesTheScoreToBeatLastWithTheTwoAheadOfIt) {
+    EXPECT_EQ(m->EndlessLeaderboardText(5), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km");
+    EXPECT_EQ(m->EndlessLeaderboardText(2), "1. 50 000 km\n2. 40 000 km");
+    EXPECT_EQ(m->EndlessLeaderboardText(1), "1. 50 000 km");
+    Leaderboard::Instance->LeaderboardEndless.ListScore = {"1234567", "900"};
+    EXPECT_EQ(m->EndlessLeaderboardText(2), "1. 1 234 567 km\n2. 900 km");
+}
+
+TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecond) {
+    run.OpenMission();
+    ASSERT_EQ(run.Run("tap WindowBeforeStartButton"), std::nullopt);
+    run.Frames(30);
+    EXPECT_EQ(m->text_Speed->color().a, 1);
+    EXPECT_EQ(m->text_Speed->text().rfind("Speed: ", 0), 0u);
+    EXPECT_NE(m->text_Speed->text(), "Speed: 0km/s") << "rewritten as the rig speeds up";
+    ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+    EXPECT_EQ(m->text_Level->text(), "Level 20");
+    run.Frames(55);
+    EXPECT_EQ(LevelAlpha(), 0) << "still the speed, a second after steering starts";
+    run.Frames(35);
+    EXPECT_NEAR(LevelAlpha(), 0.5f, 0.1f);
+    EXPECT_NEAR(m->text_Speed->color().a, 0.5f, 0.1f);
+    run.Frames(40);
+    EXPECT_GE(LevelAlpha(), 1);
+    EXPECT_FALSE(RecordMark());
+}
+
+TEST_F(Readout, AnEndlessRunFollowsTheBoardAsThePlayerPassesItsDistances) {
+    ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+    ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+    EXPECT_EQ(m->text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km") << "no best yet: behind the last";
+    HoldAt(100, 130);  // through the fade
+    HoldAt(15000);
+    EXPECT_EQ(m->text_Level->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km");
+    HoldAt(20000);
+    EXPECT_EQ(m->text_Level->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km") << "equal is not passed";
+    HoldAt(20000.5);
+    EXPECT_EQ(m->text_Level->text(), "1. 50 000 km\n2. 40 000 km\n3. 30 000 km");
+    EXPECT_FALSE(RecordMark());
+    HoldAt(50000);
+    EXPECT_EQ(m->text_Level->text(), "") << "equal to the best of all is a record";
+    EXPECT_TRUE(RecordMark());
+    HoldAt(100);
+    EXPECT_EQ(m->text_Level->text(), "") << "the tracking has stopped";
+}
+
+TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRanking) {
+    {
+        GameRun run(Profile(20, 0, R"("levelendless":30000)"));
+        run.ToMenu();
+        Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
+        ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+        ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+        EXPECT_EQ(run.manager().text_Level->text(), "1. 50 000 km\n2. 40 000 km") << "the player is third";
+    }
+    {
+        GameRun run(Profile(20, 0, R"("levelendless":123)"));
+        run.ToMenu();
+        Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
+        ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+        ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+        EXPECT_EQ(run.manager().text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km") << "a best outside the board";
+    }
+    {
+        GameRun run(Profile(20));
+        run.ToMenu();
+        ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
+        ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
+        EXPECT_EQ(run.manager().text_Level->text(), "");
+        run.Frames(150);
+        EXPECT_EQ(run.manager().text_Level->text(), "");
+    }
+}
+
+TEST(ReadoutRest, AfterDockingTheSpeedFadesBackAndRestsAtZero) {
+    GameRun run(Profile(3));
+    run.ToMenu();
+    run.FlyMission();
+    run.Frames(150);
+    run.Arrive();
+    ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);
+    EXPECT_EQ(run.manager().text_Speed->text(), "Speed: 0 km/s");
+    EXPECT_GE(run.manager().text_Speed->color().a, 1);
+    EXPECT_LE(run.manager().text_Level->color().a, 0);
+}
+
+}  // namespace
+}  // namespace floemark
