@@ -62,6 +62,10 @@ public:
     static int screenHeight() { return screenHeight_; }
     static void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
 
+    // Whether a text field has the keyboard: its keys are typing then, not steering.
+    static bool textEntry() { return textEntry_; }
+    static void SetTextEntry(bool on) { textEntry_ = on; }
+
     // For input sources: the frame the hooks will read.
     static void SetFrame(InputFrame f) { frame_ = std::move(f); }
     static const InputFrame& frame() { return frame_; }
@@ -69,6 +73,7 @@ public:
 
 private:
     static inline InputFrame frame_;
+    static inline bool textEntry_ = false;
     static inline int screenWidth_ = 540;
     static inline int screenHeight_ = 960;
 };

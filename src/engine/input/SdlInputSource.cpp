@@ -140,11 +140,15 @@ void SdlInputSource::PollInput() {
     for (Key k : f.keysDown)
         if (!Has(f.keysHeld, k)) f.keysHeld.push_back(k);
 
+    // While text is being typed (a focused input field), the letters are text: W and S
+    // (and the arrows) do not put a steering finger down.
     KeyboardFingers::Keys keys;
-    keys.leftUp = Has(f.keysHeld, Key::W);
-    keys.leftDown = Has(f.keysHeld, Key::S);
-    keys.rightUp = Has(f.keysHeld, Key::Up);
-    keys.rightDown = Has(f.keysHeld, Key::Down);
+    if (!Input::textEntry()) {
+        keys.leftUp = Has(f.keysHeld, Key::W);
+        keys.leftDown = Has(f.keysHeld, Key::S);
+        keys.rightUp = Has(f.keysHeld, Key::Up);
+        keys.rightDown = Has(f.keysHeld, Key::Down);
+    }
     keyboard_.Step(keys, Time::deltaTime(), w, h, f.touches);
 
     f.pointer = pointer_;

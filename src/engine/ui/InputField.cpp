@@ -15,6 +15,7 @@ namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 void SystemTextInput(bool on) {
+    Input::SetTextEntry(on);
     if (Application::isHeadless() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();

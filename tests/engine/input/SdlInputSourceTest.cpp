@@ -141,6 +141,18 @@ TEST_F(SdlInput, KeyFingerStopsAtTheEndOfItsTravel) {
     EXPECT_EQ(Finger(Touch::kLeftZoneId)->phase, TouchPhase::Stationary);
 }
 
+TEST_F(SdlInput, KeysTypeRatherThanSteerWhileATextFieldHasTheKeyboard) {
+    Input::SetTextEntry(true);
+    Send(KeyEvent(true, SDL_SCANCODE_W));
+    Send(KeyEvent(true, SDL_SCANCODE_DOWN));
+    world.Step(5);
+    EXPECT_EQ(Finger(Touch::kLeftZoneId), nullptr);
+    EXPECT_EQ(Finger(Touch::kRightZoneId), nullptr);
+    Input::SetTextEntry(false);
+    world.Step();
+    EXPECT_NE(Finger(Touch::kLeftZoneId), nullptr);
+}
+
 TEST_F(SdlInput, KeyTappedBetweenFramesStillCounts) {
     Send(KeyEvent(true, SDL_SCANCODE_ESCAPE));
     Send(KeyEvent(false, SDL_SCANCODE_ESCAPE));
