@@ -91,6 +91,15 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
     p.watchedAds = p.boughtPremium = p.moneyExtra = 0;
     p.version = engine::Device::versionString();
     std::shared_ptr<Player> record = player;
+    // The new player is kept on the device at once, as a device-only record: should the
+    // scene reload before the server answers (the first run reloads when it ends), the
+    // next start finds a profile to load instead of waiting for one for ever.
+    {
+        Player deviceOnly = *record;
+        deviceOnly.objectId = "LOCAL";
+        engine::Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(deviceOnly));
+        engine::Platform::store().Save();
+    }
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
     if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);

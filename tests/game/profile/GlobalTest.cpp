@@ -108,3 +108,55 @@ TEST(Global, TheLoadingRoutineMarksTheProfileLoadedOnce) {
 
 }  // namespace
 }  // namespace floemark
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace floemark {
+namespace {
+
+// A port on this machine that takes connections and never answers.
+struct SilentPort {
+    int fd = -1;
+    int port = 0;
+    SilentPort() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd, 8);
+        socklen_t n = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentPort() { close(fd); }
+};
+
+TEST(Global, ANewPlayerIsKeptOnTheDeviceBeforeTheServerAnswers) {
+    SilentPort silent;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("floemark-new-" + engine::Device::NewUuid());
+    engine::PlatformOptions options{dir, {}, true};
+    {
+        testing_support::GameTestWorld w(true, &options);
+        engine::GameConfig c;
+        c.playersUrl = "http://127.0.0.1:" + std::to_string(silent.port) + "/parse/classes/Player";
+        c.statisticsUrl = "http://127.0.0.1:" + std::to_string(silent.port) + "/parse/classes/Statistics";
+        w.parse->ServerIP = c.playersUrl;
+        Parse::isInternetAvailable = true;
+        w.global->TutorialNewPlayer("Nova");
+        // The server has not answered; a reload now would find this record.
+        Global::Player stored;
+        ASSERT_TRUE(engine::RecordJson::Read(Platform::store().GetString("playerSave"), stored));
+        EXPECT_EQ(stored.objectId, "LOCAL");
+        EXPECT_EQ(stored.nickname, "Nova");
+        EXPECT_EQ(stored.level, 1);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+}  // namespace floemark
