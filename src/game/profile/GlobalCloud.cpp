@@ -16,7 +16,11 @@
 namespace floemark {
 
 std::string Global::DeviceQuery() const {
-    return "?where={\"deviceId\":\"" + _deviceUniqueIdentifier + "\"}";
+    // Only the device's most recently written record: a device that once got a second
+    // record (a server too slow for the reconciliation's three seconds) would otherwise
+    // get an answer of several records at every start, fall back to its stored copy and
+    // make one more record each time.
+    return "?where={\"deviceId\":\"" + _deviceUniqueIdentifier + "\"}&order=-updatedAt&limit=1";
 }
 
 void Global::SaveCloudLater() { StartRoutine(IE_SaveCloudLater()); }
@@ -112,8 +116,10 @@ engine::Routine Global::LoadPlayerCompare() {
     auto local = std::make_shared<Player>();
     auto cloud = std::make_shared<Player>();
     LoadPlayerLocal(*local);
-    // 2.
-    co_await engine::Until([local] { return local->objectId.size() >= 5; });
+    // 2. A named wait: GCC 12 destroys an awaiter made inside the co_await expression
+    // twice, which would release `local` once too often.
+    engine::Until stored([copy = local.get()] { return copy->objectId.size() >= 5; });
+    co_await stored;
     // 3. The server's copy, in the background.
     StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
