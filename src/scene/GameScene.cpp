@@ -9,6 +9,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildCore(parts);
     BuildFlightWorld(parts);
     BuildOverlays(parts);
+    BuildStartupScreens(parts);
 }
 
 }  // namespace floemark

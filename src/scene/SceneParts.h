@@ -52,5 +52,8 @@ void BuildOverlays(SceneParts& parts);
 // The flight's world: the rig, the ice and its label, the star field, the station, and
 // the templates the spawners and boosters create, wired into the game manager.
 void BuildFlightWorld(SceneParts& parts);
+// The ban screen, the update window over the shut doors, and the two leaderboard windows
+// (their lists, the own-place panels, the entry template and the rank icons).
+void BuildStartupScreens(SceneParts& parts);
 
 }  // namespace floemark

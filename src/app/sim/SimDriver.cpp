@@ -7,9 +7,11 @@
 
 #include "app/sim/InputCommands.h"
 #include "app/sim/RenderCommands.h"
+#include "app/sim/StartupCommands.h"
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace floemark {
 
@@ -37,6 +39,8 @@ std::vector<std::string> Words(const std::string& line) {
 }  // namespace
 
 SimDriver::SimDriver(GameHost& host) : host_(host) {
+    // A server that never answers would otherwise hold the run for good.
+    engine::Platform::http().SetTimeout(kRequestLimit);
     AddCommand("frames", "frames N", "run N frames of 1/60 s",
                [this](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
                    auto n = a.size() == 1 ? ParseWhole(a[0]) : std::nullopt;
@@ -84,6 +88,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
     AddInputCommands(*this);
     AddRenderCommands(*this);
     AddWindowCommands(*this);
+    AddStartupCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {
@@ -91,7 +96,14 @@ void SimDriver::AddCommand(const std::string& name, const std::string& usage, co
 }
 
 void SimDriver::Frames(long count) {
-    for (long i = 0; i < count; ++i) host_.Frame(engine::Engine::kHeadlessFrame);
+    for (long i = 0; i < count; ++i) {
+        // Frames here take far less than their 1/60 s: the server's answers are let in
+        // before each one, so the game waits for them as many frames as it would in real
+        // time, not as many as a fast machine can run meanwhile (the start-up gives the
+        // server three seconds of frames).
+        engine::Platform::http().WaitIdle();
+        host_.Frame(engine::Engine::kHeadlessFrame);
+    }
 }
 
 std::optional<std::string> SimDriver::Execute(const std::string& line, std::ostream& out) {

@@ -50,8 +50,11 @@ void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlaye
 
 engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
-    if (!Parse::IsEmptyAnswer(answer)) {
-        Parse::FromParseResponseToJson(answer, *player);
+    if (!Parse::IsEmptyAnswer(answer)) Parse::FromParseResponseToJson(answer, *player);
+    // Only a record found counts: after an answer that is none (the server's error object,
+    // say for a key it refuses) the tutorial goes on, rather than restarting into a profile
+    // that was never loaded and waiting for it forever.
+    if (HasUsableId(*player)) {
         co_await LoadPlayerCloud(player, false);
         if (Tutorial::Instance) Tutorial::Instance->DisableTutorialsAfterCloudReload();
         scene().RequestReload();
