@@ -257,6 +257,32 @@ TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingO
     EXPECT_EQ(ServerRecords().size(), 2u);
 }
 
+TEST_F(StartupOnServer, AProfileBroughtFromAnotherDeviceBecomesThisDevicesRecord) {
+    // A copied store: the record of another device, with that device's server record.
+    Global::Player other = Record(6, "03/15/2024 10:00:00", "Moved");
+    other.deviceId = "another device " + engine::Device::NewUuid();
+    Create(other);
+    Store(other);
+
+    ASSERT_TRUE(StartUntilLoaded());
+    const std::string made = w_->player().objectId;
+    EXPECT_NE(made, other.objectId);
+    EXPECT_EQ(w_->player().deviceId, DeviceId());
+    auto mine = ServerRecords();
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].objectId, made);
+    EXPECT_EQ(mine[0].level, 6);
+
+    // The next start finds it at once and makes no other.
+    w_.reset();
+    w_ = std::make_unique<GameTestWorld>(true, &options_);
+    w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
+    ASSERT_TRUE(w_->global->isLoaded);
+    EXPECT_EQ(w_->player().objectId, made);
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(ServerRecords().size(), 1u);
+}
+
 TEST_F(StartupOnServer, TheVersionTheServerAnnouncesStopsAnOlderBuild) {
     std::string answer = Wait(Parse::GetVersion());
     auto j = nlohmann::json::parse(answer, nullptr, false);

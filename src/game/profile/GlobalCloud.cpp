@@ -29,6 +29,10 @@ engine::Routine Global::IE_SaveCloudLater() {
     // An empty identity stops every save until the creation has an answer, so this never
     // runs twice at once; the text sent carries the empty identity.
     player->objectId.clear();
+    // The new server record is this device's: a record brought from another device (a
+    // copied store) or stored without an identifier would never be found again, and the
+    // device would make one more record at every start.
+    player->deviceId = _deviceUniqueIdentifier;
     std::shared_ptr<Player> record = player;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
