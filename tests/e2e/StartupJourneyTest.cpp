@@ -16,6 +16,8 @@
 #include "engine/platform/CurlHttp.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/Text.h"
@@ -208,7 +210,10 @@ TEST_F(OfflineStart, AnOlderBuildThanTheLastAnnouncedStopsAtTheUpdateWindow) {
         Start earlier(device.path(), noConfig, ProfileFile(device, p));
         engine::Platform::store().SetInt("version", Manager::OwnVersion() + 1);
     }
-    Start start(device.path(), noConfig);
+    // A build whose configuration names its package and no server.
+    const std::string config = (device / "package.json").string();
+    std::ofstream(config) << R"({"packageId":"org.example.floemark"})";
+    Start start(device.path(), config);
     ASSERT_EQ(start.Run("wait update-window 20"), std::nullopt);
     ASSERT_EQ(start.Run("seconds 10"), std::nullopt);
     EXPECT_FALSE(start.State()["started"]);
@@ -216,6 +221,7 @@ TEST_F(OfflineStart, AnOlderBuildThanTheLastAnnouncedStopsAtTheUpdateWindow) {
     EXPECT_FALSE(start.State()["banned"]);
     // Its one button opens the store's page and quits.
     ASSERT_EQ(start.Run("tap ButtonUpdateGame"), std::nullopt);
+    EXPECT_EQ(engine::Platform::links().opened(), (std::vector<std::string>{"market://details?id=org.example.floemark"}));
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 

@@ -120,6 +120,10 @@ TEST_F(Boards, WithoutAnAnswerTheBoardIsEmptyThePanelUnrankedAndNotFetchedAgain)
     EXPECT_EQ(data.TextScore->text(), "12");
     EXPECT_EQ(data.ImageRank->sprite(), board->ranks[0]);
     EXPECT_EQ(board->lastLev, 12);
+    // This device has no network: the board says so.
+    engine::Transform* note = data.Content->parent()->Find("LeaderboardNoInternetText");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->gameObject().activeInHierarchy());
     // Without a change of level the board stays as it was built.
     data.TextNickname->SetText("as built");
     board->SpawnLeaderboard(false);
