@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/TempDir.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
@@ -180,6 +181,27 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     ASSERT_LT(at(endless, bob), static_cast<long>(endless.size()));
     EXPECT_LT(at(endless, ann), at(endless, bob)) << "90 000 km before 80 000";
     EXPECT_EQ(again.State()["boards"]["endless"], static_cast<int>(endless.size()));
+}
+
+TEST_F(Journey, AFirstRunOnADeviceTheServerKnowsRestoresItAndOpensTheMenu) {
+    platform_test::TempDir device;
+    Start first(device.path(), configPath_);
+    // The server has this device's record from an earlier life of the game here.
+    Global::Player p = Pilot("Again" + engine::Device::NewUuid().substr(0, 6), 16, 0);
+    p.objectId.clear();
+    p.deviceId = DeviceIdOf(device);
+    auto made = http_.Post(config_.playersUrl, Headers(), engine::RecordJson::Write(p));
+    http_.WaitIdle();
+    ASSERT_EQ(made.Result().status, 201) << made.Result().body;
+
+    // The first-run tutorial finds it, restarts the scene, and the start-up takes over.
+    ASSERT_EQ(first.Run("wait started 30"), std::nullopt);
+    EXPECT_EQ(first.player().nickname, p.nickname);
+    EXPECT_EQ(first.player().level, 16);
+    EXPECT_FALSE(Manager::Instance->tutorial_CanvasSelectLanguage &&
+                 Manager::Instance->tutorial_CanvasSelectLanguage->gameObject().activeInHierarchy());
+    ASSERT_EQ(first.Run("wait doors-open 30"), std::nullopt);
+    EXPECT_EQ(OnServer(p.deviceId).size(), 1u) << "no second record";
 }
 
 // Without a configuration (a named file that is not there): the device's profile alone.
