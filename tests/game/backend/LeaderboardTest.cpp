@@ -149,6 +149,22 @@ TEST_F(Boards, EntriesOfAnOldLevelGoWhenTheWindowShowsThemAgain) {
     EXPECT_EQ(Entries(board->LeaderboardEndless).size(), 3u);
 }
 
+TEST_F(Boards, TheNormalListsHeightIsKeptToWholeHundredthsAndTheEndlessOneIsLeftAlone) {
+    engine::Transform& normal = *board->LeaderboardNormal.Content;
+    engine::Transform& endless = *board->LeaderboardEndless.Content;
+    // (Halves do not survive the way through the canvas's rectangles exactly enough to
+    // tell their rounding apart.)
+    for (auto [y, kept] : {std::pair{0.1234f, 0.12f}, {0.1371f, 0.14f}, {-1.2371f, -1.24f}}) {
+        engine::Vector3 at = normal.position();
+        normal.SetPosition({at.x, y, at.z});
+        endless.SetPosition({endless.position().x, y, 0});
+        w.Step();
+        EXPECT_NEAR(normal.position().y, kept, 1e-5) << y;
+        EXPECT_NEAR(normal.position().x, at.x, 1e-5);
+        EXPECT_NEAR(endless.position().y, y, 1e-5);
+    }
+}
+
 TEST_F(Boards, OpeningEitherBoardStopsOnlyTheNormalButtonsPulse) {
     engine::Image& normal = *board->LeaderboardNormal.ImageButtonToRank;
     engine::Image& endless = *board->LeaderboardEndless.ImageButtonToRank;

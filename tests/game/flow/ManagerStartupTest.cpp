@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -53,6 +55,7 @@ public:
         profile.moneySpent = 200;
         profile.money = 300;
         profile.compareDate = "03/15/2024 14:05:09";
+        profile.lang = "en";
     }
 
     engine::GameObject& MakeButton(const char* name) {
@@ -101,6 +104,27 @@ TEST(Startup, CountersThatAgreeClearAnyBanAndTheMenuOpens) {
     EXPECT_FLOAT_EQ(m.fuelCurrent, m.fuelMax);
     // The cleared state is on the device too.
     EXPECT_FALSE(t.Stored().isBanned);
+}
+
+TEST(Startup, AReturningPlayersShipsLoseTheirTutorialBodiesAndTheTargetsAreHidden) {
+    Startup t;
+    engine::GameObject *ship = nullptr, *target = nullptr, *iceTarget = nullptr;
+    {
+        engine::Scene::BuildScope build(t.w.world.scene);
+        ship = &t.w.world.scene.CreateObject("Ship");
+        ship->SetTag("Spaceship");
+        ship->AddComponent<engine::Rigidbody2D>();
+        ship->AddComponent<engine::CircleCollider2D>();
+        target = &t.w.world.scene.CreateObject("Target");
+        target->SetTag("Target");
+        iceTarget = &t.w.world.scene.CreateObject("TargetIce");
+        iceTarget->SetTag("TargetIce");
+    }
+    t.Start(0.1);
+    EXPECT_EQ(ship->GetComponent<engine::Rigidbody2D>(), nullptr);
+    EXPECT_EQ(ship->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(iceTarget->activeSelf());
 }
 
 TEST(Startup, OneCoinTooManyBansAndTheGameGoesNoFurther) {
