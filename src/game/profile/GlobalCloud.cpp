@@ -114,8 +114,12 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
 
 void Global::Load() {
     if (!engine::Platform::store().HasKey(kIntroKey)) return;
-    if (engine::Platform::device().IsNetworkReachable()) StartRoutine(LoadPlayerCompare());
-    else LoadPlayerLocal(*player);
+    // A build without a server has nobody to reconcile with: waiting three seconds at every
+    // start would only end in the stored record marked device-only.
+    if (engine::Platform::device().IsNetworkReachable() && engine::Platform::config().hasServer())
+        StartRoutine(LoadPlayerCompare());
+    else
+        LoadPlayerLocal(*player);
 }
 
 engine::Routine Global::LoadPlayerCompare() {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -125,6 +126,18 @@ TEST(Startup, AReturningPlayersShipsLoseTheirTutorialBodiesAndTheTargetsAreHidde
     EXPECT_EQ(ship->GetComponent<engine::CircleCollider2D>(), nullptr);
     EXPECT_FALSE(target->activeSelf());
     EXPECT_FALSE(iceTarget->activeSelf());
+}
+
+TEST(Startup, WithNetworkButNoServerTheStoredRecordIsTakenAsItIs) {
+    Startup t;
+    auto device = std::make_unique<engine::Device>(std::filesystem::path{});
+    device->SetLoopbackCounts(true);  // some network, always
+    Platform::Provide(std::move(device));
+    ASSERT_TRUE(Platform::device().IsNetworkReachable());
+    t.Start(0.1);
+    EXPECT_TRUE(t.w.global->isLoaded);
+    EXPECT_EQ(t.w.player().objectId, "stored01");
+    EXPECT_EQ(t.Stored().objectId, "stored01");
 }
 
 TEST(Startup, OneCoinTooManyBansAndTheGameGoesNoFurther) {
