@@ -64,7 +64,7 @@ bool Plain(const std::string& s) { return s.find_first_of("{}:,\"\\") == std::st
 
 TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
     const std::string tag = engine::Device::NewUuid().substr(0, 6);
-    const std::string first = Create("Board A " + tag, 700, 70000.5), second = Create("Board B " + tag, 700, 60000);
+    const std::string first = Create("Board A " + tag, 60, 7000.5), second = Create("Board B " + tag, 60, 6000);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     // A record made on the server's side with neither score: the server sorts it first.
@@ -113,7 +113,7 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
         ASSERT_NE(c, lists.ListObjectId.end());
         if (std::string(b.key) == "levelendless") {
             EXPECT_LT(a, c);
-            EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "70000.5");
+            EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
         }
     }
 }

@@ -131,7 +131,7 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
 
     // Each device starts with a stored profile that has no server record yet: the start-up
     // waits its three seconds for one, keeps the stored record and gives it a server copy.
-    for (auto [dir, pilot] : {std::pair{&deviceA, Pilot(ann, 400, 90000)}, std::pair{&deviceB, Pilot(bob, 401, 80000)}}) {
+    for (auto [dir, pilot] : {std::pair{&deviceA, Pilot(ann, 60, 6000)}, std::pair{&deviceB, Pilot(bob, 61, 5000)}}) {
         Start start(dir->path(), configPath_, ProfileFile(*dir, pilot));
         ASSERT_EQ(start.Run("wait started 30"), std::nullopt);
         ASSERT_EQ(start.Run("wait doors-open 30"), std::nullopt);
@@ -146,7 +146,7 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     // On the server's side Ann gets a gift of levels and the flag that makes her server
     // copy win.
     const std::string annId = OnServer(DeviceIdOf(deviceA)).at(0).objectId;
-    auto put = http_.Put(config_.playersUrl + "/" + annId, Headers(), R"({"level":402,"forceCloudUpdate":true})");
+    auto put = http_.Put(config_.playersUrl + "/" + annId, Headers(), R"({"level":62,"forceCloudUpdate":true})");
     http_.WaitIdle();
     ASSERT_EQ(put.Result().status, 200) << put.Result().body;
 
@@ -155,7 +155,7 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     Start again(deviceA.path(), configPath_);
     ASSERT_EQ(again.Run("wait started 30"), std::nullopt);
     EXPECT_TRUE(LoadingScreen::Instance->isOpen);
-    EXPECT_EQ(again.player().level, 402);
+    EXPECT_EQ(again.player().level, 62);
     EXPECT_EQ(again.player().objectId, annId);
     EXPECT_FALSE(again.player().forceCloudUpdate);
     EXPECT_FALSE(OnServer(DeviceIdOf(deviceA)).at(0).forceCloudUpdate) << "cleared by the start-up's save";
@@ -170,7 +170,7 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     };
     ASSERT_LT(at(normal, ann), static_cast<long>(normal.size()));
     ASSERT_LT(at(normal, bob), static_cast<long>(normal.size()));
-    EXPECT_LT(at(normal, ann), at(normal, bob)) << "level 402 before 401";
+    EXPECT_LT(at(normal, ann), at(normal, bob)) << "level 62 before 61";
     const std::string place = std::to_string(at(normal, ann) + 1);
     EXPECT_EQ(board.LeaderboardNormal.TextNickname->text(), place + ". " + ann);
 
@@ -179,7 +179,7 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     auto endless = Start::Names(board.LeaderboardEndless);
     ASSERT_LT(at(endless, ann), static_cast<long>(endless.size()));
     ASSERT_LT(at(endless, bob), static_cast<long>(endless.size()));
-    EXPECT_LT(at(endless, ann), at(endless, bob)) << "90 000 km before 80 000";
+    EXPECT_LT(at(endless, ann), at(endless, bob)) << "6 000 km before 5 000";
     EXPECT_EQ(again.State()["boards"]["endless"], static_cast<int>(endless.size()));
 }
 
