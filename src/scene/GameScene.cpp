@@ -10,6 +10,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildFlightWorld(parts);
     BuildOverlays(parts);
     BuildStartupScreens(parts);
+    BuildSettingsAndAdverts(parts);
 }
 
 }  // namespace floemark

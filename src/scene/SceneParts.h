@@ -56,4 +56,8 @@ void BuildFlightWorld(SceneParts& parts);
 // (their lists, the own-place panels, the entry template and the rank icons).
 void BuildStartupScreens(SceneParts& parts);
 
+// The settings window (switches, languages, about, privacy), the advert window and the
+// advert offer of the menu. Runs last: it uses the menu's places and coin counter.
+void BuildSettingsAndAdverts(SceneParts& parts);
+
 }  // namespace floemark

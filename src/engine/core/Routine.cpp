@@ -112,8 +112,13 @@ void Seconds::await_suspend(Routine::Handle h) const {
 
 bool Until::await_suspend(Routine::Handle h) {
     RoutineState& s = h.promise();
-    if (!s.stopRequested && pred()) return false;
-    s.life->pred = std::move(pred);
+    // The condition always leaves the awaiter here. GCC 12 destroys a temporary awaiter of
+    // a co_await expression twice; an emptied one is harmless to destroy again, while a
+    // condition holding shared state (a captured shared_ptr) would be released twice.
+    std::function<bool()> p = std::move(pred);
+    pred = nullptr;
+    if (!s.stopRequested && p()) return false;
+    s.life->pred = std::move(p);
     s.BeginWait(WaitKind::Until);
     return true;
 }

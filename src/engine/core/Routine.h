@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "Task.h"
@@ -129,8 +130,17 @@ struct Seconds {
 };
 
 // Tested at once, then once per frame in the routine step, until it holds.
+//
+// The condition may capture only what is trivially destroyed (pointers, references,
+// plain values): GCC 12 destroys a lambda made inside a co_await expression twice, which
+// would release a captured shared_ptr or string once too often. Capture a raw pointer to
+// state the routine keeps alive instead; the check below makes the mistake a compile error.
 struct Until {
-    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    explicit Until(F condition) : pred(std::move(condition)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "capture only pointers, references or plain values in a wait's condition");
+    }
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle h);

@@ -2,10 +2,13 @@
 // background worker and answered through a task that a routine awaits on the main thread:
 //
 //     Routine Board::IE_Fetch() {
-//         HttpResponse r = co_await Platform::http().Get(url, {{"X-Parse-Application-Id", id}});
+//         HttpResponse r = co_await Platform::http().Get(url, headers);  // a named list
 //         if (r.error == HttpError::ConnectFailed) ...   // refused or unreachable
 //         else if (r.ok()) Show(r.body);                 // any status, 404 included
 //     }
+//
+// (Inside a co_await expression, pass named objects rather than brace-built ones: GCC 12
+// destroys aggregate temporaries made there twice.)
 //
 // An answer is an answer whatever its status: its whole body comes back as text with the
 // status code. Failures to exchange anything are told apart: a connection that was

@@ -14,9 +14,22 @@ void CameraShake::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+namespace {
+// Puts the camera back at rest when the shake ends, also when the object that asked for
+// it goes or is hidden in the middle of it (its routine is then stopped at its wait, and
+// the routine's locals go with it).
+struct BackToRest {
+    engine::Ref<CameraShake> shaker;
+    ~BackToRest() {
+        if (shaker) shaker->transform().SetLocalPosition(shaker->ori);
+    }
+};
+}  // namespace
+
 engine::Routine CameraShake::Shake(float duration, float magnitude) {
     // The routine belongs to whoever asked for the shake, so the camera may go first.
     engine::Ref<CameraShake> self(this);
+    BackToRest rest{self};
     float elapsed = 0;
     while (elapsed < duration) {
         if (!self) co_return;
@@ -27,7 +40,6 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
         elapsed += engine::Time::deltaTime();
         co_await Global::wait;
     }
-    if (self) self->transform().SetLocalPosition(self->ori);
 }
 
 }  // namespace floemark

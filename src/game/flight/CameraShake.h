@@ -1,6 +1,7 @@
 // Shakes the camera for a moment: hits on the ice and on the shield ask for it. The shake
 // is a routine the asking object runs as its own, so it ends with that object; several
-// may run at once, and each one that ends puts the camera back at its resting place.
+// may run at once, and each one that ends, or is cut short, puts the camera back at its
+// resting place.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -11,6 +11,7 @@
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ShowTypedText.h"
@@ -125,7 +126,8 @@ engine::Routine Manager::IE_EndGame() {
     if (reqNotMet[4]) announcement = isEndlessMode ? "+" + Language::Text("over_fuel") : km + "\n" + Language::Text("over_fuel");
     if (overText5000)
         if (auto* typed = overText5000->GetComponent<ShowTypedText>()) typed->Show(announcement);
-    // 14. The advert offer comes with the advert flow.
+    // 14.
+    if (Ads::Instance) Ads::Instance->ShowAdButton();
     // 15. A new endless best.
     if (isEndlessMode && p.levelendless < currentKilometers) p.levelendless = std::floor(static_cast<double>(currentKilometers));
     // 16.
@@ -142,6 +144,7 @@ engine::Routine Manager::IE_EndGame() {
         // 19. A continue is bought only with the coins for it; otherwise wait again.
         if (p.money < overContinuePrice) continue;
         TakeMoney(overContinuePrice);
+        if (Ads::Instance) Ads::Instance->HideButton();
         DeleteAllObjects();
         if (!isEndlessMode) {
             currentKilometers += static_cast<float>(endAdditionalKilometers);

@@ -14,6 +14,7 @@
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -61,6 +62,7 @@ engine::Routine Manager::IE_StartGame() {
     // 1. Windows close; the hints move on.
     for (auto& w : std::vector(Global::Instance->windows))
         if (w && w->isOpen) w->CloseWindowsFromGlobal();
+    if (Ads::Instance) Ads::Instance->HideButton();
     if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
 
     // 2. An endless run has no requirements and a normal environment.

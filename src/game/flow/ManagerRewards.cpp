@@ -18,6 +18,7 @@
 #include "game/graphics/CanvasParticle.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -191,6 +192,7 @@ engine::Routine Manager::IE_ClaimReward() {
         Extensions::Canvas->Open(canvasMenu.Get());
         Extensions::Canvas->Close(canvasGame.Get());
     }
+    if (Ads::Instance) Ads::Instance->ShowAdButton();
     // 14. The tank and the ice are restored for free.
     co_await engine::Seconds(0.5f);
     BonusFuel(false);

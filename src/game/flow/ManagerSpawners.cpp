@@ -52,6 +52,20 @@ void ShowWarning(GameObject* warning, const std::shared_ptr<engine::Sprite>& pic
     else if (auto* sprite = warning->GetComponent<engine::SpriteRenderer>()) sprite->SetSprite(picture);
 }
 
+// One asteroid of template `i` from the environment's list, at the bottom of the field.
+void SpawnAsteroid(Manager& m, size_t i) {
+    const std::vector<engine::Template>& list =
+        m.environmentType == 1 ? m.asteroidsMagma : m.environmentType == 2 ? m.asteroidsIce : m.asteroids;
+    if (i >= list.size() || !list[i]) return;
+    const float x = Random::Range(-1.3f, 1.3f);
+    GameObject& a = Spawn(m.scene(), list[i], m.asteroidParent.Get(), x, -2.7f);
+    const float t = Random::Range(0.0f, 1.0f);
+    // Hot rocks glow red, cold ones icy blue.
+    if (m.environmentType == 1 || m.environmentType == 2)
+        if (auto* sprite = a.GetComponent<engine::SpriteRenderer>())
+            sprite->SetColor(m.environmentType == 1 ? engine::Color(1, t, t, 1) : engine::Color(t, 1, 1, 1));
+}
+
 }  // namespace
 
 engine::Routine Manager::IE_InstantiatePlanets() {
@@ -76,20 +90,6 @@ engine::Routine Manager::IE_InstantiatePlanets() {
         }
         co_await engine::Seconds(static_cast<float>(Random::Range(20, 60)));
     }
-}
-
-// One asteroid of template `i` from the environment's list, at the bottom of the field.
-static void SpawnAsteroid(Manager& m, size_t i) {
-    const std::vector<engine::Template>& list =
-        m.environmentType == 1 ? m.asteroidsMagma : m.environmentType == 2 ? m.asteroidsIce : m.asteroids;
-    if (i >= list.size() || !list[i]) return;
-    const float x = Random::Range(-1.3f, 1.3f);
-    GameObject& a = Spawn(m.scene(), list[i], m.asteroidParent.Get(), x, -2.7f);
-    const float t = Random::Range(0.0f, 1.0f);
-    // Hot rocks glow red, cold ones icy blue.
-    if (m.environmentType == 1 || m.environmentType == 2)
-        if (auto* sprite = a.GetComponent<engine::SpriteRenderer>())
-            sprite->SetColor(m.environmentType == 1 ? engine::Color(1, t, t, 1) : engine::Color(t, 1, 1, 1));
 }
 
 engine::Routine Manager::IE_InstantiateAsteroids() {

@@ -18,6 +18,7 @@
 #include "game/backend/VersionAnswer.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/progression/Ads.h"
 #include "game/ui/LoadingScreen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -136,6 +137,7 @@ engine::Routine Manager::IE_Start() {
 
     // 15. The menu is live.
     if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
+    if (Ads::Instance) Ads::Instance->ShowAdButton();
     startFinished = true;
 }
 

@@ -41,6 +41,10 @@ struct PlanetRecipe {
     static PlanetRecipe Make(int seed, const engine::Picture& palette, bool isUI);
 };
 
+// The planets' two-dimensional Perlin noise: the platform's own (engine::PerlinNoise),
+// value for value, worked out faster a row at a time inside GenerateNoiseMap.
+float PlanetNoise(float x, float y);
+
 // Fractal Perlin noise stretched to [0, 1] between its own extremes; draws its octave
 // offsets from `random`.
 NoiseMap GenerateNoiseMap(int mapWidth, int mapHeight, engine::SeededRandom& random, float scale, int octaves,

@@ -127,10 +127,9 @@ engine::Routine Global::LoadPlayerCompare() {
     auto local = std::make_shared<Player>();
     auto cloud = std::make_shared<Player>();
     LoadPlayerLocal(*local);
-    // 2. A named wait: GCC 12 destroys an awaiter made inside the co_await expression
-    // twice, which would release `local` once too often.
-    engine::Until stored([copy = local.get()] { return copy->objectId.size() >= 5; });
-    co_await stored;
+    // 2.
+    Player* stored = local.get();  // alive in this routine's frame
+    co_await engine::Until([stored] { return stored->objectId.size() >= 5; });
     // 3. The server's copy, in the background.
     StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();

@@ -90,6 +90,25 @@ TEST_F(RoutineFixture, UntilWithATrueConditionDoesNotWait) {
     EXPECT_FALSE(h.IsRunning());
 }
 
+TEST_F(RoutineFixture, AConditionLeavesNoCopyOfItsStateBehind) {
+    struct Keeper : Component {
+        Routine Wait(std::shared_ptr<int> shared, bool* flag) {
+            int* value = shared.get();
+            co_await Until([value] { return *value > 0; });  // true at once
+            co_await Until([flag] { return *flag; });        // waits a frame
+        }
+    };
+    auto shared = std::make_shared<int>(1);
+    bool flag = false;
+    auto& k = w.scene.CreateObject("keeper").AddComponent<Keeper>();
+    k.StartRoutine(k.Wait(shared, &flag));
+    w.Step();
+    EXPECT_EQ(shared.use_count(), 2);  // the routine's own parameter
+    flag = true;
+    w.Step();
+    EXPECT_EQ(shared.use_count(), 1);
+}
+
 TEST_F(RoutineFixture, UntilIsTestedOncePerFrame) {
     host->StartRoutine(host->WaitFlag());
     w.Step(3);

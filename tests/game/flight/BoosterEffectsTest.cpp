@@ -151,6 +151,15 @@ TEST_F(EffectFixture, AShakeStaysWithinATenthOfItsMagnitudeAndEndsExactlyAtRest)
     EXPECT_TRUE(moved);
     w.Step(2);
     EXPECT_EQ(camera.localPosition(), rest);
+
+    // A shake cut short, its owner hidden in the middle of it, leaves the camera at rest too.
+    w.rig->ActivateShield();
+    w.Step();
+    w.rig->shield->GetComponent<BonusShield>()->StartRoutine(CameraShake::Instance->Shake(0.3f, 1));
+    w.Step(5);
+    ASSERT_NE(camera.localPosition(), rest);
+    w.rig->shield->SetActive(false);
+    EXPECT_EQ(camera.localPosition(), rest);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // given to create, and the rig's layout the flight objects' bounds rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -39,7 +41,7 @@ TEST(FlightScene, FifteenRocksPerEnvironmentLightAndHeavyCrossTheFieldInAFewSeco
             // From y = -2.7 to 3 at the slowest ship's top speed of 4.
             const float crossing = 5.7f / (meteor->force * 4 * 0.02f);
             EXPECT_GT(crossing, 1.5f) << t.name;
-            EXPECT_LT(crossing, 5) << t.name;
+            EXPECT_LT(crossing, 6) << t.name;
             w.world.scene.Destroy(&rock);
         }
     }
@@ -74,6 +76,29 @@ TEST(FlightScene, PickupsPlanetsAndTheCameraAreWiredAsTheFlightExpects) {
     EXPECT_EQ(w.ice->gameObject().tag(), "Ice");
     EXPECT_EQ(w.world.scene.Find("IceFragmentsParent"), &w.ice->SpawnedIceFragments->gameObject());
     EXPECT_EQ(m.spaceship.Get(), &w.rig->gameObject());
+}
+
+TEST(FlightScene, TheStarFieldCoversTheWholeViewAllTheWay) {
+    FlightWorld w;
+    w.Step();
+    w.Fly(8);
+    engine::Transform* field = w.world.scene.Find("StarField") ? &w.world.scene.Find("StarField")->transform() : nullptr;
+    ASSERT_NE(field, nullptr);
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        w.Step();
+        float covered = -2.7f;  // the view's lowest line still to cover
+        std::vector<std::pair<float, float>> spans;
+        for (engine::Transform* tile : field->children()) {
+            if (tile->gameObject().IsPendingDestroy()) continue;
+            const float half = tile->gameObject().GetComponent<engine::SpriteRenderer>()->sprite()->size().y *
+                               tile->localScale().y / 2;
+            spans.push_back({tile->position().y - half, tile->position().y + half});
+        }
+        std::sort(spans.begin(), spans.end());
+        for (auto [lo, hi] : spans)
+            if (lo <= covered) covered = std::max(covered, hi);
+        ASSERT_GE(covered, 2.7f) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -241,9 +241,10 @@ TEST_F(IceFixture, ChipsLeaveTheFieldAndArePushedOffTheBlock) {
     // 1000 x 0.3 away from the block for one step of 0.02 s, on a chip of mass 1.
     EXPECT_NEAR(body->velocity().x, 1000 * 0.3f * 0.02f, 1e-3);
     EXPECT_NEAR(body->velocity().y, 0, 1e-4);
+    engine::Ref<GameObject> ref(&chip);
     chip.transform().SetPosition({2.05f, 0, 0});
     w.Step();
-    EXPECT_TRUE(chip.IsPendingDestroy() || w.CountNamed(chip.name()) == 0);
+    EXPECT_FALSE(ref) << "gone once out of the field";
 }
 
 }  // namespace

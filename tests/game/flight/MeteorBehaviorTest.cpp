@@ -151,15 +151,15 @@ TEST_F(MeteorFixture, WhenSteeringStopsEveryRockFadesOutOverASecond) {
 
 TEST_F(MeteorFixture, TheLightTravelsWithTheRockWithoutTurning) {
     GameObject& asteroid = w.world.scene.Instantiate(w.manager->asteroids[12], nullptr, {0.2f, -1, 0});
-    w.Step(20);
     auto* meteor = asteroid.GetComponent<MeteorBehavior>();
     ASSERT_TRUE(meteor->lightObject);
-    // However the rock has turned, its light keeps its place to the upper right.
+    meteor->lightObject->SetLocalPosition({0.1f, 0.05f, 0});  // off the middle, to see it keep its side
+    w.Step(20);
+    EXPECT_NE(asteroid.transform().rotation(), 0) << "the rock has turned";
+    // However the rock has turned, its light keeps its place beside it.
     Vector3 offset = meteor->lightObject->position() - asteroid.transform().position();
-    EXPECT_NEAR(offset.x, meteor->lightPos.x, 1e-5);
-    EXPECT_NEAR(offset.y, meteor->lightPos.y, 1e-5);
-    EXPECT_GT(meteor->lightPos.x, 0);
-    EXPECT_GT(meteor->lightPos.y, 0);
+    EXPECT_NEAR(offset.x, 0.1f, 1e-5);
+    EXPECT_NEAR(offset.y, 0.05f, 1e-5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // interface planet laid out by the picture's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -145,6 +146,52 @@ TEST(NoiseMap, IsStretchedBetweenItsOwnExtremes) {
     engine::SeededRandom r3(3);
     for (auto& column : GenerateNoiseMap(8, 8, r3, 0, 3, 0.5f, 2, {}))
         for (float v : column) EXPECT_TRUE(v >= 0 && v <= 1);
+}
+
+// The map as the rules write it: sample by sample through the platform's noise.
+NoiseMap SampleBySample(int w, int h, engine::SeededRandom& random, float scale, int octaves, float persistance,
+                        float lacunarity, engine::Vector2 offset) {
+    std::vector<engine::Vector2> o;
+    for (int i = 0; i < octaves; ++i) {
+        float ox = offset.x + static_cast<float>(random.Next(-100000, 100000));
+        float oy = offset.y + static_cast<float>(random.Next(-100000, 100000));
+        o.push_back({ox, oy});
+    }
+    NoiseMap map(static_cast<size_t>(w), std::vector<float>(static_cast<size_t>(h)));
+    float lo = 1e30f, hi = -1e30f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float amplitude = 1, frequency = 1, sum = 0;
+            for (int i = 0; i < octaves; ++i) {
+                float sx = (static_cast<float>(x) - static_cast<float>(w) * 0.5f) / scale * frequency + o[static_cast<size_t>(i)].x;
+                float sy = (static_cast<float>(y) - static_cast<float>(h) * 0.5f) / scale * frequency + o[static_cast<size_t>(i)].y;
+                sum += amplitude * (2 * engine::PerlinNoise(sx, sy) - 1);
+                amplitude *= persistance;
+                frequency *= lacunarity;
+            }
+            map[static_cast<size_t>(x)][static_cast<size_t>(y)] = sum;
+            lo = std::min(lo, sum);
+            hi = std::max(hi, sum);
+        }
+    for (auto& column : map)
+        for (float& v : column) v = hi > lo ? std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f) : 0.0f;
+    return map;
+}
+
+TEST(NoiseMap, IsThePlatformsPerlinNoiseValueForValue) {
+    engine::RandomEngine rng(17);
+    for (int i = 0; i < 20000; ++i) {
+        const float x = (rng.Unit() - 0.5f) * 2.2e5f, y = (rng.Unit() - 0.5f) * 2.2e5f;
+        ASSERT_EQ(PlanetNoise(x, y), engine::PerlinNoise(x, y)) << x << "," << y;
+        const float fx = x / 1000, fy = y / 1000;  // small, negative and fractional coordinates
+        ASSERT_EQ(PlanetNoise(fx, fy), engine::PerlinNoise(fx, fy)) << fx << "," << fy;
+    }
+    for (auto [w, h, scale, octaves] : {std::tuple{37, 23, 10.0f, 9}, {64, 64, 200.0f, 3}, {6, 6, 10.0f, 1}}) {
+        engine::SeededRandom a(w * 31 + octaves), b(w * 31 + octaves);
+        NoiseMap fast = GenerateNoiseMap(w, h, a, scale, octaves, 0.45f, 2.1f, {-42, 17});
+        NoiseMap slow = SampleBySample(w, h, b, scale, octaves, 0.45f, 2.1f, {-42, 17});
+        ASSERT_EQ(fast, slow) << w << "x" << h;
+    }
 }
 
 TEST(TextureFromColourMap, ReadsRowByRowFromTheBottomAndIsOpaque) {

@@ -1,0 +1,79 @@
+// The planet painter at its largest: GenerateMap for a 127-pixel planet of nine noise
+// layers, painted into a planet's four parts, against an empty frame of the engine in
+// the same run. The goal is a tenth of a 60 Hz frame (1.67 ms) for the painting.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/graphics/MapGenerator.h"
+
+namespace {
+
+using engine::GameObject;
+
+// A seed whose planet is 127 pixels across with nine layers: the most work one planet takes.
+int LargestSeed() {
+    for (int seed = 0; seed < 1000000; ++seed) {
+        engine::SeededRandom r(seed);
+        const int size = r.Next(32, 128);
+        const int kind = r.Next(0, 21);
+        r.Next(size / 10, size / 3);
+        if (size == 127 && kind >= 7 && kind != 13 && r.Next(3, 10) == 9) return seed;
+    }
+    return 0;
+}
+
+engine::Picture Palette() {
+    engine::Picture p(7, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 7; ++x)
+            p.SetPixel(x, y, {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 12), 128, 255});
+    return p;
+}
+
+void BM_GenerateMapLargestPlanet(benchmark::State& state) {
+    engine::Scene scene;
+    engine::Engine loop(scene);
+    scene.Load();
+    auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
+    gen.pallete = Palette();
+    GameObject& planet = scene.CreateObject("Planet");
+    auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
+    GameObject* render = part("Render");
+    render->AddComponent<engine::SpriteRenderer>();
+    GameObject* mask = part("Mask");
+    mask->AddComponent<engine::SpriteMask>();
+    GameObject* shadow = part("Shadow");
+    shadow->AddComponent<engine::SpriteRenderer>();
+    GameObject* light = part("Light");
+    light->AddComponent<engine::SpriteRenderer>();
+    const int seed = LargestSeed();
+    for (auto _ : state) {
+        gen.seed = seed;
+        gen.GenerateMap(render, mask, shadow, light, false);
+        benchmark::DoNotOptimize(render->GetComponent<engine::SpriteRenderer>()->sprite());
+    }
+    state.counters["size"] = gen.mapSize;
+    state.counters["octaves"] = gen.octaves;
+    state.counters["share_of_60Hz_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GenerateMapLargestPlanet)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::Scene scene;
+    engine::Engine loop(scene);
+    engine::PhysicsModule physics;
+    loop.AddModule(physics);
+    scene.Load();
+    for (auto _ : state) loop.RunFrame(engine::Engine::kHeadlessFrame);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+// The retro look of the camera: each frame drawn into a small low-resolution picture and
+// put on the screen enlarged with sharp pixels, as it is or through the palette (every
+// pixel turned into the nearest palette colour).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Picture.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+class RenderTexture;
+}
+
+namespace floemark {
+
+class PixelPerfect : public engine::CameraEffect {
+public:
+    engine::Picture pallete;  // its bottom row holds the colours
+    std::vector<engine::Color> colors;
+    bool usePallete = false;
+    bool lowRes = false;
+    int width = 270;
+    int height = 480;
+
+    void Start() override;
+    void OnPreRender(engine::Camera& camera) override;
+    void OnPostRender(engine::Camera& camera) override;
+
+    // Whether the last frame was drawn through a temporary target (for checks).
+    bool usedTarget() const { return usedTarget_; }
+
+private:
+    std::shared_ptr<engine::RenderTexture> renderTexture;
+    bool usedTarget_ = false;
+};
+
+}  // namespace floemark
