@@ -10,6 +10,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildFlightWorld(parts);
     BuildOverlays(parts);
     BuildScreens(parts);
+    BuildStartupScreens(parts);
     BuildFirstRun(parts);
     BuildSettingsAndAdverts(parts);
 }

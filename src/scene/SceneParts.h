@@ -58,6 +58,9 @@ void BuildFlightWorld(SceneParts& parts);
 // The first run's screens (language, privacy policy, intro, name), the arrows at the
 // ships and the steering lesson's targets.
 void BuildFirstRun(SceneParts& parts);
+// The ban screen, the update window over the shut doors, and the two leaderboard windows
+// (their lists, the own-place panels, the entry template and the rank icons).
+void BuildStartupScreens(SceneParts& parts);
 
 // The settings window (switches, languages, about, privacy), the advert window and the
 // advert offer of the menu. Runs last: it uses the menu's places and coin counter.

@@ -9,6 +9,7 @@
 #include "app/sim/RenderCommands.h"
 #include "app/sim/ScreenCommands.h"
 #include "app/sim/TutorialCommands.h"
+#include "app/sim/StartupCommands.h"
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -40,6 +41,8 @@ std::vector<std::string> Words(const std::string& line) {
 }  // namespace
 
 SimDriver::SimDriver(GameHost& host) : host_(host) {
+    // A server that never answers would otherwise hold the run for good.
+    engine::Platform::http().SetTimeout(kRequestLimit);
     AddCommand("frames", "frames N", "run N frames of 1/60 s",
                [this](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
                    auto n = a.size() == 1 ? ParseWhole(a[0]) : std::nullopt;
@@ -89,6 +92,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
     AddWindowCommands(*this);
     AddScreenCommands(*this);
     AddTutorialCommands(*this);
+    AddStartupCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {

@@ -2,6 +2,7 @@
 // Subsystems add commands of their own with AddCommand.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -28,8 +29,10 @@ public:
     // Runs one line; returns the error text of a failed command.
     std::optional<std::string> Execute(const std::string& line, std::ostream& out);
 
-    // Runs frames of 1/60 s.
+    // Runs frames of 1/60 s; the answers of the requests in flight come in before each.
     void Frames(long count);
+    // How long one exchange with the server may take before it counts as failed.
+    static constexpr std::chrono::seconds kRequestLimit{30};
     GameHost& host() { return host_; }
 
     // The command list for --help.

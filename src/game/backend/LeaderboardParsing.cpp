@@ -52,6 +52,9 @@ void AddResultsToList(std::string_view result, LeaderboardLists& data) {
             if (part.find("objectId") != std::string_view::npos) objectId = CleanResult(part);
             if (part.find("level") != std::string_view::npos) score = CleanResult(part);
         }
+        // The server lists players without the score first (its descending order puts
+        // missing values on top); with no earlier score to repeat they have no place.
+        if (score.empty()) continue;
         data.ListNickname.push_back(nickname);
         data.ListScore.push_back(score);
         data.ListObjectId.push_back(objectId);

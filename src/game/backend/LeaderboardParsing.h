@@ -22,7 +22,8 @@ int GetRankFromIndex(int index);
 std::string CleanResult(std::string_view part);
 
 // Replaces the three lists with the entries cut from `result`. The working texts carry
-// over from one entry to the next, so an entry without a score repeats the last one.
+// over from one entry to the next, so an entry without a score repeats the last one; the
+// entries before the first score (players the server has no score for) are left out.
 void AddResultsToList(std::string_view result, LeaderboardLists& data);
 
 }  // namespace floemark

@@ -85,12 +85,19 @@ Task<std::string> Parse::GetVersion() {
 }
 
 void Parse::FromParseResponseToJson(std::string_view _json, PlayerRecord& _class) {
+    constexpr std::string_view kOpen = R"({"results":[)", kClose = "]}";
     std::string text(_json);
-    auto eraseAll = [&text](std::string_view what) {
-        for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
-    };
-    eraseAll(R"({"results":[)");
-    eraseAll("]}");
+    if (text.size() >= kOpen.size() + kClose.size() && text.starts_with(kOpen) && text.ends_with(kClose)) {
+        // The wrapper itself, once: the server ends a record with "]}" of its own when its
+        // last column is an array (a record without a version, say).
+        text = text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
+    } else {
+        auto eraseAll = [&text](std::string_view what) {
+            for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+        };
+        eraseAll(kOpen);
+        eraseAll(kClose);
+    }
     engine::RecordJson::Read(text, _class);
 }
 

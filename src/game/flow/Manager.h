@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,8 @@ public:
 
     // The build's own version number (its version string read as a whole number).
     static int OwnVersion();
+    // Stands in for the build's number in the version check (tests of an older build).
+    static inline std::optional<int> ownVersionForTests;
     // A name's length as the name window counts it: in UTF-16 code units.
     static int NameLength(const std::string& utf8);
 

@@ -144,6 +144,7 @@ engine::Routine Manager::IE_Start() {
 void Manager::CheckIsGameUpdated() { StartRoutine(IE_CheckIsGameUpdated()); }
 
 int Manager::OwnVersion() {
+    if (ownVersionForTests) return *ownVersionForTests;
     int own = 0;
     std::string v = engine::Device::versionString();
     std::from_chars(v.data(), v.data() + v.size(), own);

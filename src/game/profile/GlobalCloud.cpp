@@ -16,7 +16,11 @@
 namespace floemark {
 
 std::string Global::DeviceQuery() const {
-    return "?where={\"deviceId\":\"" + _deviceUniqueIdentifier + "\"}";
+    // Only the device's most recently written record: a device that once got a second
+    // record (a server too slow for the reconciliation's three seconds) would otherwise
+    // get an answer of several records at every start, fall back to its stored copy and
+    // make one more record each time.
+    return "?where={\"deviceId\":\"" + _deviceUniqueIdentifier + "\"}&order=-updatedAt&limit=1";
 }
 
 void Global::SaveCloudLater() { StartRoutine(IE_SaveCloudLater()); }
@@ -25,6 +29,10 @@ engine::Routine Global::IE_SaveCloudLater() {
     // An empty identity stops every save until the creation has an answer, so this never
     // runs twice at once; the text sent carries the empty identity.
     player->objectId.clear();
+    // The new server record is this device's: a record brought from another device (a
+    // copied store) or stored without an identifier would never be found again, and the
+    // device would make one more record at every start.
+    player->deviceId = _deviceUniqueIdentifier;
     std::shared_ptr<Player> record = player;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
@@ -46,8 +54,11 @@ void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlaye
 
 engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
-    if (!Parse::IsEmptyAnswer(answer)) {
-        Parse::FromParseResponseToJson(answer, *player);
+    if (!Parse::IsEmptyAnswer(answer)) Parse::FromParseResponseToJson(answer, *player);
+    // Only a record found counts: after an answer that is none (the server's error object,
+    // say for a key it refuses) the tutorial goes on, rather than restarting into a profile
+    // that was never loaded and waiting for it forever.
+    if (HasUsableId(*player)) {
         co_await LoadPlayerCloud(player, false);
         if (Tutorial::Instance) Tutorial::Instance->DisableTutorialsAfterCloudReload();
         scene().RequestReload();
@@ -112,8 +123,12 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
 
 void Global::Load() {
     if (!engine::Platform::store().HasKey(kIntroKey)) return;
-    if (engine::Platform::device().IsNetworkReachable()) StartRoutine(LoadPlayerCompare());
-    else LoadPlayerLocal(*player);
+    // A build without a server has nobody to reconcile with: waiting three seconds at every
+    // start would only end in the stored record marked device-only.
+    if (engine::Platform::device().IsNetworkReachable() && engine::Platform::config().hasServer())
+        StartRoutine(LoadPlayerCompare());
+    else
+        LoadPlayerLocal(*player);
 }
 
 engine::Routine Global::LoadPlayerCompare() {

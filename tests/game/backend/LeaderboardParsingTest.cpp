@@ -45,10 +45,27 @@ TEST(LeaderboardParsing, AnEntryWithoutAScoreRepeatsThePreviousOne) {
     EXPECT_EQ(l.ListScore[1], "500.0");
 }
 
+TEST(LeaderboardParsing, TheServersOwnAnswerPutsPlayersWithoutAScoreFirstAndTheyAreLeftOut) {
+    // As the server answers: its three members first, then the asked keys; a player
+    // without the score comes before everyone in the descending order.
+    LeaderboardLists l;
+    AddResultsToList(R"({"results":[{"objectId":"EtkvtJAD6f","createdAt":"2026-12-23T14:28:30.469Z",)"
+                     R"("updatedAt":"2026-12-23T14:28:30.469Z","nickname":"No Score"},)"
+                     R"({"objectId":"1nM5JOHUrT","createdAt":"2026-12-23T14:28:09.157Z",)"
+                     R"("updatedAt":"2026-12-23T14:28:09.448Z","nickname":"Returning Ann","levelendless":5400},)"
+                     R"({"objectId":"uTwSJ6ssmJ","createdAt":"2026-12-23T14:22:01.344Z",)"
+                     R"("updatedAt":"2026-12-23T14:22:01.348Z","nickname":"Zoë","levelendless":125}]})",
+                     l);
+    EXPECT_EQ(l.ListObjectId, (std::vector<std::string>{"1nM5JOHUrT", "uTwSJ6ssmJ"}));
+    EXPECT_EQ(l.ListNickname, (std::vector<std::string>{"ReturningAnn", "Zoë"}));
+    EXPECT_EQ(l.ListScore, (std::vector<std::string>{"5400", "125"}));
+}
+
 TEST(LeaderboardParsing, EmptyAndFailedAnswersGiveEmptyLists) {
     LeaderboardLists l;
     l.ListScore = {"stale"};
-    for (const char* answer : {"[]", R"({"results":[]})", ""}) {
+    for (const char* answer : {"[]", R"({"results":[]})", "", R"({"error":"unauthorized"})",
+                               R"({"code":101,"error":"Object not found."})"}) {
         AddResultsToList(answer, l);
         EXPECT_TRUE(l.ListScore.empty() && l.ListNickname.empty() && l.ListObjectId.empty()) << answer;
     }

@@ -22,6 +22,17 @@ TEST(Parse, AnswerToRecordTakesOneWrappedObjectAndNothingElse) {
     EXPECT_EQ(p.nickname, "keep");
 }
 
+TEST(Parse, ARecordWhoseLastColumnIsAnArrayIsReadWhole) {
+    // The server ends such a record with "]}" of its own, right before the wrapper's.
+    Global::Player p;
+    Parse::FromParseResponseToJson(R"({"results":[{"objectId":"ZIPzbUFnkk","createdAt":"2026-12-23T14:29:00.692Z",)"
+                                   R"("nickname":"Arr","level":3,"shipUnlocked":[1,0,0,0]}]})",
+                                   p);
+    EXPECT_EQ(p.objectId, "ZIPzbUFnkk");
+    EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(p.shipUnlocked, (std::vector<int>{1, 0, 0, 0}));
+}
+
 TEST(Parse, WithTheFlagDownNothingIsSentAndEveryOperationYieldsEmpty) {
     testing_support::GameTestWorld w;
     Parse::isInternetAvailable = false;

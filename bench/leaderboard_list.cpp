@@ -1,0 +1,106 @@
+// The frame cost of an open leaderboard window in the game's own scene, headless at
+// 540 x 960, drawn every frame while the list scrolls: 1000 entries (the most a board
+// holds) with the scroll view switching off what lies outside it, the same 1000 with
+// everything left on, and, as the baseline of the same run, a board of the 10 entries
+// that fit in the window.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/host/GameHost.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/backend/Leaderboard.h"
+#include "game/profile/Global.h"
+#include "game/ui/WindowsSystem.h"
+
+using namespace floemark;
+
+namespace {
+
+std::string Players(int count) {
+    std::string answer = R"({"results":[)";
+    for (int i = 0; i < count; ++i)
+        answer += std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
+                  R"(","createdAt":"2026-12-23T14:28:30.469Z","updatedAt":"2026-12-23T14:28:30.469Z","nickname":"Pilot )" +
+                  std::to_string(i) + R"(","level":)" + std::to_string(5000 - i) + "}";
+    return answer + "]}";
+}
+
+class OpenBoard {
+public:
+    explicit OpenBoard(int entries, bool cull) : dir_(Folder()), host_(Options(dir_)) {
+        Frames(2);
+        Leaderboard& board = *Leaderboard::Instance;
+        board.windowNormal->WindowChangeState();
+        Frames(60);
+        Leaderboard::AddResultsToList(Players(entries), board.LeaderboardNormal);
+        board.InstantiateButtons(board.LeaderboardNormal, true);
+        scroll_ = board.LeaderboardNormal.Content->parent()->gameObject().GetComponent<engine::ScrollRect>();
+        scroll_->cull = cull;
+        Frames(2);
+    }
+    ~OpenBoard() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    // One frame of a list that moves by two units, drawn.
+    void ScrolledFrame() {
+        float next = scroll_->scrollPosition() + 2;
+        scroll_->SetScrollPosition(next > scroll_->maxScrollPosition() - 1 ? 0 : next);
+        host_.Frame(engine::Engine::kHeadlessFrame);
+        host_.renderer()->Render(host_.scene());
+    }
+
+private:
+    static std::filesystem::path Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "floemark-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) return pattern;
+        return std::filesystem::temp_directory_path();
+    }
+    static HostOptions Options(const std::filesystem::path& dir) {
+        HostOptions o;
+        o.headless = true;
+        o.dataDir = dir.string();
+        o.hasSeed = true;
+        o.seed = 3;
+        return o;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) host_.Frame(engine::Engine::kHeadlessFrame);
+    }
+    std::filesystem::path dir_;
+    GameHost host_;
+    engine::ScrollRect* scroll_ = nullptr;
+};
+
+void BM_EmptyBoard(benchmark::State& state) {
+    OpenBoard board(0, true);
+    for (auto _ : state) board.ScrolledFrame();
+}
+BENCHMARK(BM_EmptyBoard)->Unit(benchmark::kMillisecond);
+
+void BM_BoardOfTenEntries(benchmark::State& state) {
+    OpenBoard board(10, true);
+    for (auto _ : state) board.ScrolledFrame();
+}
+BENCHMARK(BM_BoardOfTenEntries)->Unit(benchmark::kMillisecond);
+
+void BM_BoardOfThousandEntries(benchmark::State& state) {
+    OpenBoard board(1000, true);
+    for (auto _ : state) board.ScrolledFrame();
+}
+BENCHMARK(BM_BoardOfThousandEntries)->Unit(benchmark::kMillisecond);
+
+void BM_BoardOfThousandEntriesAllOn(benchmark::State& state) {
+    OpenBoard board(1000, false);
+    for (auto _ : state) board.ScrolledFrame();
+}
+BENCHMARK(BM_BoardOfThousandEntriesAllOn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+// Both leaderboards from the local Parse Server named by $FLOEMARK_TEST_CONFIG: the game's
+// own queries, cut by the board's text cutter, against the same answer read as JSON.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/RecordJson.h"
+#include "game/backend/Leaderboard.h"
+#include "support/GameTestWorld.h"
+
+namespace floemark {
+namespace {
+
+using engine::Platform;
+using testing_support::GameTestWorld;
+
+class BoardsOnServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
+        if (!path || !*path) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG is not set: scripts/backend start first";
+        if (!engine::GameConfig::Load(path).hasServer()) GTEST_SKIP() << "no server in " << path;
+        dir_ = std::filesystem::temp_directory_path() / ("floemark-boards-" + engine::Device::NewUuid());
+        options_ = {dir_, path, true};
+        w_ = std::make_unique<GameTestWorld>(true, &options_);
+        Platform::store().SetInt(Global::kIntroKey, 1);
+        if (Get("?limit=1") == "[]") GTEST_SKIP() << "the local server does not answer: scripts/backend start";
+    }
+    void TearDown() override {
+        w_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    static std::string Get(const std::string& query) {
+        auto t = Parse::Request::Get(query);
+        Platform::http().WaitIdle();
+        return t.Result();
+    }
+    std::string Create(const std::string& nickname, int level, double endless) {
+        Global::Player p;
+        p.deviceId = "board test " + engine::Device::NewUuid();
+        p.nickname = nickname;
+        p.level = level;
+        p.levelendless = endless;
+        auto t = Parse::Request::Send(p);
+        Platform::http().WaitIdle();
+        Global::Player made;
+        engine::RecordJson::Read(t.Result(), made);
+        return made.objectId;
+    }
+
+    std::filesystem::path dir_;
+    engine::PlatformOptions options_;
+    std::unique_ptr<GameTestWorld> w_;
+};
+
+// The characters a nickname must not hold for the cutter (the server keeps whatever it is
+// sent; earlier tests leave such names behind).
+bool Plain(const std::string& s) { return s.find_first_of("{}:,\"\\") == std::string::npos && s.find("level") == std::string::npos; }
+
+TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
+    const std::string tag = engine::Device::NewUuid().substr(0, 6);
+    const std::string first = Create("Board A " + tag, 60, 7000.5), second = Create("Board B " + tag, 60, 6000);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    // A record made on the server's side with neither score: the server sorts it first.
+    auto bare = Platform::http().Post(Parse::Instance->ServerIP,
+                                      {{"X-Parse-Application-Id", Parse::Instance->AppKey},
+                                       {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+                                      R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare"})");
+    Platform::http().WaitIdle();
+    ASSERT_EQ(bare.Result().status, 201) << bare.Result().body;
+    struct Board {
+        const char* query;
+        const char* key;
+    };
+    for (Board b : {Board{"?keys=nickname,level&order=-level&limit=1000", "level"},
+                    Board{"?keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
+        SCOPED_TRACE(b.key);
+        std::string answer = Get(b.query);
+        LeaderboardLists lists;
+        AddResultsToList(answer, lists);
+        auto json = nlohmann::json::parse(answer);
+        // The entries a JSON reader sees with a score, in the server's order: the cutter
+        // has each of them, in the same order, with the same score.
+        std::vector<size_t> found;
+        for (auto& r : json["results"]) {
+            if (!r.contains(b.key) || !r.contains("nickname") || !Plain(r["nickname"].get<std::string>())) continue;
+            std::string id = r["objectId"];
+            auto at = std::find(lists.ListObjectId.begin(), lists.ListObjectId.end(), id);
+            ASSERT_NE(at, lists.ListObjectId.end()) << id;
+            size_t i = static_cast<size_t>(at - lists.ListObjectId.begin());
+            std::string name = r["nickname"];
+            std::erase(name, ' ');
+            EXPECT_EQ(lists.ListNickname[i], name);
+            EXPECT_EQ(lists.ListScore[i], r[b.key].dump());
+            if (!found.empty()) {
+                EXPECT_GT(i, found.back()) << "in the server's order";
+            }
+            found.push_back(i);
+        }
+        EXPECT_GE(found.size(), 2u);
+        ASSERT_FALSE(json["results"].empty());
+        EXPECT_FALSE(json["results"][0].contains(b.key)) << "the server lists a player without the score first";
+        for (const std::string& score : lists.ListScore) EXPECT_FALSE(score.empty()) << "every entry has a score";
+        auto a = std::find(lists.ListObjectId.begin(), lists.ListObjectId.end(), first);
+        auto c = std::find(lists.ListObjectId.begin(), lists.ListObjectId.end(), second);
+        ASSERT_NE(a, lists.ListObjectId.end());
+        ASSERT_NE(c, lists.ListObjectId.end());
+        if (std::string(b.key) == "levelendless") {
+            EXPECT_LT(a, c);
+            EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
+        }
+    }
+}
+
+TEST_F(BoardsOnServer, WithNetworkTheNoInternetNoteHidesItself) {
+    engine::GameObject* note = nullptr;
+    {
+        engine::Scene::BuildScope build(w_->world.scene);
+        note = &w_->world.scene.CreateObject("LeaderboardNoInternetText");
+        note->SetActive(false);
+        note->AddComponent<LeaderboardNoInternetText>();
+    }
+    note->SetActive(true);
+    EXPECT_FALSE(note->activeSelf());
+}
+
+}  // namespace
+}  // namespace floemark

@@ -1,0 +1,318 @@
+// The start-up of a returning player against the local Parse Server named by
+// $FLOEMARK_TEST_CONFIG (scripts/backend start): which of the device copy and the server
+// copy wins, the server's force flag, a server that does not answer in time, a device
+// without network, and the version check with the version the server announces.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/RecordJson.h"
+#include "support/GameTestWorld.h"
+
+namespace floemark {
+namespace {
+
+using engine::Platform;
+using testing_support::GameTestWorld;
+
+// A device of its own (a fresh data folder) that has a player, over the real services.
+class StartupOnServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
+        if (!path || !*path) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG is not set: scripts/backend start first";
+        if (!engine::GameConfig::Load(path).hasServer()) GTEST_SKIP() << "no server in " << path;
+        dir_ = std::filesystem::temp_directory_path() / ("floemark-start-" + engine::Device::NewUuid());
+        options_ = {dir_, path, true};
+        w_ = std::make_unique<GameTestWorld>(true, &options_);
+        Platform::store().SetInt(Global::kIntroKey, 1);
+        if (Get("?limit=1") == "[]") GTEST_SKIP() << "the local server does not answer: scripts/backend start";
+    }
+    void TearDown() override {
+        w_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    const std::string& DeviceId() const { return w_->global->_deviceUniqueIdentifier; }
+    static std::string Wait(engine::Task<std::string> task) {
+        Platform::http().WaitIdle();
+        return task.Result();
+    }
+    static std::string Get(const std::string& query) { return Wait(Parse::Request::Get(query)); }
+
+    // A record of this device in the form the game writes it.
+    Global::Player Record(int level, const char* stamp, const char* nickname) const {
+        Global::Player p;
+        p.deviceId = DeviceId();
+        p.nickname = nickname;
+        p.level = level;
+        p.compareDate = stamp;
+        p.lang = "en";
+        p.version = engine::Device::versionString();
+        return p;
+    }
+    // Creates `p` on the server as the game does and gives it the new identity.
+    void Create(Global::Player& p) {
+        p.objectId.clear();
+        Global::Player made;
+        engine::RecordJson::Read(Wait(Parse::Request::Send(p)), made);
+        ASSERT_GE(made.objectId.size(), 5u);
+        p.objectId = made.objectId;
+    }
+    static void Store(const Global::Player& p) {
+        Platform::store().SetString(Global::kPlayerSaveKey, engine::RecordJson::Write(p));
+    }
+    // Every server record of this device.
+    std::vector<Global::Player> ServerRecords() const {
+        auto j = nlohmann::json::parse(Get("?where={\"deviceId\":\"" + DeviceId() + "\"}"), nullptr, false);
+        std::vector<Global::Player> out;
+        if (!j.is_object() || !j["results"].is_array()) return out;
+        for (auto& r : j["results"]) {
+            out.emplace_back();
+            engine::RecordJson::Read(r.dump(), out.back());
+        }
+        return out;
+    }
+    static Global::Player StoredRecord() {
+        Global::Player p;
+        engine::RecordJson::Read(Platform::store().GetString(Global::kPlayerSaveKey), p);
+        return p;
+    }
+    // Runs the start-up until the profile is loaded and the game has gone past the ban
+    // rule (the save after it has reached the server).
+    bool StartUntilLoaded() {
+        bool loaded = w_->StepUntil([&] { return w_->global->isLoaded && w_->manager->startFinished; });
+        Platform::http().WaitIdle();
+        return loaded;
+    }
+
+    std::filesystem::path dir_;
+    engine::PlatformOptions options_;
+    std::unique_ptr<GameTestWorld> w_;
+};
+
+TEST_F(StartupOnServer, LevelAndStampDecideBetweenTheTwoCopies) {
+    struct Case {
+        const char* what;
+        int deviceLevel;
+        const char* deviceStamp;
+        int cloudLevel;
+        const char* cloudStamp;
+        bool cloudWins;
+    };
+    const Case cases[] = {
+        {"a higher cloud level beats a later device stamp", 10, "03/16/2024 10:00:00", 12, "03/15/2024 10:00:00", true},
+        {"equal levels and stamps keep the device copy", 12, "03/15/2024 10:00:00", 12, "03/15/2024 10:00:00", false},
+        {"a higher device level with an older stamp loses", 15, "03/14/2024 10:00:00", 12, "03/15/2024 10:00:00", true},
+        {"a higher device level with a later stamp wins", 15, "03/16/2024 10:00:00", 12, "03/15/2024 10:00:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Global::Player cloud = Record(c.cloudLevel, c.cloudStamp, "Cloud");
+        Create(cloud);
+        Global::Player device = Record(c.deviceLevel, c.deviceStamp, "Device");
+        device.objectId = cloud.objectId;
+        Store(device);
+
+        ASSERT_TRUE(StartUntilLoaded());
+        const Global::Player& now = w_->player();
+        EXPECT_EQ(now.nickname, c.cloudWins ? "Cloud" : "Device");
+        EXPECT_EQ(now.level, c.cloudWins ? c.cloudLevel : c.deviceLevel);
+        EXPECT_EQ(now.objectId, cloud.objectId);
+        // The winner is on the device and, after the start-up's save, on the server.
+        EXPECT_EQ(StoredRecord().nickname, now.nickname);
+        auto server = ServerRecords();
+        ASSERT_EQ(server.size(), 1u);
+        EXPECT_EQ(server[0].nickname, now.nickname);
+        EXPECT_EQ(server[0].level, now.level);
+    }
+}
+
+TEST_F(StartupOnServer, TheServersForceFlagWinsWithALowerLevelAndIsClearedEverywhere) {
+    Global::Player cloud = Record(12, "03/15/2024 10:00:00", "Device");
+    Create(cloud);
+    // Changed on the server's side: a lower level, a gift, and the flag.
+    std::string changed = "{\"level\":5,\"moneyExtra\":250,\"forceCloudUpdate\":true}";
+    auto r = Platform::http().Put(Parse::Instance->ServerIP + "/" + cloud.objectId,
+                                  {{"X-Parse-Application-Id", Parse::Instance->AppKey},
+                                   {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+                                  changed);
+    Platform::http().WaitIdle();
+    ASSERT_EQ(r.Result().status, 200) << r.Result().body;
+    Global::Player device = Record(12, "03/16/2024 10:00:00", "Device");
+    device.objectId = cloud.objectId;
+    Store(device);
+
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(w_->player().level, 5);
+    EXPECT_EQ(w_->player().moneyExtra, 250);
+    EXPECT_FALSE(w_->player().forceCloudUpdate);
+    EXPECT_FALSE(StoredRecord().forceCloudUpdate);
+    auto server = ServerRecords();
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_FALSE(server[0].forceCloudUpdate);
+    EXPECT_EQ(server[0].level, 5);
+}
+
+TEST_F(StartupOnServer, WithoutNetworkOnlyTheDeviceCopyIsRead) {
+    Global::Player cloud = Record(30, "03/17/2024 10:00:00", "Cloud");
+    Create(cloud);
+    Global::Player device = Record(3, "03/15/2024 10:00:00", "Device");
+    device.objectId = cloud.objectId;
+    Store(device);
+    Platform::device().SetNetworkForcedOff(true);
+
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(w_->player().nickname, "Device");
+    EXPECT_EQ(w_->player().objectId, cloud.objectId);
+    EXPECT_FALSE(Parse::isInternetAvailable);
+    Parse::isInternetAvailable = true;
+    auto server = ServerRecords();
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_EQ(server[0].nickname, "Cloud") << "nothing was sent";
+}
+
+// A port that takes connections and never answers: a server too busy to reply.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentPort() { Close(); }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // The waiting connections are reset: their requests end without an answer.
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsMakesTheStoredRecordANewServerRecord) {
+    Global::Player device = Record(8, "03/15/2024 10:00:00", "Patient");
+    Create(device);
+    Store(device);
+    const std::string server = Parse::Instance->ServerIP;
+
+    // The look-up goes to a server that keeps silent; everything after it to the real one.
+    SilentPort silent;
+    Parse::Instance->ServerIP = silent.Url("/parse/classes/Player");
+    w_->Step();
+    Parse::Instance->ServerIP = server;
+    // Nearly three seconds: still waiting, nothing decided.
+    w_->Step(178);
+    EXPECT_TRUE(w_->player().objectId.empty());
+    w_->Step(4);
+    // The stored record, as a device-only one whose creation is under way.
+    EXPECT_EQ(w_->player().nickname, "Patient");
+    EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    silent.Close();
+
+    ASSERT_TRUE(StartUntilLoaded());
+    const std::string made = w_->player().objectId;
+    EXPECT_GE(made.size(), 5u);
+    EXPECT_NE(made, device.objectId);
+    EXPECT_EQ(StoredRecord().objectId, made);
+    EXPECT_EQ(w_->player().level, 8);
+    auto records = ServerRecords();
+    EXPECT_EQ(records.size(), 2u) << "the old record and the new one";
+}
+
+TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingOrMakingAThird) {
+    // What a start with a silent server leaves behind: an old record and a newer one.
+    Global::Player old = Record(8, "03/15/2024 10:00:00", "Old");
+    Create(old);
+    Global::Player latest = Record(9, "03/16/2024 10:00:00", "Latest");
+    Create(latest);
+    Store(latest);
+
+    w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
+    ASSERT_TRUE(w_->global->isLoaded) << "loaded within two seconds, without the three-second fallback";
+    EXPECT_EQ(w_->player().objectId, latest.objectId);
+    EXPECT_EQ(w_->player().nickname, "Latest");
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(ServerRecords().size(), 2u);
+}
+
+TEST_F(StartupOnServer, AProfileBroughtFromAnotherDeviceBecomesThisDevicesRecord) {
+    // A copied store: the record of another device, with that device's server record.
+    Global::Player other = Record(6, "03/15/2024 10:00:00", "Moved");
+    other.deviceId = "another device " + engine::Device::NewUuid();
+    Create(other);
+    Store(other);
+
+    ASSERT_TRUE(StartUntilLoaded());
+    const std::string made = w_->player().objectId;
+    EXPECT_NE(made, other.objectId);
+    EXPECT_EQ(w_->player().deviceId, DeviceId());
+    auto mine = ServerRecords();
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].objectId, made);
+    EXPECT_EQ(mine[0].level, 6);
+
+    // The next start finds it at once and makes no other.
+    w_.reset();
+    w_ = std::make_unique<GameTestWorld>(true, &options_);
+    w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
+    ASSERT_TRUE(w_->global->isLoaded);
+    EXPECT_EQ(w_->player().objectId, made);
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(ServerRecords().size(), 1u);
+}
+
+TEST_F(StartupOnServer, TheVersionTheServerAnnouncesStopsAnOlderBuild) {
+    std::string answer = Wait(Parse::GetVersion());
+    auto j = nlohmann::json::parse(answer, nullptr, false);
+    ASSERT_TRUE(j.is_object() && j["version"].is_string()) << answer;
+    const std::optional<int> announced = std::stoi(j["version"].get<std::string>());
+    struct Case {
+        int own;
+        bool starts;
+    };
+    for (Case c : {Case{*announced, true}, Case{*announced + 1, true}, Case{*announced - 1, false}}) {
+        SCOPED_TRACE(c.own);
+        TearDown();
+        SetUp();
+        Global::Player device = Record(4, "03/15/2024 10:00:00", "Versions");
+        Create(device);
+        Store(device);
+        engine::GameObject& window = w_->world.scene.CreateObject("WindowUpdateGame");
+        window.SetActive(false);
+        w_->manager->windowUpdateGame = &window;
+        Manager::ownVersionForTests = c.own;
+        w_->StepUntil([&] { return w_->manager->isUpdated || window.activeSelf(); }, 240);
+        w_->Step(2);
+        Manager::ownVersionForTests.reset();
+        const Manager& m = *w_->manager;
+        EXPECT_EQ(m.isUpdated, c.starts);
+        EXPECT_EQ(m.startFinished, c.starts);
+        EXPECT_EQ(window.activeSelf(), !c.starts);
+        EXPECT_EQ(Platform::store().GetInt("version"), *announced) << "the announced version is kept";
+    }
+}
+
+}  // namespace
+}  // namespace floemark
