@@ -27,8 +27,10 @@ constexpr int kTapFrames = 4;
 std::optional<std::string> TapTarget(engine::Scene& scene, const std::string& name, float& x, float& y) {
     engine::Selectable* control = nullptr;
     bool named = false, hidden = false;
-    scene.ForEachObject([&](engine::GameObject& o) {
-        if (control || o.name() != name || o.IsPendingDestroy()) return;
+    // "Window/Close": the object at that path under the first object named Window.
+    const size_t slash = name.find('/');
+    const std::string first = name.substr(0, slash);
+    auto consider = [&](engine::GameObject& o) {
         named = true;
         if (!o.activeInHierarchy()) {
             hidden = true;
@@ -39,6 +41,13 @@ std::optional<std::string> TapTarget(engine::Scene& scene, const std::string& na
                 control = s;
                 return;
             }
+    };
+    bool rootFound = false;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (control || rootFound || o.name() != first || o.IsPendingDestroy()) return;
+        if (slash == std::string::npos) return consider(o);
+        rootFound = true;
+        if (engine::Transform* t = o.transform().Find(name.substr(slash + 1))) consider(t->gameObject());
     });
     if (!control) {
         if (!named) return "no object named '" + name + "'";
@@ -68,6 +77,39 @@ std::optional<std::string> TapTarget(engine::Scene& scene, const std::string& na
 // The finger a tap uses; far from the real and the steering fingers' ids.
 constexpr int kTapFinger = 50;
 
+std::optional<std::string> TapControl(SimDriver& driver, const std::string& name) {
+    engine::Scene& scene = driver.host().scene();
+    float x = 0, y = 0;
+    if (auto why = TapTarget(scene, name, x, y)) return why;
+    engine::Selectable* control = engine::EventSystem::ControlAt(scene, {x, y});
+    engine::Ref<engine::Selectable> watched(control);
+    int before = control->clickCount();
+    // A tap is a finger that goes down on the control and lifts on the next frame,
+    // through the same input source a script's touches take.
+    engine::ScriptedInput* input = driver.host().scriptedInput();
+    engine::InputFrame f, idle;
+    f.pointer = idle.pointer = {x, y};
+    for (int i = 0; i < kTapFrames; ++i) {
+        if (input) {
+            if (i < 2) input->SetTouch(kTapFinger, {x, y}, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+        } else {
+            f.pointerPressed = i == 0;
+            f.pointerHeld = i == 0;
+            f.pointerReleased = i == 1;
+            engine::Input::SetFrame(f);
+        }
+        driver.Frames(1);
+        if (!watched) {
+            if (!input) engine::Input::SetFrame(idle);
+            return std::nullopt;  // clicked and gone: a button that removes itself
+        }
+        if (watched->clickCount() > before) break;
+    }
+    if (!input) engine::Input::SetFrame(idle);
+    if (watched && watched->clickCount() == before) return "'" + name + "' did not click";
+    return std::nullopt;
+}
+
 void AddRenderCommands(SimDriver& driver) {
     driver.AddCommand(
         "screenshot", "screenshot FILE.png", "draw the current frame into a PNG picture",
@@ -80,39 +122,10 @@ void AddRenderCommands(SimDriver& driver) {
             return r->SavePng(a[0]);
         });
     driver.AddCommand(
-        "tap", "tap NAME", "press and release the visible, interactable control named NAME",
+        "tap", "tap NAME", "press and release the visible, interactable control named NAME (or at PARENT/PATH)",
         [&driver](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
             if (a.size() != 1) return "tap needs the name of one object";
-            engine::Scene& scene = driver.host().scene();
-            float x = 0, y = 0;
-            if (auto why = TapTarget(scene, a[0], x, y)) return why;
-            engine::Selectable* control = engine::EventSystem::ControlAt(scene, {x, y});
-            engine::Ref<engine::Selectable> watched(control);
-            int before = control->clickCount();
-            // A tap is a finger that goes down on the control and lifts on the next frame,
-            // through the same input source a script's touches take.
-            engine::ScriptedInput* input = driver.host().scriptedInput();
-            engine::InputFrame f, idle;
-            f.pointer = idle.pointer = {x, y};
-            for (int i = 0; i < kTapFrames; ++i) {
-                if (input) {
-                    if (i < 2) input->SetTouch(kTapFinger, {x, y}, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
-                } else {
-                    f.pointerPressed = i == 0;
-                    f.pointerHeld = i == 0;
-                    f.pointerReleased = i == 1;
-                    engine::Input::SetFrame(f);
-                }
-                driver.Frames(1);
-                if (!watched) {
-                    if (!input) engine::Input::SetFrame(idle);
-                    return std::nullopt;  // clicked and gone: a button that removes itself
-                }
-                if (watched->clickCount() > before) break;
-            }
-            if (!input) engine::Input::SetFrame(idle);
-            if (watched && watched->clickCount() == before) return "'" + a[0] + "' did not click";
-            return std::nullopt;
+            return TapControl(driver, a[0]);
         });
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/sim/BotCommands.h"
 #include "app/sim/InputCommands.h"
 #include "app/sim/RenderCommands.h"
 #include "app/sim/ScreenCommands.h"
@@ -93,6 +94,7 @@ SimDriver::SimDriver(GameHost& host) : host_(host) {
     AddScreenCommands(*this);
     AddTutorialCommands(*this);
     AddStartupCommands(*this);
+    AddBotCommands(*this);
 }
 
 void SimDriver::AddCommand(const std::string& name, const std::string& usage, const std::string& help, Handler h) {

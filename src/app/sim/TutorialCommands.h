@@ -11,11 +11,10 @@
 //   tap-screen           a finger touches the middle of the screen and lifts (steering
 //                        fingers lift first, as a player's would)
 //   pilot MODE UNTIL [MAX-SECONDS]
-//                        steers frame by frame until the condition UNTIL holds: MODE
-//                        targets flies each ship to the targets on its side, ice-targets
-//                        slides the ice into the ice targets, dodge keeps the ice out of
-//                        the rocks' way, fuel takes the ice to the fuel pickups. When the
-//                        astronaut waits for a tap meanwhile (a failed run), the pilot taps.
+//                        steers frame by frame until the condition UNTIL holds, by one of
+//                        RigPilot's modes (targets, ice-targets, dodge, fuel, play,
+//                        crash). When the astronaut waits for a tap meanwhile (a failed
+//                        run), the pilot taps.
 #pragma once
 
 namespace floemark {
@@ -23,5 +22,11 @@ namespace floemark {
 class SimDriver;
 
 void AddTutorialCommands(SimDriver& driver);
+
+// The astronaut waits for a tap (its tap-to-continue mark is up).
+bool TapMarkShown();
+// A finger on the middle of the screen for one frame, lifted in the next; the steering
+// fingers lift first.
+void TapScreen(SimDriver& driver);
 
 }  // namespace floemark

@@ -18,13 +18,22 @@ const char* kUsage =
     "input). A failed command stops the run with exit status 1 and one line naming the\n"
     "script line and the reason; a bad option exits with status 2.\n"
     "\n"
+    "With --bot the autopilot plays from wherever the game stands (after SCRIPT's\n"
+    "commands when a SCRIPT is given; standard input is read only when SCRIPT is -) and\n"
+    "prints one JSON line: missions, won, endless, continues, boostersBought,\n"
+    "boostersFired, shipsBought, level, coins, frames, seconds (wall time). A stuck\n"
+    "autopilot adds \"stuck\" (the screen, e.g. \"window:WindowReward\") and \"why\" and\n"
+    "exits with status 1.\n"
+    "\n"
     "options:\n"
     "  --data-dir DIR     keep the device's store in DIR (default $XDG_DATA_HOME/floemark)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --seed N           seed the shared random generator (repeatable runs)\n"
     "  --screen WxH       screen size in pixels (default 540x960)\n"
     "  --profile FILE     store FILE's record text as the device's profile before the first frame\n"
-    "  --bot              let the autopilot play missions\n"
+    "  --bot              let the autopilot play (after SCRIPT, if given)\n"
+    "  --missions N       runs the autopilot starts (default 10)\n"
+    "  --bot-trace        name every screen the autopilot reaches on standard error\n"
     "  --frames N         run N frames before reading the script\n"
     "  --demo             run the drawing demo instead of the game\n"
     "  --help             show this text\n"
@@ -43,6 +52,8 @@ int main(int argc, char** argv) {
     options.headless = true;
     std::string scriptPath;
     long preFrames = 0;
+    long missions = 10;
+    bool botTrace = false;
     bool help = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -54,6 +65,7 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--bot") options.bot = true;
+        else if (a == "--bot-trace") botTrace = true;
         else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
         else if (a == "--data-dir") { if (!value(options.dataDir)) return BadOption("--data-dir needs a folder"); }
         else if (a == "--config") { if (!value(options.configPath)) return BadOption("--config needs a file"); }
@@ -67,6 +79,10 @@ int main(int argc, char** argv) {
             auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
             if (!n || *n < 0) return BadOption("--frames needs a whole number, 0 or more");
             preFrames = *n;
+        } else if (a == "--missions") {
+            auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000) return BadOption("--missions needs a whole number from 1 to 100000");
+            missions = *n;
         } else if (a == "--screen") {
             if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
             auto x = v.find('x');
@@ -94,11 +110,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     driver.Frames(preFrames);
-    if (scriptPath.empty() || scriptPath == "-") return driver.Run(std::cin, std::cout, std::cerr);
-    std::ifstream file(scriptPath);
-    if (!file) {
-        std::cerr << "floemark-sim: cannot read the script '" << scriptPath << "'\n";
-        return 2;
+    const std::string bot = "bot " + std::to_string(missions) + (botTrace ? " trace" : "");
+    if (scriptPath.empty() && options.bot) {
+        if (auto why = driver.Execute(bot, std::cout)) {
+            std::cerr << "floemark-sim: " << *why << "\n";
+            return 1;
+        }
+        return 0;
     }
-    return driver.Run(file, std::cout, std::cerr);
+    int status = 0;
+    if (scriptPath.empty() || scriptPath == "-") {
+        status = driver.Run(std::cin, std::cout, std::cerr);
+    } else {
+        std::ifstream file(scriptPath);
+        if (!file) {
+            std::cerr << "floemark-sim: cannot read the script '" << scriptPath << "'\n";
+            return 2;
+        }
+        status = driver.Run(file, std::cout, std::cerr);
+    }
+    if (status != 0 || !options.bot) return status;
+    if (auto why = driver.Execute(bot, std::cout)) {
+        std::cerr << "floemark-sim: " << *why << "\n";
+        return 1;
+    }
+    return 0;
 }
