@@ -52,6 +52,7 @@ public:
     void Frames(long n) { driver_->Frames(n); }
 
     floemark::GameHost& host() { return *host_; }
+    floemark::SimDriver& driver() { return *driver_; }
     engine::Scene& scene() { return host_->scene(); }
     floemark::Manager& manager() { return *floemark::Manager::Instance; }
     floemark::Global& global() { return *floemark::Global::Instance; }

@@ -111,6 +111,8 @@ public:
             Step();
         }
         pilot_.Release();
+        // The last reward's coins fly to the counter and are saved as they land.
+        if (report_.stuck.empty()) driver_.Frames(3 * kSecond);
         report_.frames = static_cast<long>(engine::Time::frameCount() - firstFrame);
         report_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (Global::Instance) {
@@ -135,6 +137,8 @@ private:
     std::string Screen() {
         Manager* m = Manager::Instance;
         if (!m || !Global::Instance) return "loading";
+        if (Condition("banned")) return "banned";
+        if (Condition("update-window")) return "update-window";
         if (Condition("first-run")) return "first-run:language";
         if (Condition("policy")) return "first-run:policy";
         if (Condition("window:tutorial0_WindowName")) return "window:tutorial0_WindowName";
@@ -216,6 +220,9 @@ private:
             return;
         }
         pilot_.Release();
+        // Screens that no player gets past.
+        if (screen == "banned") return Stuck(screen, "the profile is banned");
+        if (screen == "update-window") return Stuck(screen, "the game asks for an update");
         if (on > kScreenLimit) {
             Stuck(screen, why_.empty() ? "nothing changed for " + std::to_string(kScreenLimit / kSecond) + " seconds" : why_);
             return;

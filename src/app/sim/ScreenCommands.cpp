@@ -44,6 +44,10 @@ void AddScreenCommands(SimDriver& driver) {
     host.conditions["flight"] = [] { return Manager::Instance && Manager::Instance->canControlUpDownMovement; };
     host.conditions["docked"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->rewardWindow); };
     host.conditions["ended"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->windowEndGame); };
+    host.conditions["wave"] = [] {
+        Manager* m = Manager::Instance;
+        return m && m->obj_warningAsteroidWave && m->obj_warningAsteroidWave->activeInHierarchy();
+    };
     host.stateWriters.push_back([](nlohmann::ordered_json& j) {
         if (!Global::Instance) return;
         const Global::Player& p = *Global::Instance->player;
