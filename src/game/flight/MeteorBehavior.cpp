@@ -58,7 +58,11 @@ void MeteorBehavior::Start() {
 void MeteorBehavior::Update() {
     engine::Vector3 at = transform().position();
     if (lightObject) lightObject->SetPosition(at + lightPos);
-    if (OutOfField(at.x, at.y)) scene().Destroy(&gameObject());
+    if (OutOfField(at.x, at.y)) {
+        // Gone at the end of the frame: no fade-out to start on it.
+        scene().Destroy(&gameObject());
+        return;
+    }
     if (Manager::Instance && !Manager::Instance->canControlUpDownMovement && !end) {
         end = true;
         DestoryAsteroid();
