@@ -38,6 +38,7 @@ nlohmann::ordered_json AutopilotReport::Json() const {
     j["boostersBought"] = boostersBought;
     j["boostersFired"] = boostersFired;
     j["shipsBought"] = shipsBought;
+    j["failed"] = {{"gems", failedGems}, {"ice", failedIce}, {"fuel", failedFuel}};
     j["level"] = level;
     j["coins"] = coins;
     j["frames"] = frames;
@@ -234,6 +235,7 @@ private:
         else if (screen.starts_with("hint:")) ConfirmHint();
         else if (screen == "astronaut" || screen == "first-run:intro") TapScreen(driver_);
         else if (screen == "window:UIWindowGameOver") {
+            if (on == 0) CountFailure(m);
             if (on >= kOfferDelay) EndOfRun(m);
         } else if (screen == "window:WindowReward") Reward(m);
         else if (screen == "window:WindowBuyBooster") {
@@ -407,6 +409,13 @@ private:
     }
 
     // ---- the ends of runs ----
+
+    void CountFailure(const Manager& m) {
+        auto shown = [&m](size_t j) { return j < m.overRequirementsNotMet.size() && Active(m.overRequirementsNotMet[j]); };
+        if (shown(0) || shown(1) || shown(2)) ++report_.failedGems;
+        if (shown(3)) ++report_.failedIce;
+        if (shown(4)) ++report_.failedFuel;
+    }
 
     void EndOfRun(Manager& m) {
         const bool afford = player().money >= m.overContinuePrice;

@@ -27,6 +27,8 @@ struct AutopilotReport {
     int boostersBought = 0;  // packs
     int boostersFired = 0;
     int shipsBought = 0;
+    // Why runs ended short, by the end-of-run window's reasons (a run may have several).
+    int failedGems = 0, failedIce = 0, failedFuel = 0;
     int level = 0;
     int coins = 0;
     long frames = 0;
@@ -35,7 +37,8 @@ struct AutopilotReport {
     std::string why;     // what it last tried there
 
     // One JSON line: missions, won, endless, continues, boosters bought and fired, ships
-    // bought, level, coins, frames, seconds, and "stuck" and "why" when stuck.
+    // bought, the failures by reason, level, coins, frames, seconds, and "stuck" and "why"
+    // when stuck.
     nlohmann::ordered_json Json() const;
 };
 
