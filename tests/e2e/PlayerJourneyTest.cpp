@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -331,6 +332,41 @@ TEST(PlayerJourney, SettingsAreKeptAfterARestart) {
     EXPECT_TRUE(s->toggleMusic->isOn());
     EXPECT_FALSE(s->toggleSFX->isOn());
     EXPECT_TRUE(s->toggleColorblind->isOn());
+}
+
+// Where a script may leave the game for the autopilot to take over.
+struct LeftBy {
+    const char* what;
+    int level;  // 0: a new device, in its first run
+    std::string script;
+};
+
+TEST(PlayerJourney, TheAutopilotTakesOverWhereverAScriptLeftTheGame) {
+    const std::vector<LeftBy> cases = {
+        {"the first run's name window", 0, std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName)},
+        {"the settings window", 12, "wait menu 30\ntap ButtonSettings\nwait window:WindowSettings 5\n"},
+        {"the language list over the settings", 12,
+         "wait menu 30\ntap ButtonSettings\nwait window:WindowSettings 5\nseconds 0.5\ntap ButtonLanguage\nseconds 1\n"},
+        {"the leaderboard", 12, "wait menu 30\ntap ButtonLeaderboard\nseconds 1\n"},
+        {"the exit question", 12, "wait menu 30\nkey escape\nseconds 1\n"},
+        {"the mission window", 12, "wait menu 30\ntap ButtonStartMission\nwait window:WindowBeforeStart 5\n"},
+        {"a flight under way", 12,
+         "wait menu 30\ntap ButtonStartMission\nwait window:WindowBeforeStart 5\nseconds 0.5\n"
+         "tap WindowBeforeStartButton\nwait flight 30\n"},
+        {"the end-of-run window", 12,
+         "wait menu 30\ntap ButtonStartMission\nwait window:WindowBeforeStart 5\nseconds 0.5\n"
+         "tap WindowBeforeStartButton\nwait flight 30\npilot crash ended 300\n"},
+    };
+    for (const LeftBy& c : cases) {
+        SCOPED_TRACE(c.what);
+        Device d;
+        d.Start({}, c.level > 0 ? d.Profile(c.level, 0) : "");
+        ASSERT_EQ(d.Play(c.script), "");
+        const AutopilotReport r = d.Bot(1);
+        EXPECT_TRUE(r.stuck.empty()) << Failed(r);
+        EXPECT_EQ(r.missions, 1) << Failed(r);
+        EXPECT_TRUE(d.game().host().conditions["menu"]()) << "ends in the menu";
+    }
 }
 
 // A configuration naming a server on a loopback port where nothing listens.

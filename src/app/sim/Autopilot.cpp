@@ -24,6 +24,7 @@
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialTarget.h"
+#include "game/ui/Settings.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -153,6 +154,10 @@ private:
         if (m->canControlUpDownMovement) return "flight";
         if (Condition("window:WindowBuyBooster")) return "window:WindowBuyBooster";
         if (Condition("window:WindowBeforeStart")) return "window:WindowBeforeStart";
+        // The language list is a screen of its own over the menu, not a window.
+        if (Settings* settings = scene().FindObjectOfType<Settings>(); settings && Active(settings->WindowLanguage) &&
+                                                                      settings->WindowLanguage->interactable())
+            return "language";
         if (Condition("menu")) return "menu";
         for (auto& w : Global::Instance->windows)
             if (w && w->isOpen) return "window:" + w->gameObject().name();
@@ -242,6 +247,7 @@ private:
             // Left open by a purchase that did not go through.
             if (!Tap("WindowBuyBooster/Content/Close")) driver_.Frames(1);
         } else if (screen == "window:WindowBeforeStart") BeforeStart();
+        else if (screen == "language") Tap("ButtonLanguageClose");
         else if (screen == "menu") Menu();
         else if (screen.starts_with("window:")) {
             // A window the autopilot has no business with: closed as a player would.
