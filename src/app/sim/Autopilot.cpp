@@ -310,10 +310,12 @@ private:
                 buy = i;
         }
         if (buy < 0) return false;
-        shipTried_ = true;
         const size_t k = static_cast<size_t>(buy);
         const std::string ship = std::to_string(buy + 1);
-        if (!Tap("ButtonBuySpaceship") || !WaitFor([this] { return Condition("window:WindowSpaceships"); }, 5)) return true;
+        // A hint fading out may still cover the button: tried again at the next step.
+        if (!Tap("ButtonBuySpaceship")) return true;
+        shipTried_ = true;
+        if (!WaitFor([this] { return Condition("window:WindowSpaceships"); }, 5)) return true;
         driver_.Frames(kSecond / 2);  // the window grows open
         if (Tap("SpaceshipLock" + ship) && WaitFor([this] { return Condition("window:WindowBuySpaceship"); }, 5)) {
             driver_.Frames(kSecond / 2);
