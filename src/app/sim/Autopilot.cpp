@@ -144,7 +144,7 @@ private:
         if (Condition("first-run")) return "first-run:language";
         if (Condition("policy")) return "first-run:policy";
         if (Condition("window:tutorial0_WindowName")) return "window:tutorial0_WindowName";
-        if (HintWaiting() >= 0) return "hint:" + std::to_string(HintWaiting());
+        if (const int hint = HintWaiting(); hint >= 0) return "hint:" + std::to_string(hint);
         if (TapMarkShown()) return "astronaut";
         // The intro's words stay on (unseen) after the tap that ends them.
         if (Condition("intro-typed") && !Active(m->canvasTutorialAstronaut) && !m->canControlUpDownMovement)
@@ -226,6 +226,7 @@ private:
             return;
         }
         pilot_.Release();
+        if (screen == "loading") return driver_.Frames(1);
         // Screens that no player gets past.
         if (screen == "banned") return Stuck(screen, "the profile is banned");
         if (screen == "update-window") return Stuck(screen, "the game asks for an update");
@@ -297,7 +298,8 @@ private:
         Tap("ButtonStartMission");
     }
 
-    // Buys the best ship the level and the coins allow, once per scene, and selects it.
+    // Buys the best ship the level and the coins allow and selects it; tried once between
+    // two runs.
     bool TryShip() {
         Spaceship* ships = Spaceship::Instance;
         if (!ships || shipTried_) return false;
