@@ -123,6 +123,14 @@ TEST(AutopilotJourney, AScriptRunsFirstThenTheAutopilotTakesOverInFlight) {
     EXPECT_EQ(o.lines[1]["level"], 3 + o.lines[1]["won"].get<int>());
 }
 
+TEST(AutopilotJourney, AFailedScriptLineStopsTheRunBeforeTheAutopilot) {
+    Sim sim;
+    const Outcome o = sim.Run("--bot --missions 1", sim.Profile(3, 0), "frames 2\nfly away\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.lines.empty()) << "no report";
+    EXPECT_NE(o.errors.find("line 2: unknown command 'fly'"), std::string::npos) << o.errors;
+}
+
 TEST(AutopilotJourney, ABannedProfileEndsTheRunAtOnceWithTheReason) {
     Sim sim;
     // One coin more than the counters allow.

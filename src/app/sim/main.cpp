@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
                 return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
             options.screenWidth = static_cast<int>(*w);
             options.screenHeight = static_cast<int>(*h);
-        } else if (!a.empty() && a[0] == '-') return BadOption("unknown option '" + a + "'");
+        } else if (a.size() > 1 && a[0] == '-') return BadOption("unknown option '" + a + "'");
         else if (scriptPath.empty()) scriptPath = a;
         else return BadOption("only one script file may be given");
     }
