@@ -20,8 +20,8 @@ const char* GamePhase() {
     if (!m) return "none";
     if (m->isEnd) return "ended";
     if (m->canControlUpDownMovement) return "flight";
-    if (m->c_StartGame.IsRunning())
-        return m->shipCurrentSpeed < m->shipMaximumSpeed && m->currentKilometers > 0 ? "takeoff" : "docking";
+    // A mission docks once its distance is flown; an endless run counts up and never docks.
+    if (m->c_StartGame.IsRunning()) return !m->isEndlessMode && m->currentKilometers <= 0 ? "docking" : "takeoff";
     return "menu";
 }
 
