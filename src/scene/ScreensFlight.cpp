@@ -76,7 +76,7 @@ void BuildRequirements(Manager& m, engine::Transform& root) {
     m.gameReqImages.clear();
     static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
     for (int j = 0; j < 4; ++j) {
-        engine::GameObject& icon = ValueIcon(row.transform(), kNames[j], GameArt::Get().RequirementIcon(j, false));
+        engine::GameObject& icon = RequirementValueIcon(row.transform(), kNames[j], j);
         icon.SetActive(false);
         m.gameReqImages.emplace_back(&icon);
     }

@@ -144,7 +144,7 @@ void BuildBeforeStart(SceneParts& parts) {
     Place(Ui::Rect(icons), {0.5f, 0}, {0, 10});
     static const char* kReqNames[] = {"ReqBlue", "ReqRed", "ReqGreen", "ReqIce"};
     m.reqObject.clear();
-    for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&ValueIcon(icons.transform(), kReqNames[j], art.RequirementIcon(j, false)));
+    for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&RequirementValueIcon(icons.transform(), kReqNames[j], j));
     m.reqContent = &reqs.gameObject();
     AimHint(parts, 8, &reqs.gameObject());
 
