@@ -215,6 +215,7 @@ void BuildCover(engine::GameObject& root) {
     engine::Image& lock = Ui::CreateImage(root.transform(), "Padlock", {0, 0}, Color::White(), Look::Get().lock);
     lock.SetNativeSize();
     lock.SetRaycastTarget(false);
+    lock.gameObject().AddComponent<CoverPadlock>();
 }
 
 }  // namespace
@@ -336,6 +337,17 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
 Vector2 ContentSize(const Window& w) { return w.system ? w.system->contentSize : Vector2{}; }
 
 // ---- helpers for overlays -------------------------------------------------------------
+
+void CoverPadlock::Start() {
+    // The cover fills its button, which it only has once placed on one.
+    engine::Transform* cover = transform().parent();
+    engine::Transform* button = cover ? cover->parent() : nullptr;
+    if (!button) return;
+    const engine::Rect box = Ui::Rect(button->gameObject()).rect();
+    const engine::Rect lock = Ui::Rect(*this).rect();
+    if (box.width < 2 * box.height) return;
+    Ui::Rect(*this).SetAnchoredPosition({std::round(box.width / 2 - lock.width / 2 - 6), 0});
+}
 
 void HintPointer::Start() { home_ = transform().localPosition(); }
 

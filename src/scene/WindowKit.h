@@ -177,6 +177,13 @@ private:
     engine::Vector3 home_;
 };
 
+// Puts a grey cover's padlock where it leaves the button's words readable: at the right
+// end of a wide button, in the middle of a square one.
+class CoverPadlock : public engine::Component {
+public:
+    void Start() override;
+};
+
 // Gives a button the catalogue's faces: pressed while a pointer holds it, disabled while
 // it does not take presses, normal otherwise.
 class ButtonLook : public engine::Component {
