@@ -142,6 +142,20 @@ engine::Image& MakePanel(engine::Transform& parent, std::string name, Vector2 si
     return image;
 }
 
+engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, Vector2 size) {
+    engine::Image& panel = MakePanel(parent, std::move(name), size);
+    engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), Look::Get().titleBar);
+    tab.SetType(engine::ImageType::Sliced);
+    Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
+    Ui::Rect(tab).SetSizeDelta({-28, 24});
+    Ui::Rect(tab).SetAnchoredPosition({0, -2});
+    engine::Text& title = MakeText(tab.transform(), "Text", titleKey, {0, 0}, Look::kTitle);
+    Ui::Rect(title).StretchToParent();
+    Ui::Rect(title).SetAnchoredPosition({0, 1});
+    title.SetWrap(false);
+    return panel;
+}
+
 engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, Vector2 size,
                            std::function<void()> onClick, ButtonStyle style) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());

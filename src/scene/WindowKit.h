@@ -114,6 +114,8 @@ engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_
 enum class ButtonStyle { Main, Quiet };
 
 engine::Image& MakePanel(engine::Transform& parent, std::string name, engine::Vector2 size);
+// A panel with the windows' title tab across its top edge, titled by `titleKey`.
+engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, engine::Vector2 size);
 // A framed button labelled with the words of `key`; its label is the child "Text".
 engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
                            std::function<void()> onClick = {}, ButtonStyle style = ButtonStyle::Main);
