@@ -1,9 +1,11 @@
 // floemark: the game in a window. Mouse and touch steer; W/S and Up/Down drive the left
-// and right ship; Escape is the back key; F11 toggles full screen.
+// and right ship, and so do a game controller's two sticks; Escape (or the pad's B) is
+// the back key; F11 toggles full screen.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -24,7 +27,9 @@ const char* kUsage =
     "controls:\n"
     "  drag on the left / right half   steer the left / right ship (mouse or touch)\n"
     "  W / S, Up / Down                 move the left / right ship with the keyboard\n"
-    "  Escape                           back (closes a window, or asks to quit)\n"
+    "  left / right stick up and down   move the left / right ship with a game controller\n"
+    "  Escape, or B on the controller   back (closes a window, or asks to quit)\n"
+    "  Enter, or A on the controller    confirm the name being typed\n"
     "  F11                              full screen on / off\n"
     "\n"
     "options:\n"
@@ -32,6 +37,7 @@ const char* kUsage =
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
     "  --demo             show the drawing demo instead of the game\n"
+    "  --version          print the game's version\n"
     "  --help             show this text\n";
 
 }  // namespace
@@ -42,6 +48,9 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "floemark " FLOEMARK_RELEASE "\n";
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
@@ -64,6 +73,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A profile that cannot be kept is said at once, not found out after a played mission.
+    const auto dataDir = options.dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (auto why = engine::Platform::PrepareDataDir(dataDir)) {
+        std::cerr << "floemark: cannot keep the profile: " << *why << " (choose a folder with --data-dir)\n";
+        return 1;
+    }
+
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
@@ -75,6 +91,10 @@ int main(int argc, char** argv) {
             std::cerr << "floemark: cannot open a window: " << host.rendererError() << "\n";
             status = 1;
         }
+        // Pads plugged in now are announced as added, like those plugged in later. The
+        // game plays on without them when SDL cannot look for any.
+        if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         engine::FrameClock clock(engine::FrameClock::Mode::Real);
         bool running = status == 0;
         while (running && !engine::Application::quitRequested()) {
