@@ -9,3 +9,11 @@ foreach(program floemark floemark-sim)
   set_tests_properties(desktop.${program}_refuses_a_file_as_its_data_folder PROPERTIES LABELS engine
     PASS_REGULAR_EXPRESSION "cannot keep the .* is not a folder")
 endforeach()
+
+# `cmake --install` into a temporary prefix gives a desktop everything it looks for.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+add_test(NAME desktop.install_puts_programs_entry_and_icon
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check
+          -DVERSION=${PROJECT_VERSION} "-DSIZES=${FLOEMARK_ICON_SIZES}" -DVALIDATE=${DESKTOP_FILE_VALIDATE}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
+set_tests_properties(desktop.install_puts_programs_entry_and_icon PROPERTIES LABELS engine)

@@ -11,6 +11,7 @@
 
 #include "app/host/GameHost.h"
 #include "app/sim/DemoScene.h"
+#include "assets/GameArt.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -39,6 +40,22 @@ const char* kUsage =
     "  --demo             show the drawing demo instead of the game\n"
     "  --version          print the game's version\n"
     "  --help             show this text\n";
+
+// The window's icon: the same picture the desktop's icon theme gets.
+void SetWindowIcon(SDL_Window* window) {
+    const engine::Picture& p = floemark::GameArt::Get().Icons().appIcon.picture;
+    SDL_Surface* s = p.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    for (int y = 0; y < p.height(); ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        for (int x = 0; x < p.width(); ++x) {
+            const engine::Pixel q = p.GetPixel(x, p.height() - 1 - y);  // the picture's row 0 is its bottom
+            row[x * 4 + 0] = q.r, row[x * 4 + 1] = q.g, row[x * 4 + 2] = q.b, row[x * 4 + 3] = q.a;
+        }
+    }
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
 
 }  // namespace
 
@@ -93,6 +110,7 @@ int main(int argc, char** argv) {
         }
         // Pads plugged in now are announced as added, like those plugged in later. The
         // game plays on without them when SDL cannot look for any.
+        if (status == 0) SetWindowIcon(host.renderer()->window());
         if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         engine::FrameClock clock(engine::FrameClock::Mode::Real);
