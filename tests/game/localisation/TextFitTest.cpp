@@ -220,7 +220,35 @@ std::function<std::string()> Words(const char* key, std::string before = "", std
     return [=] { return before + Language::Text(key) + after; };
 }
 
-std::vector<Composed> ComposedTexts(Manager* m, Spaceship* ships) {
+// The text on the object at `path` below the object named `name`.
+Text* TextAt(engine::Scene& scene, const std::string& name, const std::string& path) {
+    const engine::GameObject* from = nullptr;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (!from && o.name() == name) from = &o;
+    });
+    const engine::Transform* t = from ? &from->transform() : nullptr;
+    for (size_t start = 0; t && start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        const engine::Transform* next = nullptr;
+        for (const engine::Transform* child : t->children())
+            if (child->gameObject().name() == part) next = child;
+        t = next;
+        start = end + 1;
+    }
+    return t ? t->gameObject().GetComponent<Text>() : nullptr;
+}
+
+// Line `n` of a text of several lines.
+std::string LineOf(const std::string& words, int n) {
+    std::stringstream in(words);
+    std::string line;
+    for (int i = 0; i <= n && std::getline(in, line); ++i) {
+    }
+    return line;
+}
+
+std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship* ships) {
     const std::string name = "Mmmmmmmmmmmmmmmmmmmm";  // the longest name the first run takes
     std::vector<std::function<std::string()>> speech;
     for (const char* key : {"tutorial0_welcome", "tutorial0_welcome3", "tutorial0_info1", "tutorial0_info2", "tutorial0_info3",
@@ -230,7 +258,7 @@ std::vector<Composed> ComposedTexts(Manager* m, Spaceship* ships) {
         speech.push_back(Words(key));
     speech.push_back(Words("tutorial0_welcome2", "", name + "!"));
     speech.push_back(Words("tutorial0_info5", "", name + "!"));
-    return {
+    std::vector<Composed> out = {
         {"the information panel", [m] { return TextOf(m->textPanelInfo); },
          {Words("menu_selectmission"), Words("game_startmission"), Words("game_goodluck"), Words("game_docking"),
           Words("game_missioncomplete"), Words("menu_waitingformission")}},
@@ -249,7 +277,15 @@ std::vector<Composed> ComposedTexts(Manager* m, Spaceship* ships) {
          {Words("spaceships_buyinfo", "", "100000")}},
         {"the astronaut's speech", [m] { return TypedTextOf(m->tutorialAstronautText); }, speech},
         {"the intro story", [m] { return TextOf(m->tutorial0_IntroText); }, {Words("tutorial0_intro")}},
+        {"the flight's level", [m] { return TextOf(m->text_Level); }, {Words("menu_wbslevel", "", "9999")}},
     };
+    for (int i = 1; i <= 4; ++i)
+        out.push_back({"a spaceship's lock", [&scene, i] { return TextAt(scene, "SpaceshipLock" + std::to_string(i), "Price/Level"); },
+                       {Words("menu_wbslevel", "", "200")}});
+    for (int i = 0; i < 4; ++i)
+        out.push_back({"a line of the privacy note", [&scene, i] { return TextAt(scene, "Policy", "policy_info" + std::to_string(i + 1)); },
+                       {[i] { return LineOf(Language::Text("policy_info"), i); }}});
+    return out;
 }
 
 TEST_P(TextFit, TextsTheGameWritesFitTheirBoxesInEveryLanguage) {
@@ -257,7 +293,7 @@ TEST_P(TextFit, TextsTheGameWritesFitTheirBoxesInEveryLanguage) {
     Manager* m = host_.scene().FindObjectOfType<Manager>(true);
     Spaceship* ships = host_.scene().FindObjectOfType<Spaceship>(true);
     ASSERT_TRUE(m && ships);
-    const std::vector<Composed> composed = ComposedTexts(m, ships);
+    const std::vector<Composed> composed = ComposedTexts(host_.scene(), m, ships);
     for (const std::string_view code : LanguageTables::Codes()) {
         Language::SetLanguage(code);
         for (const Composed& c : composed) {
