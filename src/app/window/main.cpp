@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
             std::cerr << "floemark: cannot open a window: " << host.rendererError() << "\n";
             status = 1;
         }
+        if (status == 0) SetWindowIcon(host.renderer()->window());
         // Pads plugged in now are announced as added, like those plugged in later. The
         // game plays on without them when SDL cannot look for any.
-        if (status == 0) SetWindowIcon(host.renderer()->window());
         if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         engine::FrameClock clock(engine::FrameClock::Mode::Real);
