@@ -140,7 +140,11 @@ protected:
         for (LanguageText* lt : host_.scene().FindObjectsOfType<LanguageText>(true))
             if (Text* t = lt->gameObject().GetComponent<Text>()) texts_.push_back({lt->value, t});
     }
-    ~TextFit() override { Language::isSet = false; }
+    // The table outlives the scene; the next test starts without one, as a fresh process.
+    ~TextFit() override {
+        Language::text.clear();
+        Language::isSet = false;
+    }
 
     static HostOptions Options(const platform_test::TempDir& dir, Screen s) {
         HostOptions o;
