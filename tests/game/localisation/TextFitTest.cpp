@@ -181,6 +181,17 @@ TEST_P(TextFit, EveryFixedTextFitsItsBoxInEveryLanguage) {
     }
 }
 
+TEST_P(TextFit, TextsWithTheirOwnWordsFitTheirBoxes) {
+    // The languages' own names, counts, prices, marks: words the scene is built with.
+    for (Text* t : host_.scene().FindObjectsOfType<Text>(true)) {
+        if (t->text().empty() || !t->rectTransform() || t->gameObject().GetComponent<LanguageText>()) continue;
+        if (t->Fits()) continue;
+        const Vector2 need = t->preferredSize(), box = t->rectTransform()->size();
+        ADD_FAILURE() << PathOf(t->gameObject()) << ": needs " << need.x << " x " << need.y << ", has " << box.x << " x "
+                      << box.y << ": \"" << t->text() << '"';
+    }
+}
+
 TEST_P(TextFit, TextsShownTogetherDoNotRunIntoEachOther) {
     // Every text of the scene, the ones the game writes itself too, with the words each
     // has as built; the fixed ones in each language.
