@@ -22,7 +22,7 @@ namespace {
 
 void BuildReadouts(Manager& m, engine::Transform& root) {
     // The distance, across the top.
-    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {96, 10}, Look::kBody);
+    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
     caption.SetText(kit::TextOf("game_kilometersleft"));
     caption.SetColor(Look::lightSteel);
     Place(caption, {0.5f, 1}, {0, -12});

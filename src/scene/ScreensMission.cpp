@@ -188,7 +188,7 @@ void BuildBoosterPurchase(SceneParts& parts) {
     // the purchase button is inside, so the two windows' buttons do not meet.
     kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBuyBooster",
                                                           .titleKey = "bonus_title",
-                                                          .size = {176, 150},
+                                                          .size = {184, 150},  // room for the longest title
                                                           .closeCross = true,
                                                           .canCloseOtherWindows = false});
     engine::Transform& content = *w.content;
