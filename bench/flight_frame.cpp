@@ -1,5 +1,5 @@
-// The cost of a heavy flight frame: the game's own scene, headless with drawing off, at
-// level 400 after a minute of flight (asteroids every 0.1 to 1.1 s, waves, chips, pickups,
+// The cost of a heavy flight frame: the game's own scene, headless with drawing off, a
+// returning player's flight at level 400 after a minute (asteroids every 0.1 to 1.1 s, waves, chips, pickups,
 // planets and stars), against a bare Box2D world holding the same bodies and shapes as
 // the game's physics world at that moment, stepped as many times as the game steps in
 // those frames. Both are measured in the same run, one after the other, from the same
@@ -13,17 +13,21 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app/host/GameHost.h"
+#include "app/sim/ScreenCommands.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace {
 
@@ -44,8 +48,14 @@ struct StepProbe : engine::Component {
 // the fingers sway the rig from side to side.
 class HeavyFlight {
 public:
-    HeavyFlight() : dir_(std::filesystem::temp_directory_path() / "floemark-bench-flight"), host_(Options(dir_)) {
-        host_.Frame(engine::Engine::kHeadlessFrame);
+    HeavyFlight() : dir_(Fresh(std::filesystem::temp_directory_path() / "floemark-bench-flight")), host_(Options(dir_)) {
+        // A returning player at level 400 who has seen every hint, in the menu.
+        const std::string profile = (dir_ / "profile.json").string();
+        std::ofstream(profile) << R"({"objectId":"LOCAL","nickname":"Bench","level":400,"lang":"en"})";
+        if (auto problem = floemark::RestoreProfile(profile)) std::fprintf(stderr, "%s\n", problem->c_str());
+        for (int n = 1; n <= 11; ++n) floemark::Tutorial::SetDone(n);
+        for (int i = 0; i < 600 && !Manager::Instance->startFinished; ++i) host_.Frame(engine::Engine::kHeadlessFrame);
+        if (!Manager::Instance->startFinished) std::fprintf(stderr, "the game did not reach its menu\n");
         floemark::Spaceship::selected = 0;
         floemark::Global::Instance->player->level = 400;
         Manager& m = *Manager::Instance;
@@ -69,6 +79,12 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
+    static std::filesystem::path Fresh(std::filesystem::path dir) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::create_directories(dir, ec);
+        return dir;
+    }
     static floemark::HostOptions Options(const std::filesystem::path& dir) {
         floemark::HostOptions o;
         o.headless = true;

@@ -5,6 +5,8 @@
 // that fit in the window.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,16 @@
 using namespace floemark;
 
 namespace {
+
+// The software renderer makes and frees large scratch pictures every frame; whether the
+// allocator hands those pages back to the system depends on what ran before, which made
+// the benchmarks' order matter more than the list. Kept in the process, every run pays
+// the same.
+const bool kKeepScratchMemory = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    return true;
+}();
 
 std::string Players(int count) {
     std::string answer = R"({"results":[)";
@@ -41,7 +53,8 @@ public:
         board.InstantiateButtons(board.LeaderboardNormal, true);
         scroll_ = board.LeaderboardNormal.Content->parent()->gameObject().GetComponent<engine::ScrollRect>();
         scroll_->cull = cull;
-        Frames(2);
+        // Past the start's own work (the doors, the first pictures), drawn as the runs are.
+        for (int i = 0; i < 300; ++i) ScrolledFrame();
     }
     ~OpenBoard() {
         std::error_code ignored;

@@ -1,3 +1,4 @@
+#include "assets/GameArt.h"
 #include "assets/GameSound.h"
 #include "assets/Soundtrack.h"
 #include "engine/audio/AudioSource.h"
@@ -9,6 +10,7 @@
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
+#include "game/graphics/PixelPerfect.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/BonusGlobal.h"
@@ -82,6 +84,13 @@ void BuildCore(SceneParts& parts) {
     camera.SetTag("MainCamera");
     camera.transform().SetPosition({0, 0, -10});
     camera.AddComponent<engine::Camera>();
+    // The world is drawn one art pixel to one screen block at any window size; the
+    // interface's canvases draw over it at the screen's own resolution.
+    auto& pixels = camera.AddComponent<PixelPerfect>();
+    pixels.pallete = GameArt::Get().ParticlePalette().picture;
+    pixels.lowRes = true;
+    pixels.height = 270;
+    pixels.widthFromScreen = true;
 
     auto& game = scene.CreateObject("Game");
     parts.game = &game;

@@ -22,7 +22,7 @@ namespace {
 
 void BuildReadouts(Manager& m, engine::Transform& root) {
     // The distance, across the top.
-    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {96, 10}, Look::kBody);
+    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
     caption.SetText(kit::TextOf("game_kilometersleft"));
     caption.SetColor(Look::lightSteel);
     Place(caption, {0.5f, 1}, {0, -12});
@@ -76,7 +76,7 @@ void BuildRequirements(Manager& m, engine::Transform& root) {
     m.gameReqImages.clear();
     static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
     for (int j = 0; j < 4; ++j) {
-        engine::GameObject& icon = ValueIcon(row.transform(), kNames[j], GameArt::Get().RequirementIcon(j, false));
+        engine::GameObject& icon = RequirementValueIcon(row.transform(), kNames[j], j);
         icon.SetActive(false);
         m.gameReqImages.emplace_back(&icon);
     }

@@ -144,7 +144,7 @@ void BuildBeforeStart(SceneParts& parts) {
     Place(Ui::Rect(icons), {0.5f, 0}, {0, 10});
     static const char* kReqNames[] = {"ReqBlue", "ReqRed", "ReqGreen", "ReqIce"};
     m.reqObject.clear();
-    for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&ValueIcon(icons.transform(), kReqNames[j], art.RequirementIcon(j, false)));
+    for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&RequirementValueIcon(icons.transform(), kReqNames[j], j));
     m.reqContent = &reqs.gameObject();
     AimHint(parts, 8, &reqs.gameObject());
 
@@ -188,7 +188,7 @@ void BuildBoosterPurchase(SceneParts& parts) {
     // the purchase button is inside, so the two windows' buttons do not meet.
     kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBuyBooster",
                                                           .titleKey = "bonus_title",
-                                                          .size = {176, 150},
+                                                          .size = {184, 150},  // room for the longest title
                                                           .closeCross = true,
                                                           .canCloseOtherWindows = false});
     engine::Transform& content = *w.content;

@@ -93,7 +93,7 @@ void BuildEndOfRun(SceneParts& parts) {
     static const char* kNames[] = {"NotMetBlue", "NotMetRed", "NotMetGreen", "NotMetIce", "NotMetFuel"};
     m.overRequirementsNotMet.clear();
     for (int j = 0; j < 5; ++j) {
-        engine::GameObject& icon = ValueIcon(reasons.transform(), kNames[j], GameArt::Get().RequirementIcon(j, false));
+        engine::GameObject& icon = RequirementValueIcon(reasons.transform(), kNames[j], j);
         if (auto* value = icon.GetComponentInChildren<engine::Text>(true)) value->SetColor(Look::amber);
         icon.SetActive(false);
         m.overRequirementsNotMet.emplace_back(&icon);

@@ -22,6 +22,7 @@
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
@@ -72,6 +73,24 @@ engine::GameObject& ValueIcon(engine::Transform& parent, std::string name, const
     Place(Icon(o.transform(), "Icon", art), {0, 0.5f}, {11, 0});
     engine::Text& value = kit::MakeText(o.transform(), "Value", "", {28, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
     Place(value, {0, 0.5f}, {37, 0});
+    return o;
+}
+
+engine::GameObject& RequirementValueIcon(engine::Transform& parent, std::string name, int slot) {
+    const GameArt& art = GameArt::Get();
+    engine::GameObject& o = ValueIcon(parent, std::move(name), art.RequirementIcon(slot, false));
+    if (slot >= PickupArt::kGems) return o;
+    // The gem icons follow the colour-blind switch as the gems in flight do.
+    engine::Transform* icon = o.transform().Find("Icon");
+    if (!icon) return o;
+    auto& marker = icon->gameObject().AddComponent<RequirementColorblind>();
+    marker.isBlue = slot == 0;
+    marker.isRed = slot == 1;
+    marker.isGreen = slot == 2;
+    marker.sprite_blue_normal = marker.sprite_red_normal = marker.sprite_green_normal =
+        kit::SpriteOf(art.RequirementIcon(slot, false));
+    marker.sprite_blue_colorblind = marker.sprite_red_colorblind = marker.sprite_green_colorblind =
+        kit::SpriteOf(art.RequirementIcon(slot, true));
     return o;
 }
 
@@ -188,14 +207,15 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     Place(Icon(root, "Logo", icons.logo), {0.5f, 1}, {0, -58});
 
     // Places later builders fill: the settings button in the upper right corner, the
-    // advert offer sliding in from the left edge.
+    // advert offer sliding in from the left edge (its positions count from the screen's
+    // middle, so the slot is there).
     engine::GameObject& settings = Ui::CreateObject(root, "SettingsSlot");
     Ui::Rect(settings).SetSizeDelta({26, 26});
     Place(Ui::Rect(settings), {1, 1}, {-18, -16});
     parts.menuSettingsSlot = &settings.transform();
     engine::GameObject& advert = Ui::CreateObject(root, "AdvertSlot");
-    Ui::Rect(advert).SetSizeDelta({48, 40});
-    Place(Ui::Rect(advert), {0, 0.5f}, {24, -40});
+    Ui::Rect(advert).SetSizeDelta({0, 0});
+    Place(Ui::Rect(advert), {0.5f, 0.5f}, {0, 0});
     parts.menuAdvertSlot = &advert.transform();
 
     // The controls, from the bottom of the screen up; low enough that the mission

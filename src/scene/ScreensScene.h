@@ -51,6 +51,9 @@ void Place(engine::Component& c, engine::Vector2 anchor, engine::Vector2 offset)
 // An icon with its value to the right, 50 x 20 units: a requirement, a reason of the end
 // of a run. Its one text is the value the flows write.
 engine::GameObject& ValueIcon(engine::Transform& parent, std::string name, const Art& art);
+// The same for requirement `slot` (0 blue, 1 red, 2 green gems, 3 the ice); the gem
+// icons switch pictures with the colour-blind mode.
+engine::GameObject& RequirementValueIcon(engine::Transform& parent, std::string name, int slot);
 // A colour of the game's palette by its letter.
 engine::Color Palette(char letter);
 // Aims hint `hint`'s pointer at `at` (nothing when the hint has no pointer).

@@ -119,18 +119,18 @@ void BuildAdverts(SceneParts& parts) {
                                                           .titleKey = "ad_title",
                                                           .size = {200, 150},
                                                           .closeCross = true});
-    Place(kit::MakeText(*w.content, "AdInfo", "ad_button", {180, 18}), {0, 40});
+    // What one advert pays, over the button that starts it.
     engine::Text& reward1 = kit::MakeText(*w.content, "AdReward1", "", {120, 20}, kit::Look::kTitle);
-    Place(reward1, {10, 16});
+    Place(reward1, {10, 30});
     reward1.SetColor(kit::Look::amber);
     Ui::Rect(Ui::CreateImage(*w.content, "AdCoin", {14, 14}, engine::Color::White(),
                              kit::SpriteOf(GameArt::Get().Icons().coin)))
-        .SetAnchoredPosition({-40, 16});
+        .SetAnchoredPosition({-40, 30});
     Place(kit::MakeButton(*w.content, "ButtonWatchAdvert", "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
-          {0, -16});
+          {0, -6});
     engine::Button& claim = kit::MakeButton(*w.content, "ButtonClaimAdvert", "reward_claim", {150, 22},
                                             [a] { if (a) a->ClaimAdReward(); });
-    Place(claim, {0, -44});
+    Place(claim, {0, -36});
     engine::Text& reward2 = kit::MakeText(claim.transform(), "AdReward2", "", {40, 16});
     Place(reward2, {60, 0});
     ads.WindowAdvert = w.system;
@@ -144,7 +144,7 @@ void BuildAdverts(SceneParts& parts) {
                                                         : nullptr;
     if (slot) {
         engine::Ref<WindowsSystem> window = w.system;
-        engine::Button& offer = kit::MakeButton(*slot, "ButtonAd", "ad_title", {60, 24}, [a, window] {
+        engine::Button& offer = kit::MakeButton(*slot, "ButtonAd", "ad_title", {40, 24}, [a, window] {
             if (!a || !window) return;
             a->RefreshAdReward();
             window->WindowChangeState();

@@ -39,21 +39,6 @@ engine::Image& Shade(engine::Transform& parent, std::string name, Color colour) 
     return shade;
 }
 
-// A framed panel with a title tab, as the windows have.
-engine::Image& TitledPanel(engine::Transform& parent, const char* name, const char* titleKey, Vector2 size) {
-    engine::Image& panel = kit::MakePanel(parent, name, size);
-    engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), Look::Get().titleBar);
-    tab.SetType(engine::ImageType::Sliced);
-    Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
-    Ui::Rect(tab).SetSizeDelta({-28, 24});
-    Ui::Rect(tab).SetAnchoredPosition({0, -2});
-    engine::Text& title = kit::MakeText(tab.transform(), "Text", titleKey, {0, 0}, Look::kTitle);
-    Ui::Rect(title).StretchToParent();
-    Ui::Rect(title).SetAnchoredPosition({0, 1});
-    title.SetWrap(false);
-    return panel;
-}
-
 void BuildBanScreen(SceneParts& parts) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasBanned", kBannedOrder);
     engine::Image& screen = Shade(canvas.transform(), "UIBanned", Look::ink);
@@ -68,7 +53,7 @@ void BuildBanScreen(SceneParts& parts) {
 void BuildUpdateWindow(SceneParts& parts) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasUpdateGame", kUpdateOrder);
     engine::Image& window = Shade(canvas.transform(), "WindowUpdateGame", {Look::ink.r, Look::ink.g, Look::ink.b, 0.6f});
-    engine::Image& panel = TitledPanel(window.transform(), "Panel", "update_title", {220, 120});
+    engine::Image& panel = kit::TitledPanel(window.transform(), "Panel", "update_title", {220, 120});
     engine::Text& info = kit::MakeText(panel.transform(), "Info", "update_info", {196, 56});
     Ui::Rect(info).SetAnchoredPosition({0, 6});
     // The store's page of the game, then the game quits.

@@ -133,21 +133,6 @@ engine::Image& Logo(engine::Transform& parent) {
     return logo;
 }
 
-// A panel with the windows' title tab across its top edge.
-engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, Vector2 size) {
-    engine::Image& panel = kit::MakePanel(parent, std::move(name), size);
-    engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), Look::Get().titleBar);
-    tab.SetType(engine::ImageType::Sliced);
-    Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
-    Ui::Rect(tab).SetSizeDelta({-28, 24});
-    Ui::Rect(tab).SetAnchoredPosition({0, -2});
-    engine::Text& title = kit::MakeText(tab.transform(), "Text", titleKey, {0, 0}, Look::kTitle);
-    Ui::Rect(title).StretchToParent();
-    Ui::Rect(title).SetAnchoredPosition({0, 1});
-    title.SetWrap(false);
-    return panel;
-}
-
 engine::CanvasGroup& Screen(SceneParts& parts, std::string name, int order) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, std::move(name), order);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
@@ -208,7 +193,7 @@ void BuildPolicyScreen(SceneParts& parts) {
     engine::CanvasGroup& group = Screen(parts, "tutorial_CanvasAcceptPolicy", kPolicyOrder);
     engine::Transform& root = group.transform();
 
-    engine::Image& panel = TitledPanel(root, "Policy", "policy_title", {236, 262});
+    engine::Image& panel = kit::TitledPanel(root, "Policy", "policy_title", {236, 262});
     Ui::Rect(panel).SetAnchoredPosition({0, 4});
     // Its four lines, each a paragraph of its own, from the top down.
     auto& lines = panel.gameObject().AddComponent<PolicyLines>();

@@ -142,6 +142,20 @@ engine::Image& MakePanel(engine::Transform& parent, std::string name, Vector2 si
     return image;
 }
 
+engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, Vector2 size) {
+    engine::Image& panel = MakePanel(parent, std::move(name), size);
+    engine::Image& tab = Ui::CreateImage(panel.transform(), "Title", {0, 0}, Color::White(), Look::Get().titleBar);
+    tab.SetType(engine::ImageType::Sliced);
+    Ui::Rect(tab).SetAnchors({0, 1}, {1, 1});
+    Ui::Rect(tab).SetSizeDelta({-28, 24});
+    Ui::Rect(tab).SetAnchoredPosition({0, -2});
+    engine::Text& title = MakeText(tab.transform(), "Text", titleKey, {0, 0}, Look::kTitle);
+    Ui::Rect(title).StretchToParent();
+    Ui::Rect(title).SetAnchoredPosition({0, 1});
+    title.SetWrap(false);
+    return panel;
+}
+
 engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, Vector2 size,
                            std::function<void()> onClick, ButtonStyle style) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());
@@ -215,6 +229,7 @@ void BuildCover(engine::GameObject& root) {
     engine::Image& lock = Ui::CreateImage(root.transform(), "Padlock", {0, 0}, Color::White(), Look::Get().lock);
     lock.SetNativeSize();
     lock.SetRaycastTarget(false);
+    lock.gameObject().AddComponent<CoverPadlock>();
 }
 
 }  // namespace
@@ -336,6 +351,17 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
 Vector2 ContentSize(const Window& w) { return w.system ? w.system->contentSize : Vector2{}; }
 
 // ---- helpers for overlays -------------------------------------------------------------
+
+void CoverPadlock::Start() {
+    // The cover fills its button, which it only has once placed on one.
+    engine::Transform* cover = transform().parent();
+    engine::Transform* button = cover ? cover->parent() : nullptr;
+    if (!button) return;
+    const engine::Rect box = Ui::Rect(button->gameObject()).rect();
+    const engine::Rect lock = Ui::Rect(*this).rect();
+    if (box.width < 2 * box.height) return;
+    Ui::Rect(*this).SetAnchoredPosition({std::round(box.width / 2 - lock.width / 2 - 6), 0});
+}
 
 void HintPointer::Start() { home_ = transform().localPosition(); }
 

@@ -114,6 +114,8 @@ engine::Text& MakeText(engine::Transform& parent, std::string name, std::string_
 enum class ButtonStyle { Main, Quiet };
 
 engine::Image& MakePanel(engine::Transform& parent, std::string name, engine::Vector2 size);
+// A panel with the windows' title tab across its top edge, titled by `titleKey`.
+engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, engine::Vector2 size);
 // A framed button labelled with the words of `key`; its label is the child "Text".
 engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
                            std::function<void()> onClick = {}, ButtonStyle style = ButtonStyle::Main);
@@ -175,6 +177,13 @@ public:
 
 private:
     engine::Vector3 home_;
+};
+
+// Puts a grey cover's padlock where it leaves the button's words readable: at the right
+// end of a wide button, in the middle of a square one.
+class CoverPadlock : public engine::Component {
+public:
+    void Start() override;
 };
 
 // Gives a button the catalogue's faces: pressed while a pointer holds it, disabled while

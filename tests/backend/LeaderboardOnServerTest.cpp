@@ -10,7 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Leaderboard.h"
-#include "support/GameTestWorld.h"
+#include "support/ServerDevice.h"
 
 namespace floemark {
 namespace {
@@ -18,22 +18,13 @@ namespace {
 using engine::Platform;
 using testing_support::GameTestWorld;
 
-class BoardsOnServer : public ::testing::Test {
+class BoardsOnServer : public testing_support::ServerDevice {
 protected:
     void SetUp() override {
-        const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
-        if (!path || !*path) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG is not set: scripts/backend start first";
-        if (!engine::GameConfig::Load(path).hasServer()) GTEST_SKIP() << "no server in " << path;
-        dir_ = std::filesystem::temp_directory_path() / ("floemark-boards-" + engine::Device::NewUuid());
-        options_ = {dir_, path, true};
-        w_ = std::make_unique<GameTestWorld>(true, &options_);
+        OpenDevice("floemark-boards-");
+        if (IsSkipped()) return;
         Platform::store().SetInt(Global::kIntroKey, 1);
         if (Get("?limit=1") == "[]") GTEST_SKIP() << "the local server does not answer: scripts/backend start";
-    }
-    void TearDown() override {
-        w_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     static std::string Get(const std::string& query) {
         auto t = Parse::Request::Get(query);
@@ -53,9 +44,6 @@ protected:
         return made.objectId;
     }
 
-    std::filesystem::path dir_;
-    engine::PlatformOptions options_;
-    std::unique_ptr<GameTestWorld> w_;
 };
 
 // The characters a nickname must not hold for the cutter (the server keeps whatever it is

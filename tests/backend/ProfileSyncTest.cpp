@@ -8,7 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Invariant.h"
 #include "engine/platform/RecordJson.h"
-#include "support/GameTestWorld.h"
+#include "support/ServerDevice.h"
 
 namespace floemark {
 namespace {
@@ -16,22 +16,13 @@ namespace {
 using engine::Platform;
 using testing_support::GameTestWorld;
 
-class ProfileSync : public ::testing::Test {
+class ProfileSync : public testing_support::ServerDevice {
 protected:
     void SetUp() override {
-        const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
-        if (!path || !*path) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG is not set: scripts/backend start first";
-        if (!engine::GameConfig::Load(path).hasServer()) GTEST_SKIP() << "no server in " << path;
-        dir_ = std::filesystem::temp_directory_path() / ("floemark-sync-" + engine::Device::NewUuid());
-        options_ = {dir_, path, true};
-        w_ = std::make_unique<GameTestWorld>(true, &options_);
+        OpenDevice("floemark-sync-");
+        if (IsSkipped()) return;
         w_->Step();  // the REST client reads the reachability
         if (!Parse::isInternetAvailable) GTEST_SKIP() << "the local server is not reachable";
-    }
-    void TearDown() override {
-        w_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     // The server's copy of this device's record, if it has exactly one.
     std::optional<Global::Player> ServerCopy() {
@@ -45,9 +36,6 @@ protected:
         return p;
     }
 
-    std::filesystem::path dir_;
-    engine::PlatformOptions options_;
-    std::unique_ptr<GameTestWorld> w_;
 };
 
 TEST_F(ProfileSync, ADeviceOnlyRecordGetsAServerCopyAtItsNextSave) {

@@ -16,7 +16,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
-#include "support/GameTestWorld.h"
+#include "support/ServerDevice.h"
 
 namespace floemark {
 namespace {
@@ -25,22 +25,13 @@ using engine::Platform;
 using testing_support::GameTestWorld;
 
 // A device of its own (a fresh data folder) that has a player, over the real services.
-class StartupOnServer : public ::testing::Test {
+class StartupOnServer : public testing_support::ServerDevice {
 protected:
     void SetUp() override {
-        const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
-        if (!path || !*path) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG is not set: scripts/backend start first";
-        if (!engine::GameConfig::Load(path).hasServer()) GTEST_SKIP() << "no server in " << path;
-        dir_ = std::filesystem::temp_directory_path() / ("floemark-start-" + engine::Device::NewUuid());
-        options_ = {dir_, path, true};
-        w_ = std::make_unique<GameTestWorld>(true, &options_);
+        OpenDevice("floemark-start-");
+        if (IsSkipped()) return;
         Platform::store().SetInt(Global::kIntroKey, 1);
         if (Get("?limit=1") == "[]") GTEST_SKIP() << "the local server does not answer: scripts/backend start";
-    }
-    void TearDown() override {
-        w_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     const std::string& DeviceId() const { return w_->global->_deviceUniqueIdentifier; }
@@ -96,9 +87,6 @@ protected:
         return loaded;
     }
 
-    std::filesystem::path dir_;
-    engine::PlatformOptions options_;
-    std::unique_ptr<GameTestWorld> w_;
 };
 
 TEST_F(StartupOnServer, LevelAndStampDecideBetweenTheTwoCopies) {

@@ -7,11 +7,13 @@
 #include "app/host/GameStateView.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/platform/TestAdvertService.h"
 #include "scene/GameScene.h"
 
 namespace floemark {
@@ -35,6 +37,11 @@ GameHost::GameHost(HostOptions options)
     engine::Time::Reset();
     engine::Input::Clear();
     engine::Input::SetScreenSize(options_.screenWidth, options_.screenHeight);
+    // Adverts come from the built-in test service, as the configuration asks.
+    const std::string& advert = engine::Platform::config().testAdvert;
+    auto advertOptions = engine::TestAdvertOptions::FromSetting(advert);
+    if (!advertOptions) engine::Console::Warn("config: testAdvert '" + advert + "' is not \"\", \"fail-load\" or \"fail-show\"; adverts play");
+    engine::AdvertService::Set(std::make_unique<engine::TestAdvertService>(advertOptions.value_or(engine::TestAdvertOptions{})));
     if (options_.headless) {
         scriptedInput_ = std::make_unique<engine::ScriptedInput>();
         engine_.AddModule(*scriptedInput_);

@@ -1,10 +1,19 @@
 #include "app/sim/WindowCommands.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <typeinfo>
+
 #include "app/sim/SimDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
+#include "game/localisation/LanguageText.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/WindowsSystem.h"
@@ -21,6 +30,44 @@ WindowsSystem* WindowNamed(engine::Scene& scene, const std::string& name) {
     for (WindowsSystem* w : scene.FindObjectsOfType<WindowsSystem>(true))
         if (w->gameObject().name() == name) return w;
     return nullptr;
+}
+
+// A component's class without its namespace: "Image", "WindowsSystem".
+std::string ClassOf(const engine::Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// One line per object: name, "(off)" when switched off itself, the tag, the components
+// other than the transform, a text's key and its words as they are now.
+void PrintTree(const engine::GameObject& o, int depth, std::ostream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.name();
+    if (!o.activeSelf()) out << " (off)";
+    if (!o.tag().empty() && o.tag() != "Untagged") out << " #" << o.tag();
+    const std::string* words = nullptr;
+    std::string key;
+    bool first = true;
+    for (const auto& c : o.components()) {
+        if (!c || static_cast<const engine::Component*>(&o.transform()) == c.get()) continue;
+        out << (first ? "  [" : " ") << ClassOf(*c);
+        first = false;
+        if (auto* t = dynamic_cast<const engine::Text*>(c.get())) words = &t->text();
+        if (auto* lt = dynamic_cast<const LanguageText*>(c.get())) key = lt->value;
+    }
+    if (!first) out << "]";
+    if (!key.empty()) out << " key=" << key;
+    if (words && !words->empty()) {
+        std::string shown = words->substr(0, 48);
+        for (char& ch : shown)
+            if (ch == '\n') ch = ' ';
+        out << " \"" << shown << (words->size() > 48 ? "...\"" : "\"");
+    }
+    out << "\n";
+    for (const engine::Transform* child : o.transform().children()) PrintTree(child->gameObject(), depth + 1, out);
 }
 
 }  // namespace
@@ -45,6 +92,23 @@ void AddWindowCommands(SimDriver& driver) {
                           WindowsSystem* w = WindowNamed(scene, a[0]);
                           if (!w) return "no window named '" + a[0] + "'";
                           w->WindowChangeState();
+                          return std::nullopt;
+                      });
+    driver.AddCommand("tree", "tree [NAME]", "print the scene's objects with their components (from the object NAME down)",
+                      [&scene](const Args& a, std::ostream& out) -> Result {
+                          if (a.size() > 1) return "tree takes at most one object name";
+                          if (a.size() == 1) {
+                              engine::GameObject* from = nullptr;
+                              scene.ForEachObject([&](engine::GameObject& o) {
+                                  if (!from && !o.IsPendingDestroy() && o.name() == a[0]) from = &o;
+                              });
+                              if (!from) return "no object named '" + a[0] + "'";
+                              PrintTree(*from, 0, out);
+                              return std::nullopt;
+                          }
+                          scene.ForEachObject([&](engine::GameObject& o) {
+                              if (!o.transform().parent() && !o.IsPendingDestroy()) PrintTree(o, 0, out);
+                          });
                           return std::nullopt;
                       });
     driver.AddCommand("doors", "doors open|close", "open or shut the loading doors",

@@ -1,5 +1,6 @@
 // floemark-sim: the game's scene, headless, one frame per 1/60 s, as fast as the machine
 // allows, driven by a script read from a file or standard input.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/sim/DemoScene.h"
 #include "app/sim/ScreenCommands.h"
 #include "app/sim/SimDriver.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ const char* kUsage =
     "exits with status 1.\n"
     "\n"
     "options:\n"
-    "  --data-dir DIR     keep the device's store in DIR (default $XDG_DATA_HOME/floemark)\n"
+    "  --data-dir DIR     keep the device's store in DIR (default $XDG_DATA_HOME/floemark,\n"
+    "                     else ~/.local/share/floemark)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --seed N           seed the shared random generator (repeatable runs)\n"
     "  --screen WxH       screen size in pixels (default 540x960)\n"
@@ -36,6 +39,7 @@ const char* kUsage =
     "  --bot-trace        name every screen the autopilot reaches on standard error\n"
     "  --frames N         run N frames before reading the script\n"
     "  --demo             run the drawing demo instead of the game\n"
+    "  --version          print the game's version\n"
     "  --help             show this text\n"
     "\n"
     "commands:\n";
@@ -64,6 +68,10 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--help" || a == "-h") help = true;
+        else if (a == "--version") {
+            std::cout << "floemark " FLOEMARK_RELEASE "\n";
+            return 0;
+        }
         else if (a == "--bot") options.bot = true;
         else if (a == "--bot-trace") botTrace = true;
         else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
@@ -97,6 +105,13 @@ int main(int argc, char** argv) {
         else return BadOption("only one script file may be given");
     }
 
+    if (!help) {
+        const auto dataDir = options.dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+        if (auto why = engine::Platform::PrepareDataDir(dataDir)) {
+            std::cerr << "floemark-sim: cannot keep the device's store: " << *why << "\n";
+            return 2;
+        }
+    }
     options.loadScene = !help;
     floemark::GameHost host(options);
     floemark::SimDriver driver(host);

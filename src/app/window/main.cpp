@@ -1,17 +1,21 @@
 // floemark: the game in a window. Mouse and touch steer; W/S and Up/Down drive the left
-// and right ship; Escape is the back key; F11 toggles full screen.
+// and right ship, and so do a game controller's two sticks; Escape (or the pad's B) is
+// the back key; F11 toggles full screen.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/host/GameHost.h"
 #include "app/sim/DemoScene.h"
+#include "assets/GameArt.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -22,17 +26,37 @@ const char* kUsage =
     "Solar System.\n"
     "\n"
     "controls:\n"
-    "  drag on the left / right half   steer the left / right ship (mouse or touch)\n"
+    "  drag on the left / right quarter steer the left / right ship (mouse or touch)\n"
     "  W / S, Up / Down                 move the left / right ship with the keyboard\n"
-    "  Escape                           back (closes a window, or asks to quit)\n"
+    "  left / right stick up and down   move the left / right ship with a game controller\n"
+    "  Escape, or B on the controller   back (closes a window, or asks to quit)\n"
+    "  Enter, or A on the controller    confirm the name being typed\n"
     "  F11                              full screen on / off\n"
     "\n"
     "options:\n"
-    "  --data-dir DIR     keep the profile in DIR (default $XDG_DATA_HOME/floemark)\n"
+    "  --data-dir DIR     keep the profile in DIR (default $XDG_DATA_HOME/floemark,\n"
+    "                     else ~/.local/share/floemark; made for you alone)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
     "  --demo             show the drawing demo instead of the game\n"
+    "  --version          print the game's version\n"
     "  --help             show this text\n";
+
+// The window's icon: the same picture the desktop's icon theme gets.
+void SetWindowIcon(SDL_Window* window) {
+    const engine::Picture& p = floemark::GameArt::Get().Icons().appIcon.picture;
+    SDL_Surface* s = p.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    for (int y = 0; y < p.height(); ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        for (int x = 0; x < p.width(); ++x) {
+            const engine::Pixel q = p.GetPixel(x, p.height() - 1 - y);  // the picture's row 0 is its bottom
+            row[x * 4 + 0] = q.r, row[x * 4 + 1] = q.g, row[x * 4 + 2] = q.b, row[x * 4 + 3] = q.a;
+        }
+    }
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
 
 }  // namespace
 
@@ -42,6 +66,9 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "floemark " FLOEMARK_RELEASE "\n";
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
@@ -64,6 +91,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A profile that cannot be kept is said at once, not found out after a played mission.
+    const auto dataDir = options.dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (auto why = engine::Platform::PrepareDataDir(dataDir)) {
+        std::cerr << "floemark: cannot keep the profile: " << *why << " (choose a folder with --data-dir)\n";
+        return 1;
+    }
+
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
@@ -75,6 +109,11 @@ int main(int argc, char** argv) {
             std::cerr << "floemark: cannot open a window: " << host.rendererError() << "\n";
             status = 1;
         }
+        if (status == 0) SetWindowIcon(host.renderer()->window());
+        // Pads plugged in now are announced as added, like those plugged in later. The
+        // game plays on without them when SDL cannot look for any.
+        if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         engine::FrameClock clock(engine::FrameClock::Mode::Real);
         bool running = status == 0;
         while (running && !engine::Application::quitRequested()) {

@@ -4,14 +4,17 @@
 
 namespace engine {
 
-void KeyboardFingers::Step(const Keys& keys, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out) {
-    const bool up[2] = {keys.leftUp, keys.rightUp};
-    const bool down[2] = {keys.leftDown, keys.rightDown};
+KeyboardFingers::Drive KeyboardFingers::Combined(Drive a, Drive b) {
+    return {a.held || b.held, std::clamp(a.push + b.push, -1.0f, 1.0f)};
+}
+
+void KeyboardFingers::Step(Drive left, Drive right, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out) {
+    const Drive drives[2] = {left, right};
     const int ids[2] = {Touch::kLeftZoneId, Touch::kRightZoneId};
     const float xs[2] = {screenWidth / 8.0f, screenWidth * 7.0f / 8.0f};
     for (int i = 0; i < 2; ++i) {
         Finger& f = fingers_[i];
-        bool pressed = up[i] || down[i];
+        bool pressed = drives[i].held;
         if (!pressed && !f.down) continue;
         Touch t;
         t.fingerId = ids[i];
@@ -22,7 +25,7 @@ void KeyboardFingers::Step(const Keys& keys, float dt, int screenWidth, int scre
             f.down = false;
             t.phase = TouchPhase::Ended;
         } else {
-            float dir = (up[i] ? 1.0f : 0.0f) - (down[i] ? 1.0f : 0.0f);
+            float dir = std::clamp(drives[i].push, -1.0f, 1.0f);
             float before = f.height;
             f.height = std::clamp(f.height + dir * speed * dt, std::min(lowest, highest), std::max(lowest, highest));
             t.phase = f.height != before ? TouchPhase::Moved : TouchPhase::Stationary;

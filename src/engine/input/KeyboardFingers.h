@@ -21,10 +21,24 @@ public:
     struct Keys {
         bool leftUp = false, leftDown = false, rightUp = false, rightDown = false;
     };
+    // What drives one finger in a frame: whether it is held down, and how it is pushed,
+    // from -1 (down at full pace) to 1 (up at full pace).
+    struct Drive {
+        bool held = false;
+        float push = 0;
+    };
+    static Drive LeftOf(const Keys& k) { return {k.leftUp || k.leftDown, (k.leftUp ? 1.0f : 0.0f) - (k.leftDown ? 1.0f : 0.0f)}; }
+    static Drive RightOf(const Keys& k) { return {k.rightUp || k.rightDown, (k.rightUp ? 1.0f : 0.0f) - (k.rightDown ? 1.0f : 0.0f)}; }
+    // Two drives of one finger together (the keys and a stick): held while either holds,
+    // pushed by both, at most at full pace.
+    static Drive Combined(Drive a, Drive b);
 
     // One frame of `dt` seconds: appends the touches of the fingers that are down or lift
     // in this frame.
-    void Step(const Keys& keys, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out);
+    void Step(const Keys& keys, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out) {
+        Step(LeftOf(keys), RightOf(keys), dt, screenWidth, screenHeight, out);
+    }
+    void Step(Drive left, Drive right, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out);
     // A real touch seen this frame: a zone's finger that is not down takes over its height.
     void Follow(const Touch& touch, int screenWidth, int screenHeight);
 

@@ -96,10 +96,18 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             text_ += e.text.text;
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllers_.HandleEvent(e);
+            break;
         case SDL_WINDOWEVENT:
             // A window that loses focus hears no more releases: let go of everything.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 keysHeld_.clear();
+                controllers_.LetGo();
                 for (Contact& c : contacts_)
                     if (!c.ended) c.canceled = true;
             }
@@ -136,7 +144,11 @@ void SdlInputSource::PollInput() {
     // A key pressed and released between two frames still counts as down for this one.
     f.keysDown = std::move(keysDown_);
     keysDown_.clear();
+    for (Key k : controllers_.TakeKeysDown())
+        if (!Has(f.keysDown, k)) f.keysDown.push_back(k);
     f.keysHeld = keysHeld_;
+    for (Key k : controllers_.keysHeld())
+        if (!Has(f.keysHeld, k)) f.keysHeld.push_back(k);
     for (Key k : f.keysDown)
         if (!Has(f.keysHeld, k)) f.keysHeld.push_back(k);
 
@@ -149,7 +161,10 @@ void SdlInputSource::PollInput() {
         keys.rightUp = Has(f.keysHeld, Key::Up);
         keys.rightDown = Has(f.keysHeld, Key::Down);
     }
-    keyboard_.Step(keys, Time::deltaTime(), w, h, f.touches);
+    // The sticks are not letters: they steer while a field types.
+    keyboard_.Step(KeyboardFingers::Combined(KeyboardFingers::LeftOf(keys), controllers_.left()),
+                   KeyboardFingers::Combined(KeyboardFingers::RightOf(keys), controllers_.right()), Time::deltaTime(), w, h,
+                   f.touches);
 
     f.pointer = pointer_;
     f.pointerPressed = pointerPressed_;

@@ -10,6 +10,8 @@
 // - Keys: Escape and the phone's back button, Enter, Backspace, Space, F11, and W/S and
 //   Up/Down, which also steer through KeyboardFingers.
 // - Typed text from SDL's text input events.
+// - Game controllers (GameControllers): the sticks steer through the same fingers as
+//   the keys, B is the back key and A is Enter.
 //
 // SDL counts y downward from the top; the frame counts it upward from the bottom. A touch
 // that begins and ends between two frames shows Began in one frame and Ended in the next,
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/GameControllers.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyboardFingers.h"
 
@@ -35,6 +38,7 @@ public:
     void PollInput() override;
 
     KeyboardFingers& keyboardFingers() { return keyboard_; }
+    GameControllers& controllers() { return controllers_; }
 
 private:
     struct Contact {
@@ -61,6 +65,7 @@ private:
     bool pointerPressed_ = false;
     bool pointerReleased_ = false;
     KeyboardFingers keyboard_;
+    GameControllers controllers_;
 };
 
 }  // namespace engine

@@ -10,8 +10,13 @@
 //       "androidReleaseKey": "...", "iosReleaseKey": "...",
 //       "androidTestKey": "...", "iosTestKey": "...",
 //       "privacyHost": "example.org", "packageId": "org.example.floemark",
-//       "offline": false
+//       "offline": false,
+//       "testAdvert": "fail-load"
 //     }
+//
+// testAdvert steers the built-in test advert service, for trying the game's failure
+// paths: "" plays adverts, "fail-load" never has one ready, "fail-show" fails when one
+// is started.
 //
 // Every key may be left out. The file is the one given with --config, else floemark.json
 // next to the program, else $XDG_CONFIG_HOME/floemark/floemark.json (~/.config when
@@ -40,6 +45,7 @@ struct GameConfig {
     std::string privacyHost;
     std::string packageId;
     bool offline = false;  // forces the network off
+    std::string testAdvert;  // "", "fail-load" or "fail-show"
 
     std::filesystem::path source;  // the file it came from; empty without one
 

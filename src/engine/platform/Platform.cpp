@@ -1,9 +1,12 @@
 #include "Platform.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -59,16 +62,37 @@ fs::path Platform::DefaultDataDir() {
     return {};
 }
 
+std::optional<std::string> Platform::PrepareDataDir(const fs::path& given) {
+    if (given.empty()) return "no data folder is known (neither XDG_DATA_HOME nor HOME is set)";
+    // "dir/" names the same folder as "dir".
+    const fs::path dir = given.has_filename() ? given : given.parent_path();
+    const std::string name = dir.string();
+    std::error_code ec;
+    fs::file_status st = fs::status(dir, ec);
+    if (st.type() == fs::file_type::not_found) {
+        // The parents as the user's other programs make them; the profile's own folder
+        // for its owner alone.
+        if (dir.has_parent_path() && dir.parent_path() != dir) {
+            fs::create_directories(dir.parent_path(), ec);
+            if (ec) return "cannot make " + dir.parent_path().string() + ": " + ec.message();
+        }
+        if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot make " + name + ": " + std::strerror(errno);
+        st = fs::status(dir, ec);
+    }
+    if (ec) return "cannot look at " + name + ": " + ec.message();
+    if (st.type() != fs::file_type::directory) return name + " is not a folder";
+    if (::access(name.c_str(), W_OK | X_OK) != 0) return "cannot write in " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 void Platform::SetUp(const PlatformOptions& options) {
     Reset();
     Services& s = Current();
     s.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    std::error_code ec;
     if (!s.dataDir.empty()) {
-        fs::create_directories(s.dataDir, ec);
-        if (ec) {
-            Console::Warn("platform: cannot make the data folder " + s.dataDir.string() +
-                          "; the profile lasts for this session only");
+        if (auto why = PrepareDataDir(s.dataDir)) {
+            Console::Warn("platform: " + *why + "; the profile lasts for this session only");
             s.dataDir.clear();
         }
     }

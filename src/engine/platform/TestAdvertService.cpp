@@ -117,6 +117,14 @@ std::shared_ptr<RewardedAd> TestAdvertService::CreateRewarded(const std::string&
     return std::make_shared<TestRewardedAd>(*this);
 }
 
+std::optional<TestAdvertOptions> TestAdvertOptions::FromSetting(std::string_view setting) {
+    TestAdvertOptions o;
+    if (setting == "fail-load") o.failLoad = true;
+    else if (setting == "fail-show") o.failShow = true;
+    else if (!setting.empty()) return std::nullopt;
+    return o;
+}
+
 AdvertService& AdvertService::Get() {
     auto& s = Current();
     if (!s) s = std::make_unique<TestAdvertService>();

@@ -5,6 +5,9 @@
 // game's failure paths can be tried.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/platform/AdvertService.h"
 
 namespace engine {
@@ -13,6 +16,10 @@ struct TestAdvertOptions {
     bool failLoad = false;
     bool failShow = false;
     float seconds = 5;  // how long the advert runs before its reward is earned
+
+    // From the configuration's setting: "" plays, "fail-load", "fail-show"; nullopt for
+    // anything else.
+    static std::optional<TestAdvertOptions> FromSetting(std::string_view setting);
 };
 
 class TestAdvertService : public AdvertService {

@@ -26,12 +26,16 @@ std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title,
         return nullptr;
     }
     m->videoStarted_ = true;
+    // On a high-density screen the renderer draws every physical pixel: the interface and
+    // its text are laid out for the output size, and the mouse is scaled to it.
     m->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m->window_) {
         error = SDL_GetError();
         return nullptr;
     }
+    // Small enough for any desktop, large enough that the interface stays usable.
+    SDL_SetWindowMinimumSize(m->window_, 240, 400);
     SDL_Renderer* r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     // A machine without a usable graphics driver still gets a picture.
     if (!r) r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

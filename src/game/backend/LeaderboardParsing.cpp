@@ -1,19 +1,8 @@
 #include "game/backend/LeaderboardParsing.h"
 
-namespace floemark {
+#include "game/backend/AnswerText.h"
 
-namespace {
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
-}
-}  // namespace
+namespace floemark {
 
 int GetRankFromIndex(int index) {
     struct Band {

@@ -187,6 +187,9 @@ engine::Routine Manager::IE_StartTutorial() {
     for (auto& b : buttonBonus) Show(b, false);
     for (auto& r : gameReqImages) Show(r, false);
     Fade(canvasGame, true);
+    // The distance's caption in the player's language: a mission sets it at take-off,
+    // and this run is the first the flight screen shows.
+    if (text_KilometersLeft) text_KilometersLeft->SetText(Language::Text("game_kilometersleft"));
     c_InstantiateAsteroids = StartRoutine(IE_InstantiateAsteroids());
     canControlUpDownMovement = true;
     say(Language::Text("tutorial0_info3"));

@@ -1,5 +1,8 @@
 #include "game/graphics/PixelPerfect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "game/graphics/CanvasParticle.h"
@@ -8,11 +11,19 @@ namespace floemark {
 
 void PixelPerfect::Start() { colors = ReadPalette(pallete); }
 
+std::pair<int, int> PixelPerfect::TargetSize(int screenWidth, int screenHeight) const {
+    int h = std::max(1, height);
+    if (!widthFromScreen || screenWidth <= 0 || screenHeight <= 0) return {std::max(1, width), h};
+    long w = std::lround(static_cast<double>(h) * screenWidth / screenHeight);
+    return {static_cast<int>(std::clamp(w, 1L, 16384L)), h};
+}
+
 void PixelPerfect::OnPreRender(engine::Camera& camera) {
     usedTarget_ = false;
     if (!usePallete && !lowRes) return;
-    if (!renderTexture || renderTexture->width() != width || renderTexture->height() != height)
-        renderTexture = std::make_shared<engine::RenderTexture>(width, height);
+    auto [w, h] = TargetSize(camera.pixelWidth(), camera.pixelHeight());
+    if (!renderTexture || renderTexture->width() != w || renderTexture->height() != h)
+        renderTexture = std::make_shared<engine::RenderTexture>(w, h);
     camera.SetTargetTexture(renderTexture);
     usedTarget_ = true;
 }

@@ -33,8 +33,10 @@ namespace floemark::flowtest {
 class GameRun {
 public:
     // `profile` is the record's text, as a --profile file holds it.
-    explicit GameRun(const std::string& profile, uint64_t seed = 1, bool hintsSeen = true)
-        : host_(Options(dir_, seed)), driver_(host_) {
+    // `config` is the configuration file's text.
+    explicit GameRun(const std::string& profile, uint64_t seed = 1, bool hintsSeen = true,
+                     const std::string& config = R"({"offline": true})")
+        : host_(Options(dir_, seed, config)), driver_(host_) {
         const std::string file = (dir_ / "profile.json").string();
         std::ofstream(file) << profile;
         EXPECT_EQ(RestoreProfile(file), std::nullopt);
@@ -43,9 +45,9 @@ public:
     }
     ~GameRun() { engine::Application::ResetQuit(); }
 
-    static HostOptions Options(const platform_test::TempDir& dir, uint64_t seed) {
-        // No network: the start-up takes the device's copy at once.
-        std::ofstream(dir / "config.json") << R"({"offline": true})";
+    static HostOptions Options(const platform_test::TempDir& dir, uint64_t seed, const std::string& config) {
+        // By default no network: the start-up takes the device's copy at once.
+        std::ofstream(dir / "config.json") << config;
         HostOptions o;
         o.headless = true;
         o.dataDir = dir.path().string();
