@@ -338,6 +338,22 @@ TEST(PlayerJourney, SettingsAreKeptAfterARestart) {
     EXPECT_TRUE(s->toggleColorblind->isOn());
 }
 
+TEST(PlayerJourney, TheAutopilotWatchesTheAdvertTheMenuOffersAndIsPaidForIt) {
+    platform_test::TempDir configs;
+    // A network but no server: the test adverts load.
+    const auto config = configs / "network.json";
+    std::ofstream(config) << "{}";
+    Device d;
+    d.Start(config.string(), d.Profile(12, 0));
+    const AutopilotReport r = d.Bot(1);
+    ASSERT_TRUE(r.stuck.empty()) << Failed(r);
+    EXPECT_EQ(r.adverts, 1) << Failed(r);
+    EXPECT_EQ(d.player().watchedAds, 1);
+    // The first advert pays 200 coins, beside what the mission paid.
+    EXPECT_GE(d.player().money, 200);
+    EXPECT_EQ(d.player().money, d.player().moneyTotal - d.player().moneySpent);
+}
+
 // Where a script may leave the game for the autopilot to take over.
 struct LeftBy {
     const char* what;

@@ -15,11 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/TestAdvertService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
+#include "game/progression/Ads.h"
 #include "game/progression/BonusGlobal.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
@@ -39,6 +41,7 @@ nlohmann::ordered_json AutopilotReport::Json() const {
     j["boostersBought"] = boostersBought;
     j["boostersFired"] = boostersFired;
     j["shipsBought"] = shipsBought;
+    j["adverts"] = adverts;
     j["failed"] = {{"gems", failedGems}, {"ice", failedIce}, {"fuel", failedFuel}};
     j["level"] = level;
     j["coins"] = coins;
@@ -249,7 +252,7 @@ private:
             if (!Tap("WindowBuyBooster/Content/Close")) driver_.Frames(1);
         } else if (screen == "window:WindowBeforeStart") BeforeStart();
         else if (screen == "language") Tap("ButtonLanguageClose");
-        else if (screen == "menu") Menu();
+        else if (screen == "menu") Menu(on);
         else if (screen.starts_with("window:")) {
             // A window the autopilot has no business with: closed as a player would.
             if (!Tap(screen.substr(7) + "/Content/Close")) {
@@ -286,16 +289,40 @@ private:
 
     // ---- the menu and the mission window ----
 
-    void Menu() {
+    void Menu(long on) {
         if (inRun_) {
             inRun_ = false;
             wonThisRun_ = false;
         }
         if (report_.missions >= options_.missions) return;
+        // A look around first: the advert's offer slides in as the menu comes.
+        if (on < kSecond) return driver_.Frames(1);
+        if (TryAdvert()) return;
         if (TryShip()) return;
         // Every fourth run an endless one, once its button is open.
         if (report_.missions % 4 == 3 && player().level >= 20 && Tap("ButtonEndless")) return;
         Tap("ButtonStartMission");
+    }
+
+    // Watches the advert the menu offers, to its end, and claims its coins; tried once
+    // between two runs.
+    bool TryAdvert() {
+        float x = 0, y = 0;
+        if (advertTried_ || TapTarget(scene(), "ButtonAd", x, y)) return false;
+        advertTried_ = true;
+        if (!Tap("ButtonAd") || !WaitFor([this] { return Condition("window:WindowAdvert"); }, 3)) return true;
+        driver_.Frames(kSecond / 2);
+        if (!Tap("ButtonWatchAdvert")) return true;
+        Ads* ads = Ads::Instance;
+        auto earned = [ads] { return ads && ads->button_claimAdReward && ads->button_claimAdReward->activeInHierarchy(); };
+        // The advert plays over the game; once it has paid, its close control ends it.
+        WaitFor(earned, 60);
+        driver_.Frames(kSecond / 2);
+        if (TapTarget(scene(), engine::TestAdvertService::kCloseButtonName, x, y) == std::nullopt)
+            Tap(engine::TestAdvertService::kCloseButtonName);
+        const int before = player().watchedAds;
+        if (earned() && Tap("ButtonClaimAdvert") && player().watchedAds > before) ++report_.adverts;
+        return true;
     }
 
     // Buys the best ship the level and the coins allow and selects it; tried once between
@@ -370,7 +397,7 @@ private:
             if (m.isEndlessMode) ++report_.endless;
             runStart_ = engine::Time::frameCount();
             continuesThisRun_ = 0;
-            shipTried_ = false;
+            shipTried_ = advertTried_ = false;
         }
         // Progress: the distance moves (the first run's lesson keeps it still on purpose;
         // its screens' changes are its progress).
@@ -462,7 +489,7 @@ private:
     std::string screen_, why_;
     int64_t since_ = 0, runStart_ = 0, nextBooster_ = 0;
     float lastKm_ = -1;
-    bool inRun_ = false, wonThisRun_ = false, shipTried_ = false;
+    bool inRun_ = false, wonThisRun_ = false, shipTried_ = false, advertTried_ = false;
     int continuesThisRun_ = 0;
     int boostersTriedAt_ = -1;  // the run count at the last look at the booster shop
 };

@@ -1,7 +1,7 @@
 // The autopilot: plays the game as a player would, from wherever it stands, through
 // floemark-sim's own taps, touches and steering. It plays the first run (language,
-// policy, name, lesson, the asteroid and fuel runs), confirms hints, buys the ships its
-// level and coins allow and selects them, buys boosters before missions and fires them
+// policy, name, lesson, the asteroid and fuel runs), confirms hints, watches the adverts
+// the menu offers, buys the ships its level and coins allow and selects them, buys boosters before missions and fires them
 // in flight, flies missions (out of the rocks' way, onto the gems, fuel and ice it
 // wants), claims rewards and opens gifts, continues failed runs it can afford, and flies
 // an endless run every fourth run once they are open.
@@ -27,6 +27,7 @@ struct AutopilotReport {
     int boostersBought = 0;  // packs
     int boostersFired = 0;
     int shipsBought = 0;
+    int adverts = 0;  // watched to the end and claimed
     // Why runs ended short, by the end-of-run window's reasons (a run may have several).
     int failedGems = 0, failedIce = 0, failedFuel = 0;
     int level = 0;
@@ -37,7 +38,7 @@ struct AutopilotReport {
     std::string why;     // what it last tried there
 
     // One JSON line: missions, won, endless, continues, boosters bought and fired, ships
-    // bought, the failures by reason, level, coins, frames, seconds, and "stuck" and "why"
+    // bought, adverts, the failures by reason, level, coins, frames, seconds, and "stuck" and "why"
     // when stuck.
     nlohmann::ordered_json Json() const;
 };
