@@ -16,6 +16,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/tutorial/Tutorial.h"
 #include "support/GameTestWorld.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -135,18 +136,8 @@ TEST_F(FirstRunOnServer, ANewPlayerGetsItsServerRecord) {
 class FirstRunServerDown : public FirstRun {
 protected:
     void SetUp() override {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        ::close(fd);
-        std::string base = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/parse/classes/";
         config_ = std::filesystem::temp_directory_path() / ("floemark-down-" + engine::Device::NewUuid() + ".json");
-        std::ofstream(config_) << "{\"playersUrl\":\"" << base << "Player\",\"statisticsUrl\":\"" << base
-                               << "Statistics\",\"statisticsId\":\"abcde\",\"applicationId\":\"a\",\"restKey\":\"r\"}";
+        testing_support::WriteDownConfig(config_);
         Open(config_);
     }
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/RecordJson.h"
 #include "support/TestWorld.h"
+#include "support/LocalServer.h"
 
 using namespace engine;
 
@@ -212,15 +213,7 @@ TEST_F(ParseServer, AnErrorStatusComesBackAsTextWithItsStatus) {
 TEST_F(ParseServer, APortNobodyListensOnIsAConnectionFailure) {
     // The server's own address with a port taken and let go again by this test.
     CurlHttp http;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    auto t = http.Get("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/parse/classes/Player", Headers());
+    auto t = http.Get(testing_support::LoopbackPort(false).Url("/parse/classes/Player"), Headers());
     http.WaitIdle();
     EXPECT_EQ(t.Result().error, HttpError::ConnectFailed) << t.Result().errorText;
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
 #include "support/ServerDevice.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -173,30 +174,8 @@ TEST_F(StartupOnServer, WithoutNetworkOnlyTheDeviceCopyIsRead) {
 }
 
 // A port that takes connections and never answers: a server too busy to reply.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { Close(); }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    // The waiting connections are reset: their requests end without an answer.
-    void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
+struct SilentPort : testing_support::LoopbackPort {
+    SilentPort() : LoopbackPort(true) {}
 };
 
 TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsMakesTheStoredRecordANewServerRecord) {

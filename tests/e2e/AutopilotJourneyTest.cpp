@@ -17,6 +17,7 @@
 
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/TempDir.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -74,9 +75,7 @@ public:
         return "Autopilot " + folder.substr(folder.size() - 6);
     }
     std::string Profile(int level, int money, const std::string& extra = "") const {
-        return R"({"objectId":"LOCAL","nickname":")" + Nickname() + R"(","money":)" + std::to_string(money) +
-               R"(,"moneyTotal":)" + std::to_string(money) + R"(,"moneySpent":0,"level":)" + std::to_string(level) +
-               R"(,"lang":"en")" + extra + "}";
+        return testing_support::DeviceProfile(Nickname(), level, money, extra);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "game/localisation/Language.h"
 #include "game/tutorial/Tutorial.h"
 #include "support/FirstRunPlayer.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -26,27 +27,11 @@ namespace {
 using engine::Platform;
 using testing_support::FirstRunPlayer;
 
-// The local server's configuration, or empty when none is running.
-std::string ServerConfig() {
-    const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
-    if (!path || !*path || !engine::GameConfig::Load(path).hasServer()) return {};
-    return path;
-}
-
-// The server's record of this device, if it has exactly one.
-std::optional<Global::Player> ServerRecord(const std::string& deviceId) {
-    auto task = Parse::Request::Get("?where={\"deviceId\":\"" + deviceId + "\"}");
-    Platform::http().WaitIdle();
-    const std::string answer = task.Result();
-    if (Parse::IsEmptyAnswer(answer)) return std::nullopt;
-    Global::Player p;
-    Parse::FromParseResponseToJson(answer, p);
-    if (p.objectId.empty()) return std::nullopt;
-    return p;
-}
+using testing_support::ServerConfigPath;
+using testing_support::ServerRecordOf;
 
 TEST(FirstRunJourney, ANewPlayerPlaysItThroughAndLandsInTheMenuWithAProfileOfTheTypedName) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     FirstRunPlayer p(config);
     const std::string script = std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
                                FirstRunPlayer::GiveName("Ada Floe") + std::string(FirstRunPlayer::kToLesson) +
@@ -73,7 +58,7 @@ TEST(FirstRunJourney, ANewPlayerPlaysItThroughAndLandsInTheMenuWithAProfileOfThe
     }
     ASSERT_GE(g.player->objectId.size(), 5u);
     EXPECT_NE(g.player->objectId, "LOCAL");
-    auto server = ServerRecord(g._deviceUniqueIdentifier);
+    auto server = ServerRecordOf(g._deviceUniqueIdentifier);
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->objectId, g.player->objectId);
     EXPECT_EQ(server->nickname, "Ada Floe");
@@ -81,7 +66,7 @@ TEST(FirstRunJourney, ANewPlayerPlaysItThroughAndLandsInTheMenuWithAProfileOfThe
 }
 
 TEST(FirstRunJourney, ANewDeviceWithAServerRecordSkipsTheFirstRunAndLandsInTheMenuWithIt) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     if (config.empty()) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG names no server: scripts/backend start first";
     FirstRunPlayer p(config);
     // Before the first frame: this device's record, made on the server as another install
@@ -99,7 +84,7 @@ TEST(FirstRunJourney, ANewDeviceWithAServerRecordSkipsTheFirstRunAndLandsInTheMe
     auto sent = Parse::Request::Send(earlier);
     Platform::http().WaitIdle();
     if (Parse::IsEmptyAnswer(sent.Result())) GTEST_SKIP() << "the local server is not reachable";
-    auto made = ServerRecord(earlier.deviceId);
+    auto made = ServerRecordOf(earlier.deviceId);
     ASSERT_TRUE(made.has_value()) << sent.Result();
 
     ASSERT_EQ(p.Play("wait menu 60\n"), "");

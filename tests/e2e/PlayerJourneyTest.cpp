@@ -38,6 +38,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Settings.h"
 #include "support/FirstRunPlayer.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -46,24 +47,8 @@ using engine::Platform;
 using testing_support::FirstRunPlayer;
 using Json = nlohmann::ordered_json;
 
-// The local server's configuration, or empty when none is named.
-std::string ServerConfig() {
-    const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
-    if (!path || !*path || !engine::GameConfig::Load(path).hasServer()) return {};
-    return path;
-}
-
-// The server's record of this device, if it has one.
-std::optional<Global::Player> ServerRecord(const std::string& deviceId) {
-    auto task = Parse::Request::Get("?where={\"deviceId\":\"" + deviceId + "\"}");
-    Platform::http().WaitIdle();
-    const std::string answer = task.Result();
-    if (Parse::IsEmptyAnswer(answer)) return std::nullopt;
-    Global::Player p;
-    Parse::FromParseResponseToJson(answer, p);
-    if (p.objectId.empty()) return std::nullopt;
-    return p;
-}
+using testing_support::ServerConfigPath;
+using testing_support::ServerRecordOf;
 
 // One device: its data folder and the game running on it now.
 class Device {
@@ -110,9 +95,7 @@ public:
     }
     // The profile text of a device-only player.
     std::string Profile(int level, int money, const std::string& extra = "") const {
-        return R"({"objectId":"LOCAL","nickname":")" + Nickname() + R"(","money":)" + std::to_string(money) +
-               R"(,"moneyTotal":)" + std::to_string(money) + R"(,"moneySpent":0,"level":)" + std::to_string(level) +
-               R"(,"lang":"en")" + extra + "}";
+        return testing_support::DeviceProfile(Nickname(), level, money, extra);
     }
 
 private:
@@ -123,7 +106,7 @@ private:
 std::string Failed(const AutopilotReport& r) { return r.Json().dump(); }
 
 TEST(PlayerJourney, ANewDevicePlaysTheFirstRunAndTwoMissionsToLevelThree) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     Device d;
     d.Start(config);
     const AutopilotReport r = d.Bot(2);
@@ -136,7 +119,7 @@ TEST(PlayerJourney, ANewDevicePlaysTheFirstRunAndTwoMissionsToLevelThree) {
     EXPECT_EQ(d.player().money, d.player().moneyTotal - d.player().moneySpent);
     if (config.empty() || !Parse::isInternetAvailable) return;
     Platform::http().WaitIdle();
-    const auto server = ServerRecord(d.DeviceId());
+    const auto server = ServerRecordOf(d.DeviceId());
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->objectId, d.player().objectId);
     EXPECT_EQ(server->level, 3) << "the claims reach the server";
@@ -144,7 +127,7 @@ TEST(PlayerJourney, ANewDevicePlaysTheFirstRunAndTwoMissionsToLevelThree) {
 }
 
 TEST(PlayerJourney, AReturningPlayerAtLevelFiftyFourFliesIntoTheWavesOfLevelFiftyFive) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     Device d;
     d.Start(config, d.Profile(54, 20000, R"(,"boosters":[3,3,3,3])"));
     ASSERT_EQ(d.Play("wait menu 30\n"), "");
@@ -174,14 +157,14 @@ TEST(PlayerJourney, AReturningPlayerAtLevelFiftyFourFliesIntoTheWavesOfLevelFift
     ASSERT_TRUE(rest.stuck.empty()) << Failed(rest);
     EXPECT_GE(d.player().level, 55);
     if (config.empty() || !Parse::isInternetAvailable) return;
-    const auto server = ServerRecord(d.DeviceId());
+    const auto server = ServerRecordOf(d.DeviceId());
     ASSERT_TRUE(server.has_value()) << "the device-only record got its server copy at the start";
     EXPECT_EQ(server->level, d.player().level);
 }
 
 TEST(PlayerJourney, AnEndlessRunIsContinuedForCoinsAndFlownOn) {
     Device d;
-    d.Start(ServerConfig(), d.Profile(20, 5000));
+    d.Start(ServerConfigPath(), d.Profile(20, 5000));
     ASSERT_EQ(d.Play("wait menu 30\n"
                      "tap ButtonEndless\n"
                      "wait flight 30\n"
@@ -210,7 +193,7 @@ TEST(PlayerJourney, AnEndlessRunIsContinuedForCoinsAndFlownOn) {
 
 TEST(PlayerJourney, BoostersAreBoughtBeforeAMissionAndFiredInFlight) {
     Device d;
-    d.Start(ServerConfig(), d.Profile(45, 5000));
+    d.Start(ServerConfigPath(), d.Profile(45, 5000));
     // At level 45 all four are open; a shield costs 4 x 45 + 1000, a fuel booster 4 x 45 + 800.
     ASSERT_EQ(d.Play("wait menu 30\n"
                      "tap ButtonStartMission\n"
@@ -246,7 +229,7 @@ TEST(PlayerJourney, BoostersAreBoughtBeforeAMissionAndFiredInFlight) {
 }
 
 TEST(PlayerJourney, AShipIsBoughtAndSelectedAndStaysSoAfterARestart) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     Device d;
     d.Start(config, d.Profile(50, 12000));
     ASSERT_EQ(d.Play("wait menu 30\n"
@@ -280,7 +263,7 @@ TEST(PlayerJourney, AShipIsBoughtAndSelectedAndStaysSoAfterARestart) {
               "");
     EXPECT_FLOAT_EQ(d.game().manager().shipMaximumSpeed, 5);
     if (config.empty() || !Parse::isInternetAvailable) return;
-    const auto server = ServerRecord(d.DeviceId());
+    const auto server = ServerRecordOf(d.DeviceId());
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->shipUnlocked, (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(server->shipSelected, 1) << "the start-up's save carries the choice to the server";
@@ -288,7 +271,7 @@ TEST(PlayerJourney, AShipIsBoughtAndSelectedAndStaysSoAfterARestart) {
 }
 
 TEST(PlayerJourney, ALanguageChosenInTheSettingsIsKeptAfterARestart) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     Device d;
     d.Start(config, d.Profile(5, 0));
     ASSERT_EQ(d.Play("wait menu 30\n"
@@ -313,7 +296,7 @@ TEST(PlayerJourney, ALanguageChosenInTheSettingsIsKeptAfterARestart) {
 
 TEST(PlayerJourney, SettingsAreKeptAfterARestart) {
     Device d;
-    d.Start(ServerConfig(), d.Profile(5, 0));
+    d.Start(ServerConfigPath(), d.Profile(5, 0));
     ASSERT_EQ(d.Play("wait menu 30\n"
                      "tap ButtonSettings\n"
                      "wait window:WindowSettings 5\n"
@@ -325,7 +308,7 @@ TEST(PlayerJourney, SettingsAreKeptAfterARestart) {
     EXPECT_EQ(Platform::store().GetInt("settings_sfx"), 0);
     EXPECT_EQ(Platform::store().GetInt("settings_colorblind"), 1);
 
-    d.Start(ServerConfig());
+    d.Start(ServerConfigPath());
     ASSERT_EQ(d.Play("wait menu 60\n"), "");
     Settings* s = d.game().scene().FindObjectOfType<Settings>(true);
     ASSERT_NE(s, nullptr);
@@ -391,23 +374,13 @@ TEST(PlayerJourney, TheAutopilotTakesOverWhereverAScriptLeftTheGame) {
 
 // A configuration naming a server on a loopback port where nothing listens.
 std::filesystem::path DownConfig(const platform_test::TempDir& dir) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/parse/classes/";
     const auto file = dir / "down.json";
-    std::ofstream(file) << "{\"playersUrl\":\"" << base << "Player\",\"statisticsUrl\":\"" << base
-                        << "Statistics\",\"statisticsId\":\"abcde\",\"applicationId\":\"a\",\"restKey\":\"r\"}";
+    testing_support::WriteDownConfig(file);
     return file;
 }
 
 TEST(PlayerJourney, PlayWhileTheServerIsDownReachesItOnceItIsBack) {
-    const std::string config = ServerConfig();
+    const std::string config = ServerConfigPath();
     if (config.empty()) GTEST_SKIP() << "FLOEMARK_TEST_CONFIG names no server: scripts/backend start first";
     platform_test::TempDir configs;
     Device d;
@@ -424,7 +397,7 @@ TEST(PlayerJourney, PlayWhileTheServerIsDownReachesItOnceItIsBack) {
     if (!Parse::isInternetAvailable) GTEST_SKIP() << "the local server is not reachable";
     EXPECT_NE(d.player().objectId, "LOCAL");
     EXPECT_EQ(d.player().level, level) << "the device's progress is kept";
-    const auto server = ServerRecord(d.DeviceId());
+    const auto server = ServerRecordOf(d.DeviceId());
     ASSERT_TRUE(server.has_value()) << "the start-up's save made the server copy";
     EXPECT_EQ(server->objectId, d.player().objectId);
     EXPECT_EQ(server->nickname, d.Nickname());

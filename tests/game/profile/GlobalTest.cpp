@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "support/GameTestWorld.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -117,33 +118,15 @@ TEST(Global, TheLoadingRoutineMarksTheProfileLoadedOnce) {
 namespace floemark {
 namespace {
 
-// A port on this machine that takes connections and never answers.
-struct SilentPort {
-    int fd = -1;
-    int port = 0;
-    SilentPort() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd, 8);
-        socklen_t n = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentPort() { close(fd); }
-};
-
 TEST(Global, ANewPlayerIsKeptOnTheDeviceBeforeTheServerAnswers) {
-    SilentPort silent;
+    testing_support::LoopbackPort silent(true);  // takes connections, never answers
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("floemark-new-" + engine::Device::NewUuid());
     engine::PlatformOptions options{dir, {}, true};
     {
         testing_support::GameTestWorld w(true, &options);
         engine::GameConfig c;
-        c.playersUrl = "http://127.0.0.1:" + std::to_string(silent.port) + "/parse/classes/Player";
-        c.statisticsUrl = "http://127.0.0.1:" + std::to_string(silent.port) + "/parse/classes/Statistics";
+        c.playersUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/parse/classes/Player";
+        c.statisticsUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/parse/classes/Statistics";
         w.parse->ServerIP = c.playersUrl;
         Parse::isInternetAvailable = true;
         w.global->TutorialNewPlayer("Nova");

@@ -1,0 +1,90 @@
+// What tests need around the local Parse Server: its configuration (named by
+// $FLOEMARK_TEST_CONFIG, scripts/backend start), a device's record on it, and loopback
+// ports where a server is down or too busy to answer.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/platform/GameConfig.h"
+#include "engine/platform/Platform.h"
+#include "game/backend/Parse.h"
+#include "game/profile/Global.h"
+
+namespace testing_support {
+
+// The local server's configuration file, or empty when none names a server.
+inline std::string ServerConfigPath() {
+    const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
+    if (!path || !*path || !engine::GameConfig::Load(path).hasServer()) return {};
+    return path;
+}
+
+// The server's record of the device `deviceId`, if it has one.
+inline std::optional<floemark::Global::Player> ServerRecordOf(const std::string& deviceId) {
+    auto task = floemark::Parse::Request::Get("?where={\"deviceId\":\"" + deviceId + "\"}");
+    engine::Platform::http().WaitIdle();
+    const std::string answer = task.Result();
+    if (floemark::Parse::IsEmptyAnswer(answer)) return std::nullopt;
+    floemark::Global::Player p;
+    floemark::Parse::FromParseResponseToJson(answer, p);
+    if (p.objectId.empty()) return std::nullopt;
+    return p;
+}
+
+// A loopback port that takes connections (`listening`) and never answers, or that was
+// taken and let go again, so nothing listens there.
+class LoopbackPort {
+public:
+    explicit LoopbackPort(bool listening) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        if (listening) ::listen(fd_, 8);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        if (!listening) Close();
+    }
+    ~LoopbackPort() { Close(); }
+    LoopbackPort(const LoopbackPort&) = delete;
+    LoopbackPort& operator=(const LoopbackPort&) = delete;
+
+    int port() const { return port_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Waiting connections are reset: their requests end without an answer.
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Writes to `file` a configuration naming a server on a port where nothing listens.
+inline void WriteDownConfig(const std::filesystem::path& file) {
+    const std::string base = LoopbackPort(false).Url("/parse/classes/");
+    std::ofstream(file) << "{\"playersUrl\":\"" << base << "Player\",\"statisticsUrl\":\"" << base
+                        << "Statistics\",\"statisticsId\":\"abcde\",\"applicationId\":\"a\",\"restKey\":\"r\"}";
+}
+
+// The record text of a device-only player, as a --profile file holds it.
+inline std::string DeviceProfile(const std::string& nickname, int level, int money, const std::string& extra = "") {
+    return R"({"objectId":"LOCAL","nickname":")" + nickname + R"(","money":)" + std::to_string(money) +
+           R"(,"moneyTotal":)" + std::to_string(money) + R"(,"moneySpent":0,"level":)" + std::to_string(level) +
+           R"(,"lang":"en")" + extra + "}";
+}
+
+}  // namespace testing_support
