@@ -136,7 +136,9 @@ std::string SimDriver::CommandHelp() const {
     std::ostringstream s;
     for (const auto& [name, c] : commands_) {
         s << "  " << c.usage;
-        for (size_t pad = c.usage.size(); pad < 28; ++pad) s << ' ';
+        // A usage too long for the column puts its words on the next line.
+        if (c.usage.size() >= 28) s << "\n" << std::string(30, ' ');
+        else s << std::string(28 - c.usage.size(), ' ');
         s << c.help << "\n";
     }
     return s.str();
