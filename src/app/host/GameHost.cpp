@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "app/host/GameStateView.h"
@@ -26,6 +27,23 @@ engine::PlatformOptions PlatformOptionsOf(const HostOptions& o) {
     return engine::PlatformOptions{o.dataDir, o.configPath, o.headless};
 }
 }  // namespace
+
+std::filesystem::path HostOptions::DataDir() const {
+    return dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(dataDir);
+}
+
+bool HostOptions::SetScreenSize(std::string_view size) {
+    auto whole = [](std::string_view s, int& out) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && out >= 64 && out <= 8192;
+    };
+    const size_t x = size.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !whole(size.substr(0, x), w) || !whole(size.substr(x + 1), h)) return false;
+    screenWidth = w;
+    screenHeight = h;
+    return true;
+}
 
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)),

@@ -2,10 +2,12 @@
 // window program and the headless driver both run one.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +41,12 @@ struct HostOptions {
     bool loadScene = true;  // false only to list commands for --help
     // Builds the scene instead of the game's own (the drawing demo).
     std::function<void(engine::Scene&)> buildScene;
+
+    // The folder the device's store is kept in: dataDir, or the user's data folder.
+    std::filesystem::path DataDir() const;
+    // Takes "WIDTHxHEIGHT" (each from 64 to 8192) as the screen size; false, changing
+    // nothing, for anything else.
+    bool SetScreenSize(std::string_view size);
 };
 
 class GameHost {

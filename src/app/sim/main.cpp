@@ -1,6 +1,5 @@
 // floemark-sim: the game's scene, headless, one frame per 1/60 s, as fast as the machine
 // allows, driven by a script read from a file or standard input.
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -93,21 +92,14 @@ int main(int argc, char** argv) {
             missions = *n;
         } else if (a == "--screen") {
             if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
-            auto x = v.find('x');
-            auto w = x == std::string::npos ? std::nullopt : floemark::ParseWhole(v.substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : floemark::ParseWhole(v.substr(x + 1));
-            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
-                return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
-            options.screenWidth = static_cast<int>(*w);
-            options.screenHeight = static_cast<int>(*h);
+            if (!options.SetScreenSize(v)) return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
         } else if (a.size() > 1 && a[0] == '-') return BadOption("unknown option '" + a + "'");
         else if (scriptPath.empty()) scriptPath = a;
         else return BadOption("only one script file may be given");
     }
 
     if (!help) {
-        const auto dataDir = options.dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
-        if (auto why = engine::Platform::PrepareDataDir(dataDir)) {
+        if (auto why = engine::Platform::PrepareDataDir(options.DataDir())) {
             std::cerr << "floemark-sim: cannot keep the device's store: " << *why << "\n";
             return 2;
         }

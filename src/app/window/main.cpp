@@ -4,8 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -76,14 +74,9 @@ int main(int argc, char** argv) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
             else if (a == "--config") options.configPath = v;
-            else {
-                int w = 0, h = 0;
-                if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
-                    std::cerr << "floemark: --screen needs WIDTHxHEIGHT (see --help)\n";
-                    return 2;
-                }
-                options.screenWidth = w;
-                options.screenHeight = h;
+            else if (!options.SetScreenSize(v)) {
+                std::cerr << "floemark: --screen needs WIDTHxHEIGHT, each from 64 to 8192 (see --help)\n";
+                return 2;
             }
         } else {
             std::cerr << "floemark: unknown or incomplete option '" << a << "' (see --help)\n";
@@ -92,8 +85,7 @@ int main(int argc, char** argv) {
     }
 
     // A profile that cannot be kept is said at once, not found out after a played mission.
-    const auto dataDir = options.dataDir.empty() ? engine::Platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    if (auto why = engine::Platform::PrepareDataDir(dataDir)) {
+    if (auto why = engine::Platform::PrepareDataDir(options.DataDir())) {
         std::cerr << "floemark: cannot keep the profile: " << *why << " (choose a folder with --data-dir)\n";
         return 1;
     }
