@@ -74,11 +74,12 @@ bool Active(const engine::Ref<engine::CanvasGroup>& g) { return g && g->gameObje
 
 // Targets of the first run still to take.
 bool AnyOpenTarget(engine::Scene& scene, const char* tag) {
-    for (GameObject* o : scene.FindGameObjectsWithTag(tag)) {
-        auto* t = o->GetComponent<TutorialTarget>();
-        if (!t || !t->collected) return true;
-    }
-    return false;
+    bool open = false;
+    scene.ForEachWithTag(tag, [&](GameObject& o) {
+        auto* t = o.GetComponent<TutorialTarget>();
+        if (!t || !t->collected) open = true;
+    });
+    return open;
 }
 
 // Rocks coming up at the ice within `reach` below it and `width` to either side.
@@ -87,11 +88,11 @@ int RocksNear(engine::Scene& scene, float reach, float width) {
     if (!rig || !rig->ice) return 0;
     const engine::Vector3 ice = rig->ice->position();
     int n = 0;
-    for (GameObject* rock : scene.FindGameObjectsWithTag("Asteroid")) {
-        const engine::Vector3 p = rock->transform().position();
+    scene.ForEachWithTag("Asteroid", [&](GameObject& rock) {
+        const engine::Vector3 p = rock.transform().position();
         const float below = ice.y - p.y;
         if (below > -0.2f && below < reach && std::fabs(p.x - ice.x) < width) ++n;
-    }
+    });
     return n;
 }
 
@@ -412,7 +413,7 @@ private:
         RigPilot::Mode mode = RigPilot::Mode::Play;
         if (AnyOpenTarget(scene(), "Target")) mode = RigPilot::Mode::Targets;
         else if (AnyOpenTarget(scene(), "TargetIce")) mode = RigPilot::Mode::IceTargets;
-        else if (tutorial && scene().FindGameObjectsWithTag("Asteroid").empty() && !scene().FindGameObjectsWithTag("Fuel").empty())
+        else if (tutorial && !scene().AnyWithTag("Asteroid") && scene().AnyWithTag("Fuel"))
             mode = RigPilot::Mode::Fuel;
         else if (m.isEndlessMode && engine::Time::frameCount() - runStart_ > static_cast<int64_t>(options_.endlessSeconds * kSecond))
             mode = RigPilot::Mode::Crash;

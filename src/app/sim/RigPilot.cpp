@@ -28,10 +28,10 @@ using engine::Vector3;
 // Targets of a tag that can still be taken.
 std::vector<GameObject*> OpenTargets(engine::Scene& scene, const char* tag) {
     std::vector<GameObject*> out;
-    for (GameObject* o : scene.FindGameObjectsWithTag(tag)) {
-        auto* t = o->GetComponent<TutorialTarget>();
-        if (!t || !t->collected) out.push_back(o);
-    }
+    scene.ForEachWithTag(tag, [&](GameObject& o) {
+        auto* t = o.GetComponent<TutorialTarget>();
+        if (!t || !t->collected) out.push_back(&o);
+    });
     return out;
 }
 
@@ -56,13 +56,13 @@ bool Hold(const SpaceshipController& rig, ScriptedInput& input, float share, flo
 GameObject* Nearest(engine::Scene& scene, const char* tag, Vector3 from) {
     GameObject* best = nullptr;
     float d = std::numeric_limits<float>::max();
-    for (GameObject* o : scene.FindGameObjectsWithTag(tag)) {
-        const float e = Vector3::Distance(o->transform().position(), from);
+    scene.ForEachWithTag(tag, [&](GameObject& o) {
+        const float e = Vector3::Distance(o.transform().position(), from);
         if (e < d) {
             d = e;
-            best = o;
+            best = &o;
         }
-    }
+    });
     return best;
 }
 
@@ -106,21 +106,21 @@ float BestX(engine::Scene& scene, const SpaceshipController& rig, const std::vec
         float x, below, reach, weight;
     };
     std::vector<Thing> things;
-    for (GameObject* rock : scene.FindGameObjectsWithTag("Asteroid")) {
-        const Vector3 p = rock->transform().position();
+    scene.ForEachWithTag("Asteroid", [&](GameObject& rock) {
+        const Vector3 p = rock.transform().position();
         const float below = ice.y - p.y;
-        if (below < -0.4f || below > 3) continue;
-        things.push_back({p.x, below, HalfWidth(*rock, 0.2f) + 0.35f, -1.5f * rockSign});
-    }
+        if (below < -0.4f || below > 3) return;
+        things.push_back({p.x, below, HalfWidth(rock, 0.2f) + 0.35f, -1.5f * rockSign});
+    });
     for (const Pull& w : wanted)
-        for (GameObject* o : scene.FindGameObjectsWithTag(w.tag)) {
-            auto* c = o->GetComponent<CollectiblesMovement>();
-            if (c && c->collected) continue;
-            const Vector3 p = o->transform().position();
+        scene.ForEachWithTag(w.tag, [&](GameObject& o) {
+            auto* c = o.GetComponent<CollectiblesMovement>();
+            if (c && c->collected) return;
+            const Vector3 p = o.transform().position();
             const float below = ice.y - p.y;
-            if (below < -0.2f || below > 4) continue;
-            things.push_back({p.x, below, HalfWidth(*o, 0.15f) + 0.2f, w.weight});
-        }
+            if (below < -0.2f || below > 4) return;
+            things.push_back({p.x, below, HalfWidth(o, 0.15f) + 0.2f, w.weight});
+        });
     float bestX = ice.x, bestDanger = std::numeric_limits<float>::max();
     for (int i = 0; i <= 20; ++i) {
         const float x = l + (r - l) * (0.16f + 0.68f * static_cast<float>(i) / 20);

@@ -27,9 +27,14 @@ using Result = std::optional<std::string>;
 
 // The window of that name in the scene as it is now (windows come anew with each load).
 WindowsSystem* WindowNamed(engine::Scene& scene, const std::string& name) {
-    for (WindowsSystem* w : scene.FindObjectsOfType<WindowsSystem>(true))
-        if (w->gameObject().name() == name) return w;
-    return nullptr;
+    WindowsSystem* found = nullptr;
+    scene.ForEachNamed(
+        name,
+        [&](engine::GameObject& o) {
+            if (!found) found = o.GetComponent<WindowsSystem>();
+        },
+        true);
+    return found;
 }
 
 // A component's class without its namespace: "Image", "WindowsSystem".

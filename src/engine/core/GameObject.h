@@ -20,9 +20,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -97,6 +97,7 @@ private:
 
     Scene* scene_;
     size_t index_ = 0;  // slot in the scene's object list
+    uint64_t serial_ = 0;  // creation order, for the scene's indexes
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -26,7 +26,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, std::unique
     std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
     GameObject& o = *owned;
     o.index_ = objects_.size();
+    o.serial_ = nextSerial_++;
     objects_.push_back(std::move(owned));
+    IndexObject(byName_, o.name_, o);
+    IndexObject(byTag_, o.tag_, o);
     if (!transform) transform = std::make_unique<Transform>();
     o.transform_ = transform.get();
     o.Attach(std::move(transform));
@@ -92,22 +95,117 @@ void Scene::DontDestroyOnLoad(GameObject& root) {
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitObjects(byName_, name, false, [&](GameObject& o) {
+        found = &o;
+        return false;
+    });
+    return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitObjects(byTag_, tag, false, [&](GameObject& o) {
+        found = &o;
+        return false;
+    });
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o && !o->pendingDestroy_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    VisitObjects(byTag_, tag, false, [&](GameObject& o) {
+        out.push_back(&o);
+        return true;
+    });
     return out;
+}
+
+// ---- indexes ---------------------------------------------------------------------------
+
+void Scene::IndexObject(ObjectIndex& index, const std::string& key, GameObject& o) {
+    auto it = index.find(std::string_view(key));
+    if (it == index.end()) it = index.emplace(key, ObjectList{}).first;
+    auto& entries = it->second.entries;
+    // Objects come in creation order, except one renamed or retagged later.
+    if (entries.empty() || entries.back().serial < o.serial_) {
+        entries.push_back({o.serial_, &o});
+        return;
+    }
+    auto at = std::lower_bound(entries.begin(), entries.end(), o.serial_,
+                               [](const ObjectEntry& e, uint64_t s) { return e.serial < s; });
+    if (at != entries.end() && at->serial == o.serial_) {
+        if (!at->object) --it->second.holes;
+        at->object = &o;
+        return;
+    }
+    entries.insert(at, {o.serial_, &o});
+}
+
+void Scene::UnindexObject(ObjectIndex& index, const std::string& key, GameObject& o) {
+    auto it = index.find(std::string_view(key));
+    if (it == index.end()) return;
+    auto& entries = it->second.entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), o.serial_,
+                               [](const ObjectEntry& e, uint64_t s) { return e.serial < s; });
+    if (at == entries.end() || at->serial != o.serial_ || !at->object) return;
+    at->object = nullptr;
+    if (it->second.holes++ == 0) holed_.push_back(&it->second);
+}
+
+void Scene::IndexRenamed(GameObject& o, const std::string& before) {
+    UnindexObject(byName_, before, o);
+    IndexObject(byName_, o.name_, o);
+}
+
+void Scene::IndexRetagged(GameObject& o, const std::string& before) {
+    UnindexObject(byTag_, before, o);
+    IndexObject(byTag_, o.tag_, o);
+}
+
+Scene::TypeList& Scene::ListOf(size_t slot, bool (*matches)(const Component&)) const {
+    if (slot >= byType_.size()) byType_.resize(slot + 1);
+    if (!byType_[slot]) {
+        // The first look-up of a type reads the scene once; from then on the list follows
+        // every component added and removed.
+        auto list = std::make_unique<TypeList>();
+        list->matches = matches;
+        for (const auto& o : objects_)
+            if (o)
+                for (const auto& c : o->components_)
+                    if (matches(*c)) list->entries.push_back({o->serial_, c->serial_, c.get()});
+        byType_[slot] = std::move(list);
+    }
+    return *byType_[slot];
+}
+
+void Scene::IndexComponent(Component& c) {
+    const GameObject& o = *c.gameObject_;
+    for (auto& list : byType_) {
+        if (!list || !list->matches(c)) continue;
+        auto& entries = list->entries;
+        ComponentEntry e{o.serial_, c.serial_, &c};
+        auto before = [](const ComponentEntry& a, const ComponentEntry& b) {
+            return a.object != b.object ? a.object < b.object : a.component < b.component;
+        };
+        if (entries.empty() || before(entries.back(), e)) entries.push_back(e);
+        else entries.insert(std::lower_bound(entries.begin(), entries.end(), e, before), e);
+    }
+}
+
+void Scene::UnindexComponent(Component& c) {
+    const GameObject& o = *c.gameObject_;
+    for (auto& list : byType_) {
+        if (!list || !list->matches(c)) continue;
+        auto& entries = list->entries;
+        ComponentEntry e{o.serial_, c.serial_, &c};
+        auto at = std::lower_bound(entries.begin(), entries.end(), e, [](const ComponentEntry& a, const ComponentEntry& b) {
+            return a.object != b.object ? a.object < b.object : a.component < b.component;
+        });
+        if (at == entries.end() || at->c != &c) continue;
+        at->c = nullptr;
+        ++list->holes;
+    }
 }
 
 size_t Scene::ObjectCount() const {
@@ -117,6 +215,7 @@ size_t Scene::ObjectCount() const {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void Scene::Register(Component& c) {
+    IndexComponent(c);
     if (c.IsTransform()) {
         c.awoken_ = true;
         return;
@@ -258,11 +357,14 @@ void Scene::FreeObject(GameObject& o) {
     for (Transform* c : t.children_) c->parent_ = nullptr;  // already freed children leave no trace
     t.children_.clear();
     for (auto& c : o.components_) ForgetHooks(*c);
+    UnindexObject(byName_, o.name_, o);
+    UnindexObject(byTag_, o.tag_, o);
     objects_[o.index_].reset();
     gaps_ = true;
 }
 
 void Scene::ForgetHooks(Component& c) {
+    UnindexComponent(c);
     for (int k = 0; k < kHookKinds; ++k)
         if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]] == &c) hooks_[k][c.hookIndex_[k]] = nullptr;
     if (c.queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
@@ -270,6 +372,17 @@ void Scene::ForgetHooks(Component& c) {
 
 void Scene::Compact() {
     if (!gaps_) return;
+    // (An emptied list is kept: the same names and tags come back.)
+    for (ObjectList* list : holed_) {
+        std::erase_if(list->entries, [](const ObjectEntry& e) { return !e.object; });
+        list->holes = 0;
+    }
+    holed_.clear();
+    for (auto& list : byType_)
+        if (list && list->holes > 0) {
+            std::erase_if(list->entries, [](const ComponentEntry& e) { return !e.c; });
+            list->holes = 0;
+        }
     std::erase(objects_, nullptr);
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
     for (int k = 0; k < kHookKinds; ++k) {

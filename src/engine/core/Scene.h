@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,25 +65,54 @@ public:
 
     void DontDestroyOnLoad(GameObject& root);
 
-    // Active objects only.
+    // Active objects only. The scene keeps its objects indexed by name, tag and component
+    // type as they come and go, so a look-up visits only the objects that match and a
+    // visit (the ForEach forms) allocates nothing.
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_)
-            if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
-                if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitType<T>(includeInactive, [&](T& t) {
+            found = &t;
+            return false;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_))
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        VisitType<T>(includeInactive, [&](T& t) {
+            out.push_back(&t);
+            return true;
+        });
         return out;
     }
+    // `f(GameObject&)` for each active object with that tag or name, in creation order;
+    // `f(T&)` for each component of type T. Objects made by `f` itself may be missed.
+    template <class F>
+    void ForEachWithTag(std::string_view tag, F&& f) const {
+        VisitObjects(byTag_, tag, false, [&](GameObject& o) {
+            f(o);
+            return true;
+        });
+    }
+    template <class F>
+    void ForEachNamed(std::string_view name, F&& f, bool includeInactive = false) const {
+        VisitObjects(byName_, name, includeInactive, [&](GameObject& o) {
+            f(o);
+            return true;
+        });
+    }
+    template <class T, class F>
+    void ForEachOfType(F&& f, bool includeInactive = false) const {
+        VisitType<T>(includeInactive, [&](T& t) {
+            f(t);
+            return true;
+        });
+    }
+    bool AnyWithTag(std::string_view tag) const { return FindWithTag(tag) != nullptr; }
     // Every live object, in creation order (destroyed ones leave gaps until the frame ends).
     template <class F>
     void ForEachObject(F&& f) const {
@@ -160,7 +190,73 @@ private:
     void Compact();
     void Unload(bool keepSurvivors);
 
+    // ---- indexes ----
+    // Entries keep their creation serials, so a list stays in creation order and an entry
+    // is found by binary search; a removed one leaves a hole until the frame ends.
+    struct ObjectEntry {
+        uint64_t serial;
+        GameObject* object;
+    };
+    struct ObjectList {
+        std::vector<ObjectEntry> entries;
+        size_t holes = 0;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, ObjectList, StringHash, std::equal_to<>>;
+    struct ComponentEntry {
+        uint64_t object, component;
+        Component* c;
+    };
+    struct TypeList {
+        bool (*matches)(const Component&);
+        std::vector<ComponentEntry> entries;
+        size_t holes = 0;
+    };
+
+    static void IndexObject(ObjectIndex& index, const std::string& key, GameObject& o);
+    void UnindexObject(ObjectIndex& index, const std::string& key, GameObject& o);
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    void IndexRenamed(GameObject& o, const std::string& before);
+    void IndexRetagged(GameObject& o, const std::string& before);
+    TypeList& ListOf(size_t slot, bool (*matches)(const Component&)) const;
+    static bool Visible(const GameObject& o, bool includeInactive) {
+        return !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_);
+    }
+
+    template <class F>
+    static void VisitObjects(const ObjectIndex& index, std::string_view key, bool includeInactive, F&& f) {
+        auto it = index.find(key);
+        if (it == index.end()) return;
+        const auto& entries = it->second.entries;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (GameObject* o = entries[i].object; o && Visible(*o, includeInactive))
+                if (!f(*o)) return;
+    }
+    template <class T>
+    static bool Matches(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = nextTypeSlot_++;
+        return slot;
+    }
+    template <class T, class F>
+    void VisitType(bool includeInactive, F&& f) const {
+        const TypeList& list = ListOf(TypeSlot<T>(), &Matches<T>);
+        for (size_t i = 0; i < list.entries.size(); ++i) {
+            Component* c = list.entries[i].c;
+            if (!c || c->pendingDestroy_ || !Visible(*c->gameObject_, includeInactive)) continue;
+            if (!f(*static_cast<T*>(c))) return;
+        }
+    }
+
     static inline Scene* active_ = nullptr;
+    static inline size_t nextTypeSlot_ = 0;
 
     Builder builder_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where freed
@@ -180,6 +276,10 @@ private:
     bool reloadRequested_ = false;
     bool gaps_ = false;
     int loadCount_ = 0;
+    uint64_t nextSerial_ = 0;
+    ObjectIndex byName_, byTag_;
+    std::vector<ObjectList*> holed_;  // lists with holes to close at the end of the frame
+    mutable std::vector<std::unique_ptr<TypeList>> byType_;  // by type slot; made at the first look-up
 };
 
 }  // namespace engine
