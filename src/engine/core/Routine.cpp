@@ -216,12 +216,12 @@ void RoutineScheduler::StopAll() {
 template <class Pred>
 void RoutineScheduler::Pass(WaitKind kind, Pred&& ready) {
     ++passDepth_;
-    const uint64_t barrier = waitSeq_;
+    const uint64_t barrier = ++waitSeq_;
     // Routines started during the pass are appended and take no step in it.
     const size_t count = list_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState* s = list_[i];
-        if (!s || s->running || s->ownerDying || s->waitSeq > barrier) continue;
+        if (!s || s->running || s->ownerDying || s->waitSeq >= barrier) continue;
         if ((kind == WaitKind::None || s->wait == kind) && ready(*s)) Resume(s);
     }
     --passDepth_;

@@ -171,7 +171,7 @@ struct RoutineState {
     bool ownerDying = false;  // its owner goes away at the end of this frame: no more steps
     bool stopRequested = false;
     uint32_t slot = 0;        // index in the scheduler's list
-    uint64_t waitSeq = 0;     // order in which waits began; a pass only takes earlier ones
+    uint64_t waitSeq = 0;     // the pass count when the wait began; a pass takes only earlier ones
     int64_t waitFrame = 0;    // frame in which the wait began
     double resumeAt = 0;      // Seconds
     RoutineScheduler* scheduler = nullptr;
@@ -234,7 +234,6 @@ public:
     void ResumeEndOfFrameWaits();
 
     size_t Count() const;
-    uint64_t NextWaitSeq() { return ++waitSeq_; }
     void StopAll();
 
 private:
@@ -247,6 +246,8 @@ private:
     void Pass(WaitKind kind, Pred&& ready);
 
     std::vector<RoutineState*> list_;  // null where a routine finished, until collected
+    // Counts the passes begun. A wait records it rather than drawing a number of its own,
+    // so routines resumed one after another do not queue on one counter in memory.
     uint64_t waitSeq_ = 0;
     int passDepth_ = 0;
     bool finishedSome_ = false;
@@ -260,7 +261,7 @@ inline void RoutineState::BeginWait(WaitKind kind) {
     wait = kind;
     if (kind == WaitKind::FixedStep) ++scheduler->fixedWaiters_;
     else if (kind == WaitKind::EndOfFrame) ++scheduler->endWaiters_;
-    waitSeq = scheduler->NextWaitSeq();
+    waitSeq = scheduler->waitSeq_;
     waitFrame = Time::frameCount();
 }
 
