@@ -100,28 +100,54 @@ engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
 
 void Leaderboard::InstantiateButtons(LeaderboardData& data, bool isNormal) {
     const Global::Player& p = *Global::Instance->player;
-    for (size_t i = 0; i < data.ListScore.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        engine::GameObject& entry = scene().Instantiate(buttonPrefab, data.Content.Get());
-        entry.transform().SetLocalPosition({0, -25.0f - 45.0f * static_cast<float>(i), 0});
-        auto* button = entry.GetComponent<LeaderboardButton>();
-        double score = engine::Invariant::ParseDouble(data.ListScore[i]).value_or(0);
-        std::string shownScore = Global::FormatNumber(score);
-        if (button) {
-            button->SetType(isNormal);
-            button->SetNickname(std::to_string(n) + "." + data.ListNickname[i]);
-            button->SetScore(shownScore);
-            button->SetImage(Rank(GetRankFromIndex(n)));
-        }
+    Built& built = BuiltFor(data);
+    StopRoutine(built.making);
+    std::erase_if(built.entries, [](const auto& e) { return !e || e->IsPendingDestroy(); });
+    const size_t count = data.ListScore.size();
+    for (size_t i = 0; i < count; ++i)
         if (data.ListObjectId[i] == p.objectId) {
-            if (auto* background = entry.GetComponent<engine::Image>()) background->SetColor(buttonColor);
+            const int n = static_cast<int>(i) + 1;
             data.SetButtonFromRank(Rank(GetRankFromIndex(n)));
             data.SetRank(Rank(GetRankFromIndex(n)));
             data.SetNickname(std::to_string(n), data.ListNickname[i]);
-            data.SetScore(shownScore);
+            data.SetScore(Global::FormatNumber(engine::Invariant::ParseDouble(data.ListScore[i]).value_or(0)));
         }
+    // The last build's entries take the new places; what is left of them goes.
+    for (size_t i = 0; i < built.entries.size(); ++i) {
+        if (i < count) FillEntry(*built.entries[i], data, i, isNormal);
+        else scene().Destroy(built.entries[i].Get());
     }
-    if (data.Content) data.Content->SetSize({230, 45.0f * static_cast<float>(data.ListScore.size()) + 5});
+    if (built.entries.size() > count) built.entries.resize(count);
+    if (data.Content) data.Content->SetSize({230, 45.0f * static_cast<float>(count) + 5});
+    if (built.entries.size() < count) built.making = StartRoutine(IE_MakeEntries(&data, isNormal));
+}
+
+engine::Routine Leaderboard::IE_MakeEntries(LeaderboardData* data, bool isNormal) {
+    Built& built = BuiltFor(*data);
+    for (;;) {
+        // An entry the player's own rebuild or a stale check removed is made again.
+        std::erase_if(built.entries, [](const auto& e) { return !e || e->IsPendingDestroy(); });
+        const size_t count = data->ListScore.size();
+        if (built.entries.size() >= count) co_return;
+        for (size_t made = 0; made < kEntriesPerFrame && built.entries.size() < count; ++made) {
+            engine::GameObject& entry = scene().Instantiate(buttonPrefab, data->Content.Get());
+            FillEntry(entry, *data, built.entries.size(), isNormal);
+            built.entries.emplace_back(&entry);
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void Leaderboard::FillEntry(engine::GameObject& entry, const LeaderboardData& data, size_t i, bool isNormal) {
+    const int n = static_cast<int>(i) + 1;
+    entry.transform().SetLocalPosition({0, -25.0f - 45.0f * static_cast<float>(i), 0});
+    auto* button = entry.GetComponent<LeaderboardButton>();
+    if (!button) return;
+    button->SetType(isNormal);
+    button->SetNickname(std::to_string(n) + "." + data.ListNickname[i]);
+    button->SetScore(Global::FormatNumber(engine::Invariant::ParseDouble(data.ListScore[i]).value_or(0)));
+    button->SetImage(Rank(GetRankFromIndex(n)));
+    button->SetHighlight(data.ListObjectId[i] == Global::Instance->player->objectId, buttonColor);
 }
 
 // ---- an entry ------------------------------------------------------------------------------
@@ -134,6 +160,16 @@ void LeaderboardButton::SetScore(const std::string& s) {
 }
 void LeaderboardButton::SetImage(const std::shared_ptr<engine::Sprite>& sprite) {
     if (image) image->SetSprite(sprite);
+}
+
+void LeaderboardButton::SetHighlight(bool own, engine::Color ownColor) {
+    auto* background = GetComponent<engine::Image>();
+    if (!background) return;
+    if (!colorKept_) {
+        color_ = background->color();
+        colorKept_ = true;
+    }
+    background->SetColor(own ? ownColor : color_);
 }
 
 void LeaderboardButton::SetType(bool normal) {

@@ -68,10 +68,22 @@ public:
     static void AddResultsToList(std::string_view result, LeaderboardData& data) {
         floemark::AddResultsToList(result, data);
     }
+    // Lays the board's entries out: the player's place at once, the entries of the last
+    // build reused, new ones made a few a frame from the top, those left over removed.
     void InstantiateButtons(LeaderboardData& data, bool isNormal);
+    // New entries made in one frame: a full board of a thousand takes a third of a second.
+    static constexpr size_t kEntriesPerFrame = 50;
 
 private:
+    struct Built {
+        std::vector<engine::Ref<engine::GameObject>> entries;
+        engine::RoutineHandle making;
+    };
     engine::Routine IE_SpawnLeaderboard(bool endless);
+    engine::Routine IE_MakeEntries(LeaderboardData* data, bool isNormal);
+    void FillEntry(engine::GameObject& entry, const LeaderboardData& data, size_t i, bool isNormal);
+    Built& BuiltFor(const LeaderboardData& data) { return &data == &LeaderboardEndless ? builtEndless_ : builtNormal_; }
+    Built builtNormal_, builtEndless_;
     std::shared_ptr<engine::Sprite> Rank(int icon) const;
 };
 
@@ -97,9 +109,13 @@ public:
     void SetImage(const std::shared_ptr<engine::Sprite>& sprite);
     // Sets the kind and records the player's current value for it.
     void SetType(bool normal);
+    // The background's colour, or the player's own colour on the player's entry.
+    void SetHighlight(bool own, engine::Color ownColor);
 
 private:
     bool recorded_ = false;
+    bool colorKept_ = false;
+    engine::Color color_;
 };
 
 // "No internet connection" on the boards: stays visible only without network.

@@ -192,7 +192,10 @@ TEST_F(Boards, AThousandEntriesScrollByDragAndOnlyTheVisibleOnesAreOn) {
     board->windowNormal->WindowChangeState();
     w.Step(60);
     Fill(data, answer);
-    w.Step();
+    // Made a few at a time from the top, so no frame makes thousands of objects.
+    EXPECT_LE(Entries(data).size(), 60u);
+    EXPECT_EQ(Entries(data).front()->text_nickname->text(), "1.P0");
+    w.Step(30);
     auto entries = Entries(data);
     ASSERT_EQ(entries.size(), 1000u);
     EXPECT_EQ(entries[999]->text_nickname->text(), "1000.P999");
@@ -227,6 +230,32 @@ TEST_F(Boards, AThousandEntriesScrollByDragAndOnlyTheVisibleOnesAreOn) {
     EXPECT_NEAR(scroll->scrollPosition(), scroll->maxScrollPosition(), 1);
     EXPECT_TRUE(entries[999]->gameObject().activeSelf());
     EXPECT_FALSE(entries[0]->gameObject().activeSelf());
+}
+
+TEST_F(Boards, ARebuildLeavesOnlyTheNewEntriesAndShowsThePlayersNewPlace) {
+    Leaderboard::LeaderboardData& data = board->LeaderboardNormal;
+    WindowsSystem& window = *board->windowNormal;
+    window.WindowChangeState();
+    w.Step(60);
+    Fill(data, Players(44));
+    w.Step(60);  // most of the list lies out of view, switched off
+    window.WindowChangeState();
+    w.Step(60);
+    // A mission later the board is shown and built again: the player is now third.
+    w.player().level = 13;
+    w.player().objectId = "id2";
+    window.WindowChangeState();
+    w.Step(60);
+    Fill(data, Players(44));
+    w.Step(60);
+    auto entries = Entries(data);
+    ASSERT_EQ(entries.size(), 44u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->text_nickname->text(), std::to_string(i + 1) + ".P" + std::to_string(i)) << i;
+        EXPECT_FLOAT_EQ(entries[i]->transform().localPosition().y, -25.0f - 45.0f * static_cast<float>(i)) << i;
+        EXPECT_EQ(entries[i]->GetComponent<engine::Image>()->color() == board->buttonColor, i == 2) << i;
+    }
+    EXPECT_EQ(data.TextNickname->text(), "3. P2");
 }
 
 TEST_F(Boards, AWindowOverTheListKeepsItsDrags) {
