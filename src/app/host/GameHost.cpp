@@ -80,7 +80,18 @@ GameHost::GameHost(HostOptions options)
     if (options_.loadScene) scene_.Load();
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    if (options_.frameStatsPath.empty()) return;
+    if (auto why = frameStats_.Write(options_.frameStatsPath)) engine::Console::Warn("frame stats: " + *why);
+}
+
+void GameHost::Frame(double dt) {
+    if (options_.frameStatsPath.empty()) return engine_.RunFrame(dt);
+    frameStats_.BeginFrame();
+    engine_.RunFrame(dt);
+    if (renderer_) frameStats_.EndFrame(renderer_->presentBegan(), renderer_->presented());
+    else frameStats_.EndFrame();
+}
 
 void GameHost::HandleEvent(const SDL_Event& e) {
     if (sdlInput_) sdlInput_->HandleEvent(e);

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/host/FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
@@ -39,6 +40,7 @@ struct HostOptions {
     std::string profilePath;  // a record text to restore as the device's profile
     bool bot = false;
     bool loadScene = true;  // false only to list commands for --help
+    std::string frameStatsPath;  // --frame-stats: every frame's times, written at exit
     // Builds the scene instead of the game's own (the drawing demo).
     std::function<void(engine::Scene&)> buildScene;
 
@@ -72,7 +74,9 @@ public:
     void HandleEvent(const SDL_Event& e);
 
     // Runs one frame of `dt` seconds.
-    void Frame(double dt) { engine_.RunFrame(dt); }
+    void Frame(double dt);
+    // The frame-time probe; it records only when asked for with frameStatsPath.
+    FrameStats& frameStats() { return frameStats_; }
 
     // The headless driver's view of the game: named conditions for `wait`, and the
     // fields that `state` prints. Subsystems add theirs when they are set up.
@@ -97,6 +101,7 @@ private:
     engine::Scene scene_;
     engine::Engine engine_;
     engine::PhysicsModule physics_;
+    FrameStats frameStats_;
 };
 
 }  // namespace floemark

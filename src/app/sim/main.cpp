@@ -37,6 +37,8 @@ const char* kUsage =
     "  --missions N       runs the autopilot starts (default 10)\n"
     "  --bot-trace        name every screen the autopilot reaches on standard error\n"
     "  --frames N         run N frames before reading the script\n"
+    "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
+    "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
     "  --demo             run the drawing demo instead of the game\n"
     "  --version          print the game's version\n"
     "  --help             show this text\n"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir") { if (!value(options.dataDir)) return BadOption("--data-dir needs a folder"); }
         else if (a == "--config") { if (!value(options.configPath)) return BadOption("--config needs a file"); }
         else if (a == "--profile") { if (!value(options.profilePath)) return BadOption("--profile needs a file"); }
+        else if (a == "--frame-stats") { if (!value(options.frameStatsPath)) return BadOption("--frame-stats needs a file"); }
         else if (a == "--seed") {
             auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
             if (!n) return BadOption("--seed needs a whole number");

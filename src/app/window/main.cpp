@@ -36,6 +36,8 @@ const char* kUsage =
     "                     else ~/.local/share/floemark; made for you alone)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
+    "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
+    "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
     "  --demo             show the drawing demo instead of the game\n"
     "  --version          print the game's version\n"
     "  --help             show this text\n";
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
-        } else if ((a == "--data-dir" || a == "--config" || a == "--screen") && i + 1 < argc) {
+        } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
+            else if (a == "--frame-stats") options.frameStatsPath = v;
             else if (a == "--config") options.configPath = v;
             else if (!options.SetScreenSize(v)) {
                 std::cerr << "floemark: --screen needs WIDTHxHEIGHT, each from 64 to 8192 (see --help)\n";

@@ -131,8 +131,10 @@ void RenderModule::Render(Scene& scene) {
     }
     UiFrame::Build(scene).Draw(*painter_);
 
+    presentBegan_ = Clock::now();
     if (window_) SDL_RenderPresent(r);
     else SDL_RenderFlush(r);
+    presented_ = Clock::now();
     painter_.reset();
     current_ = outer;
 }

@@ -9,6 +9,7 @@
 // when asked (Render) unless told to draw every frame. Either tells Input the screen size.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,12 @@ public:
     // A texture the module keeps for pictures made on the CPU (the palette pass).
     Texture& ScratchTexture();
 
+    // When the last frame's picture was handed over (to the window, or flushed when
+    // headless) and when that hand-over returned, for the frame-time probe.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point presentBegan() const { return presentBegan_; }
+    Clock::time_point presented() const { return presented_; }
+
 private:
     RenderModule() = default;
     void FollowOutputSize();
@@ -74,6 +81,7 @@ private:
     int width_ = 1, height_ = 1;
     std::optional<Painter> painter_;
     std::shared_ptr<Texture> scratch_;
+    Clock::time_point presentBegan_{}, presented_{};
 
     struct SortKey {
         int layer, order;
