@@ -74,6 +74,7 @@ void BuildSound(SceneParts& parts) {
     soundtrack.SoundtrackClips.assign(Soundtrack::kTracks, nullptr);
     if (engine::Application::isHeadless()) soundtrack.trackLoader = [](int i) { return Soundtrack::Silent(i); };
     else soundtrack.trackLoader = [](int i) { return Soundtrack::Get().Track(i); };
+    soundtrack.loadInBackground = !engine::Application::isHeadless();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -36,6 +37,7 @@ const char* kUsage =
     "                     else ~/.local/share/floemark; made for you alone)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
+    "  --frames N         quit after N frames (start-up timings; 0 runs until closed)\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
     "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
     "  --demo             show the drawing demo instead of the game\n"
@@ -62,6 +64,7 @@ void SetWindowIcon(SDL_Window* window) {
 
 int main(int argc, char** argv) {
     floemark::HostOptions options;
+    long quitAfter = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -72,9 +75,19 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
-        } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats") && i + 1 < argc) {
+        } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats" || a == "--frames") &&
+                   i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
+            else if (a == "--frames") {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end || n < 0 || n > 1000000000) {
+                    std::cerr << "floemark: --frames needs a whole number, 0 or more (see --help)\n";
+                    return 2;
+                }
+                quitAfter = n;
+            }
             else if (a == "--frame-stats") options.frameStatsPath = v;
             else if (a == "--config") options.configPath = v;
             else if (!options.SetScreenSize(v)) {
@@ -136,6 +149,7 @@ int main(int argc, char** argv) {
             // The frame draws itself through the renderer module.
             double dt = clock.Next();
             if (dt > 0) host.Frame(dt);
+            if (quitAfter > 0 && engine::Time::frameCount() >= quitAfter) running = false;
             // Hold the frame rate the game asked for when vsync does not.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());

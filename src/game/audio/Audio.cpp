@@ -45,14 +45,21 @@ void AudioSoundtrack::Awake() {
     if (!transform().parent()) scene().DontDestroyOnLoad(gameObject());
 }
 
+namespace {
+// One worker makes the tracks, in the order they are asked for.
+engine::WorkerPool& TrackMaker() {
+    static engine::WorkerPool pool(1);
+    return pool;
+}
+}  // namespace
+
 void AudioSoundtrack::Start() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
     StartRoutine(Playlist());
     if (trackLoader) {
-        // The other tracks are made on a worker while the first plays.
-        static engine::WorkerPool renderer(1);
+        // The other tracks are made on the worker after the first.
         for (int i = 0; i < static_cast<int>(SoundtrackClips.size()); ++i)
-            if (!SoundtrackClips[static_cast<size_t>(i)]) renderer.Post([load = trackLoader, i] { load(i); });
+            if (!SoundtrackClips[static_cast<size_t>(i)]) TrackMaker().Post([load = trackLoader, i] { load(i); });
     }
 }
 
@@ -84,6 +91,11 @@ engine::Routine AudioSoundtrack::Playlist() {
     // The very first run, before the intro has passed, opens with its own track.
     if (!engine::Platform::store().HasKey(Global::kIntroKey) && count > 3) t = 3;
     for (;;) {
+        if (loadInBackground && trackLoader && !SoundtrackClips[static_cast<size_t>(t)]) {
+            engine::AudioClipRef made = co_await TrackMaker().Run([load = trackLoader, t] { return load(t); });
+            if (!audioSource) co_return;
+            SoundtrackClips[static_cast<size_t>(t)] = made;
+        }
         audioSource->clip = TrackClip(t);
         audioSource->Play();
         float length = audioSource->clip ? audioSource->clip->length() : 0.0f;

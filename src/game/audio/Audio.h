@@ -76,6 +76,9 @@ public:
     std::vector<engine::AudioClipRef> SoundtrackClips;  // index 3 is the first-run track
     // Makes a track whose clip is still missing; safe to call from a worker.
     std::function<engine::AudioClipRef(int)> trackLoader;
+    // Tracks are made on a worker, the first one too: the game does not wait for its
+    // music. Off where making a track is cheap and runs must repeat frame for frame.
+    bool loadInBackground = false;
     engine::Ref<engine::AudioSource> audioSource;
     static inline AudioSoundtrack* Instance = nullptr;
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
+#include <thread>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
@@ -44,6 +48,35 @@ TEST_F(SoundtrackFixture, TheFirstRunOpensWithTrackThree) {
     // The next track follows when this one's length has passed, and it is another one.
     w.Step(60);
     EXPECT_NE(source->clip, music->SoundtrackClips[3]);
+}
+
+TEST_F(SoundtrackFixture, TheFirstTrackIsMadeOnAWorkerAndPlaysOnceItIsThere) {
+    engine::Platform::store().DeleteKey(Global::kIntroKey);
+    Build();
+    const engine::AudioClipRef made = music->SoundtrackClips[3];
+    music->SoundtrackClips.assign(5, nullptr);
+    music->loadInBackground = true;
+    // Shared with the worker, which makes the other tracks after this test is over.
+    struct Seen {
+        std::mutex mu;
+        std::map<int, std::thread::id> madeOn;
+    };
+    auto seen = std::make_shared<Seen>();
+    music->trackLoader = [seen, made](int t) {
+        std::lock_guard lock(seen->mu);
+        seen->madeOn[t] = std::this_thread::get_id();
+        return made;
+    };
+    w.Step();
+    // The worker finishes in its own time; the frames go on meanwhile.
+    for (int i = 0; i < 100000 && source->clip != made; ++i) {
+        std::this_thread::yield();
+        w.Step();
+    }
+    EXPECT_EQ(source->clip, made);
+    std::lock_guard lock(seen->mu);
+    ASSERT_TRUE(seen->madeOn.count(3));
+    EXPECT_NE(seen->madeOn[3], std::this_thread::get_id());
 }
 
 TEST_F(SoundtrackFixture, ASecondCopyRemovesItselfAndTheMusicPlaysOn) {
