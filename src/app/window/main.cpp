@@ -37,7 +37,8 @@ const char* kUsage =
     "                     else ~/.local/share/floemark; made for you alone)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
-    "  --frames N         quit after N frames (start-up timings; 0 runs until closed)\n"
+    "  --frames N         quit after N frames, saying \"first frame\" on standard output\n"
+    "                     once the first is shown (start-up timings; 0: until closed)\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
     "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
     "  --demo             show the drawing demo instead of the game\n"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
             // The frame draws itself through the renderer module.
             double dt = clock.Next();
             if (dt > 0) host.Frame(dt);
+            if (quitAfter > 0 && dt > 0 && engine::Time::frameCount() == 1) std::cout << "first frame" << std::endl;
             if (quitAfter > 0 && engine::Time::frameCount() >= quitAfter) running = false;
             // Hold the frame rate the game asked for when vsync does not.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
