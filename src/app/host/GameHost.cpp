@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/host/GameStateView.h"
+#include "assets/GameArt.h"
+#include "assets/GameSound.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
@@ -45,8 +47,20 @@ bool HostOptions::SetScreenSize(std::string_view size) {
     return true;
 }
 
+GameHost::AssetWarmUp::AssetWarmUp(bool start) {
+    if (!start) return;
+    // Both are plain pictures and samples, made by code alone: safe off the main thread.
+    threads_.emplace_back([] { GameArt::Get(); });
+    threads_.emplace_back([] { GameSound::Get(); });
+}
+
+GameHost::AssetWarmUp::~AssetWarmUp() {
+    for (auto& t : threads_) t.join();
+}
+
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)),
+      warmUp_(options_.loadScene && !options_.buildScene),
       platform_(PlatformOptionsOf(options_), options_.loadScene),
       scene_(options_.buildScene ? options_.buildScene : BuildGameScene),
       engine_(scene_) {

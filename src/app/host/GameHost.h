@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,20 @@ public:
 
 private:
     HostOptions options_;
+    // The game's art and sound are made on two threads from the first moment, while the
+    // platform, the sound device and the window start; the scene's build then finds them
+    // made (or waits for what is not yet). Joined before anything else goes.
+    class AssetWarmUp {
+    public:
+        explicit AssetWarmUp(bool start);
+        ~AssetWarmUp();
+        AssetWarmUp(const AssetWarmUp&) = delete;
+        AssetWarmUp& operator=(const AssetWarmUp&) = delete;
+
+    private:
+        std::vector<std::thread> threads_;
+    };
+    AssetWarmUp warmUp_;
     // Before the scene: the services outlive every component that uses them.
     engine::PlatformScope platform_;
     // Declared before the scene so they outlive it: the scene's sound sources stop their
