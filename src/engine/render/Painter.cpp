@@ -63,11 +63,10 @@ void Painter::DrawQuad(const Texture& texture, const Rect& source, const Affine2
 }
 
 namespace {
-struct Sampler {
-    Affine2 pixelsToUnit;
-    const Texture* texture;
-    Rect source;
-};
+// Picture pixels of the sprite per mask pixel, at most: a fine mask over a coarse sprite
+// is followed at the mask's own grain.
+constexpr int kMaxMaskedScale = 8;
+constexpr int kMaxMaskedPixels = 2048 * 2048;
 }  // namespace
 
 void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint, bool flipX,
@@ -77,66 +76,63 @@ void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const A
         return;
     }
     if (tint.a <= 0 || source.width <= 0 || source.height <= 0 || texture.picture().empty()) return;
-    Affine2 toPixels = view_.WorldToPixels() * unitToWorld;
-    if (std::fabs(toPixels.Determinant()) < 1e-8f) return;
+    if (std::fabs(unitToWorld.Determinant()) < 1e-12f) return;
 
-    // The bounding box of the quad on the target.
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}}) {
-        Vector2 p = toPixels.Apply(corner);
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    int bx0 = std::max(0, static_cast<int>(std::floor(x0))), by0 = std::max(0, static_cast<int>(std::floor(y0)));
-    int bx1 = std::min(view_.width, static_cast<int>(std::ceil(x1))), by1 = std::min(view_.height, static_cast<int>(std::ceil(y1)));
-    if (bx1 <= bx0 || by1 <= by0) return;
-    int bw = bx1 - bx0, bh = by1 - by0;
-
-    Affine2 inv = toPixels.Inverse();
-    std::vector<Sampler> maskSamplers;
+    // Where each mask lies over the sprite's unit square (flips are the renderer's).
+    RenderDevice::MaskedKey key{&texture, texture.version(), source, visibleInside, 0, 0, {}};
     for (const auto& m : masks) {
-        Affine2 mp = view_.WorldToPixels() * m.unitToWorld;
-        if (std::fabs(mp.Determinant()) < 1e-8f) continue;
-        maskSamplers.push_back({mp.Inverse(), m.texture, m.source});
-    }
-    std::vector<float> cutoffs;
-    for (const auto& m : masks) cutoffs.push_back(m.alphaCutoff);
-
-    const Picture& pic = texture.picture();
-    float tr = mathf::Clamp01(tint.r), tg = mathf::Clamp01(tint.g), tb = mathf::Clamp01(tint.b), ta = mathf::Clamp01(tint.a);
-    std::vector<uint32_t> out(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
-    for (int py = by0; py < by1; ++py) {
-        for (int px = bx0; px < bx1; ++px) {
-            Vector2 p{px + 0.5f, py + 0.5f};
-            Vector2 uv = inv.Apply(p);
-            if (uv.x < 0 || uv.y < 0 || uv.x >= 1 || uv.y >= 1) continue;
-            bool inside = false;
-            for (size_t i = 0; i < maskSamplers.size() && !inside; ++i) {
-                const auto& m = maskSamplers[i];
-                Vector2 muv = m.pixelsToUnit.Apply(p);
-                if (muv.x < 0 || muv.y < 0 || muv.x >= 1 || muv.y >= 1) continue;
-                if (!m.texture) {
-                    inside = true;
-                    continue;
-                }
-                int mx = static_cast<int>(m.source.x + muv.x * m.source.width);
-                int my = static_cast<int>(m.source.y + muv.y * m.source.height);
-                inside = m.texture->picture().GetPixel(mx, my).a / 255.0f > cutoffs[i];
-            }
-            if (inside != visibleInside) continue;
-            float u = flipX ? 1 - uv.x : uv.x, v = flipY ? 1 - uv.y : uv.y;
-            Pixel s = pic.GetPixel(static_cast<int>(source.x + u * source.width), static_cast<int>(source.y + v * source.height));
-            uint32_t a = ColorByte(s.a / 255.0f * ta);
-            if (a == 0) continue;
-            uint32_t r = ColorByte(s.r / 255.0f * tr), g = ColorByte(s.g / 255.0f * tg), b = ColorByte(s.b / 255.0f * tb);
-            out[static_cast<size_t>(py - by0) * static_cast<size_t>(bw) + static_cast<size_t>(px - bx0)] =
-                (a << 24) | (r << 16) | (g << 8) | b;
+        if (std::fabs(m.unitToWorld.Determinant()) < 1e-12f) continue;
+        Affine2 spriteToMask = m.unitToWorld.Inverse() * unitToWorld;
+        if (flipX || flipY) {
+            // The picture's own square, before the flip the renderer applies.
+            Affine2 flip{flipX ? -1.0f : 1.0f, 0, 0, flipY ? -1.0f : 1.0f, flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
+            spriteToMask = spriteToMask * flip;
         }
+        key.masks.push_back({m.texture, m.texture ? m.texture->version() : 0, m.source, m.alphaCutoff, spriteToMask});
     }
-    SDL_Texture* scratch = device_.Scratch(view_.width, view_.height);
-    if (!scratch) return;
-    SDL_Rect box{bx0, by0, bw, bh};
-    SDL_UpdateTexture(scratch, &box, out.data(), bw * 4);
-    SDL_RenderCopy(device_.sdl(), scratch, &box, &box);
+    // As fine as the sprite's picture, as the screen shows it, and as its finest mask.
+    const int sw = std::max(1, static_cast<int>(std::lround(source.width)));
+    const int sh = std::max(1, static_cast<int>(std::lround(source.height)));
+    const Affine2 toPixels = view_.WorldToPixels() * unitToWorld;
+    int w = std::max(sw, static_cast<int>(std::ceil(std::hypot(toPixels.a, toPixels.b) - 1e-3f)));
+    int h = std::max(sh, static_cast<int>(std::ceil(std::hypot(toPixels.c, toPixels.d) - 1e-3f)));
+    for (const auto& part : key.masks) {
+        if (!part.texture) continue;
+        const Affine2& r = part.spriteToMask;
+        w = std::max(w, std::min(sw * kMaxMaskedScale, static_cast<int>(std::ceil(std::hypot(r.a, r.b) * part.source.width - 1e-3f))));
+        h = std::max(h, std::min(sh * kMaxMaskedScale, static_cast<int>(std::ceil(std::hypot(r.c, r.d) * part.source.height - 1e-3f))));
+    }
+    while (static_cast<long>(w) * h > kMaxMaskedPixels) w = std::max(1, w / 2), h = std::max(1, h / 2);
+    key.width = w;
+    key.height = h;
+    std::shared_ptr<Texture> cut = device_.FindMasked(key);
+    if (!cut) {
+        const Picture& pic = texture.picture();
+        Picture out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Vector2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+                bool inside = false;
+                for (size_t i = 0; i < key.masks.size() && !inside; ++i) {
+                    const auto& m = key.masks[i];
+                    const Vector2 muv = m.spriteToMask.Apply(uv);
+                    if (muv.x < 0 || muv.y < 0 || muv.x >= 1 || muv.y >= 1) continue;
+                    if (!m.texture) {
+                        inside = true;
+                        continue;
+                    }
+                    const auto* mask = static_cast<const Texture*>(m.texture);
+                    const int mx = static_cast<int>(m.source.x + muv.x * m.source.width);
+                    const int my = static_cast<int>(m.source.y + muv.y * m.source.height);
+                    inside = mask->picture().GetPixel(mx, my).a / 255.0f > m.alphaCutoff;
+                }
+                if (inside != visibleInside) continue;
+                out.SetPixel(x, y, pic.GetPixel(static_cast<int>(source.x + uv.x * source.width), static_cast<int>(source.y + uv.y * source.height)));
+            }
+        cut = Texture::FromPicture(std::move(out));
+        device_.KeepMasked(std::move(key), cut);
+    }
+    DrawQuad(*cut, Rect{0, 0, static_cast<float>(cut->width()), static_cast<float>(cut->height())}, unitToWorld, tint, flipX, flipY);
 }
 
 void Painter::DrawTriangles(const std::vector<Vector2>& points, const std::vector<Color>& colors, const std::vector<int>& indices) {

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <unordered_map>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -40,6 +43,49 @@ SDL_Texture* RenderDevice::Scratch(int w, int h) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     scratch_[key] = t;
     return t;
+}
+
+namespace {
+// The sprite and its mask move together from frame to frame; their placement one over the
+// other is recomputed each time and may differ in its last bits.
+constexpr float kPlacementSlack = 1e-4f;
+bool Near(float a, float b) { return std::fabs(a - b) <= kPlacementSlack; }
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+}  // namespace
+
+bool RenderDevice::MaskedKey::Matches(const MaskedKey& o) const {
+    if (texture != o.texture || version != o.version || !Same(source, o.source) || visibleInside != o.visibleInside ||
+        width != o.width || height != o.height ||
+        masks.size() != o.masks.size())
+        return false;
+    for (size_t i = 0; i < masks.size(); ++i) {
+        const Part &p = masks[i], &q = o.masks[i];
+        if (p.texture != q.texture || p.version != q.version || !Same(p.source, q.source) || p.alphaCutoff != q.alphaCutoff)
+            return false;
+        const Affine2 &m = p.spriteToMask, &n = q.spriteToMask;
+        if (!Near(m.a, n.a) || !Near(m.b, n.b) || !Near(m.c, n.c) || !Near(m.d, n.d) || !Near(m.tx, n.tx) || !Near(m.ty, n.ty))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture> RenderDevice::FindMasked(const MaskedKey& key) {
+    for (Masked& m : masked_)
+        if (m.key.Matches(key)) {
+            m.lastUse = frame_;
+            return m.picture;
+        }
+    return nullptr;
+}
+
+void RenderDevice::KeepMasked(MaskedKey key, std::shared_ptr<Texture> picture) {
+    ++maskedMade_;
+    masked_.push_back({std::move(key), std::move(picture), frame_});
+}
+
+void RenderDevice::BeginFrame() {
+    ++frame_;
+    std::erase_if(masked_, [this](const Masked& m) { return frame_ - m.lastUse > 60; });
 }
 
 }  // namespace engine

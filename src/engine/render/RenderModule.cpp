@@ -103,6 +103,7 @@ void RenderModule::Render(Scene& scene) {
     Camera* cam = Camera::main();
     if (cam && &cam->scene() != &scene) cam = nullptr;
     View screen = cam ? cam->ViewFor(width_, height_) : Camera::DefaultView(width_, height_);
+    device_->BeginFrame();
     painter_.emplace(*device_, screen);
 
     if (cam) {

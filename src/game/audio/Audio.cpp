@@ -63,6 +63,10 @@ void AudioSoundtrack::Start() {
     }
 }
 
+engine::Task<engine::AudioClipRef> AudioSoundtrack::MakeTrack(int t) {
+    return TrackMaker().Run([load = trackLoader, t] { return load(t); });
+}
+
 engine::AudioClipRef AudioSoundtrack::TrackClip(int t) {
     auto& clip = SoundtrackClips[static_cast<size_t>(t)];
     if (!clip && trackLoader) clip = trackLoader(t);
@@ -92,7 +96,9 @@ engine::Routine AudioSoundtrack::Playlist() {
     if (!engine::Platform::store().HasKey(Global::kIntroKey) && count > 3) t = 3;
     for (;;) {
         if (loadInBackground && trackLoader && !SoundtrackClips[static_cast<size_t>(t)]) {
-            engine::AudioClipRef made = co_await TrackMaker().Run([load = trackLoader, t] { return load(t); });
+            // Asked for outside the co_await: GCC 12 destroys a lambda made inside one twice.
+            engine::Task<engine::AudioClipRef> making = MakeTrack(t);
+            engine::AudioClipRef made = co_await making;
             if (!audioSource) co_return;
             SoundtrackClips[static_cast<size_t>(t)] = made;
         }

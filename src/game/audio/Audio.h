@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Task.h"
 #include "engine/core/Ref.h"
 
 namespace floemark {
@@ -97,6 +98,7 @@ public:
 private:
     engine::Routine Playlist();
     engine::AudioClipRef TrackClip(int t);
+    engine::Task<engine::AudioClipRef> MakeTrack(int t);
     bool duplicate_ = false;
 };
 

@@ -224,6 +224,27 @@ TEST(SpriteDrawing, MaskedSpritesKeepTheirTintAndTheDrawingOrder) {
     EXPECT_TRUE(Near(shot.GetPixel(56, 91), kRed)) << "outside the mask the red below shows";
 }
 
+TEST(SpriteDrawing, AMaskedSpriteIsCutOnceWhileItAndItsMaskMoveTogether) {
+    DrawTestWorld w;
+    w.AddCamera();
+    auto& masked = AddSquare(w.scene, kRed, "Masked");
+    masked.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    auto& m = w.scene.CreateObject("Mask", &masked.transform());
+    m.AddComponent<SpriteMask>(Sprite::FromPicture(Solid(10, 10, kWhite), {0.5f, 0.5f}, 20));
+    RenderDevice& device = w.renderer->device();
+    const uint64_t before = device.maskedPicturesMade();
+    for (int i = 0; i < 5; ++i) {
+        // Moving by a few pixels a frame, the centre stays inside the mask.
+        masked.transform().SetPosition({0.013f * static_cast<float>(i), 0.02f * static_cast<float>(i), 0});
+        EXPECT_TRUE(Near(w.Shot().GetPixel(45, 80), kRed)) << i;
+    }
+    EXPECT_EQ(device.maskedPicturesMade() - before, 1u) << "cut once, then drawn by the renderer";
+    m.transform().SetLocalPosition({0.2f, 0, 0});
+    w.Shot();
+    w.Shot();
+    EXPECT_EQ(device.maskedPicturesMade() - before, 2u) << "cut again where the mask moved over it";
+}
+
 TEST(SpriteDrawing, LineRunsBetweenItsTwoPointsWithItsWidth) {
     DrawTestWorld w;
     w.AddCamera();
