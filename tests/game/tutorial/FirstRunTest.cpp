@@ -141,6 +141,23 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     }
 }
 
+TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
+    struct Case {
+        const char* code;
+        const char* greeting;  // after the name
+    };
+    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
+        SCOPED_TRACE(c.code);
+        FirstRunPlayer p;
+        ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) + "\ntap LanguageConfirm\nwait policy 10\n" +
+                         std::string(FirstRunPlayer::kToName) + FirstRunPlayer::GiveName("Zo\u00e9") +
+                         "wait says:tutorial0_welcome2 20\n"),
+                  "");
+        const std::string& said = p.manager().tutorialAstronautText->s;
+        EXPECT_EQ(said, Language::Text("tutorial0_welcome2") + c.greeting);
+    }
+}
+
 // ---- the lesson's targets -------------------------------------------------------------------
 
 struct Targets : ::testing::Test {
