@@ -57,7 +57,7 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     engine::Image& frame = Ui::CreateImage(at, "FuelFrame", {18, 54}, Color::White(), kit::SpriteOf(ui.fuelGaugeFrame));
     frame.SetType(engine::ImageType::Sliced);
     frame.SetRaycastTarget(false);
-    Place(frame, {0, 1}, {16, -64});
+    Place(frame, {0, 1}, {13, -64});
     // The bar shrinks toward its bottom end as the tank empties.
     engine::Image& bar = Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, Color::White(), kit::SpriteOf(ui.fuelGaugeBar));
     bar.SetType(engine::ImageType::Sliced);
@@ -66,7 +66,7 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     Place(drop, {0, 1}, {37, -50});
     engine::Text& left = kit::MakeText(at, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
     left.SetText("100%");
-    Place(left, {0, 1}, {47, -70});
+    Place(left, {0, 1}, {47, -50});  // beside the drop, above the requirements
     m.fuelBar = &bar.gameObject();
     m.fuelGauge = &gauge;
     m.fuelTextLeft = &left;
@@ -74,11 +74,11 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
 }
 
 void BuildRequirements(Manager& m, engine::Transform& root) {
-    // A row the flight centres: the first icon's height is the row's. Below the fuel
-    // gauge, so four of them leave its drop and count clear.
+    // A row the flight centres: the first icon's height is the row's. Under the
+    // distance, over the information panel of the take-off, beside the fuel gauge.
     engine::GameObject& row = Ui::CreateObject(root, "GameRequirements");
     Ui::Rect(row).SetSizeDelta({240, 20});
-    Place(Ui::Rect(row), {0.5f, 1}, {0, -104});
+    Place(Ui::Rect(row), {0.5f, 1}, {0, -71});
     m.gameReqImages.clear();
     static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
     for (int j = 0; j < 4; ++j) {
