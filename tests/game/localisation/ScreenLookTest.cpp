@@ -28,6 +28,7 @@
 #include "engine/ui/UiFrame.h"
 #include "engine/platform/TempDir.h"
 #include "game/flow/Manager.h"
+#include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "app/sim/ScreenCommands.h"
 #include "game/tutorial/Tutorial.h"
@@ -257,6 +258,9 @@ protected:
         steps.push_back({"tap WindowBeforeStartButton\nseconds 0.5\n", "the flight screen at take-off"});
         steps.push_back({"wait flight 30\nseconds 1.5\n", "the flight screen as its readout changes"});
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
+        steps.push_back({"frames 1\n", "the flight screen with the endless caption", [&] {
+                             m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless"));
+                         }});
         for (const Step& s : steps) {
             if (s.before) s.before();
             ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;

@@ -29,7 +29,10 @@ struct Menu {
     }
     ~Menu() { engine::Application::ResetQuit(); }
     std::string Windows() { return player->host().State()["windows"].dump(); }
-    bool Shows(const char* name) { return player->Named(name)->activeInHierarchy(); }
+    bool Shows(const char* name) {
+        engine::GameObject* o = player->Named(name);
+        return o && o->activeInHierarchy();
+    }
 
     platform_test::TempDir dir;
     std::unique_ptr<FirstRunPlayer> player;
@@ -65,7 +68,7 @@ TEST(SettingsScreens, TheAboutWindowSpeaksThePlayersLanguageAndGivesTheAddressOn
         EXPECT_EQ(made->text().rfind("Entwickelt mit SDL2", 0), 0u) << made->text();
         EXPECT_EQ(m.Shows("CreditsTranslate"), !c.address.empty()) << "the sentence about the address below";
         EXPECT_EQ(m.Shows("CreditsContact"), !c.address.empty());
-        if (!c.address.empty()) {
+        if (!c.address.empty() && m.Shows("CreditsContact")) {
             EXPECT_EQ(m.player->Named("CreditsContact")->GetComponent<engine::Text>()->text(), c.address);
         }
     }
