@@ -66,7 +66,7 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     Place(drop, {0, 1}, {37, -50});
     engine::Text& left = kit::MakeText(at, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
     left.SetText("100%");
-    Place(left, {0, 1}, {47, -50});  // beside the drop, above the requirements
+    Place(left, {0, 1}, {67, -50});  // from just right of the drop, above the requirements
     m.fuelBar = &bar.gameObject();
     m.fuelGauge = &gauge;
     m.fuelTextLeft = &left;

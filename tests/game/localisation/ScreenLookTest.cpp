@@ -8,7 +8,7 @@
 //   laid over a screen hides its words whole, which is fine);
 // - words shown together do not run into each other;
 // - a hint's pointer aims at something nothing covers, and its picture shows whole;
-// - the flight's gauge and requirement icons do not lie on each other.
+// - the flight's gauge and requirement icons, and their numbers, do not lie on each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,8 +167,9 @@ public:
         for (const Drawn& d : drawn_) {
             const engine::Transform* parent = d.graphic->transform().parent();
             const std::string& name = d.graphic->gameObject().name();
-            if (d.image && (name == "FuelIcon" || name == "FuelFrame" ||
-                            (name == "Icon" && parent && parent->parent() && parent->parent()->gameObject().name() == "GameRequirements")))
+            const bool requirement = parent && parent->parent() && parent->parent()->gameObject().name() == "GameRequirements";
+            if ((d.image && (name == "FuelIcon" || name == "FuelFrame" || (name == "Icon" && requirement))) ||
+                (d.text && (name == "FuelTextLeft" || (name == "Value" && requirement))))
                 readout.push_back(&d);
         }
         for (size_t i = 0; i < readout.size(); ++i)
