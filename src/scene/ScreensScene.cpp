@@ -310,6 +310,7 @@ void BuildScreens(SceneParts& parts) {
     Manager& m = *parts.manager;
     auto aim = [&parts](int hint, const engine::Ref<engine::GameObject>& at) { screens::AimHint(parts, hint, at.Get()); };
     aim(1, m.buttonStartMission);
+    if (parts.speaker && m.buttonStartMission) parts.speaker->keepClear.emplace_back(&Ui::Rect(*m.buttonStartMission));
     aim(7, m.buttonLeaderboard);
     aim(10, m.buttonBuySpaceship);
     if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)
