@@ -17,6 +17,7 @@
 #include "engine/platform/TempDir.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
+#include "game/flow/ProcessState.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
@@ -25,19 +26,19 @@ namespace testing_support {
 
 class FirstRunPlayer {
 public:
+    // `width` x `height`: the screen in pixels.
     explicit FirstRunPlayer(std::string configPath = {}, const std::filesystem::path* dataDir = nullptr,
-                            uint64_t seed = 7) {
+                            uint64_t seed = 7, int width = 540, int height = 960) {
         // A fresh process: what outlives a scene's reloads starts over.
-        floemark::Spaceship::selected = 0;
-        floemark::Language::text.clear();
-        floemark::Language::isSet = false;
-        floemark::Parse::isInternetAvailable = true;
+        floemark::ResetProcessState();
         floemark::HostOptions o;
         o.headless = true;
         o.dataDir = (dataDir ? *dataDir : own_.path()).string();
         o.configPath = std::move(configPath);
         o.hasSeed = true;
         o.seed = seed;
+        o.screenWidth = width;
+        o.screenHeight = height;
         host_ = std::make_unique<floemark::GameHost>(o);
         driver_ = std::make_unique<floemark::SimDriver>(*host_);
     }

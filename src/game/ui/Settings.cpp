@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SpriteMask.h"
@@ -25,6 +26,10 @@ void Store(const char* key, bool on) {
 bool IsOn(const engine::Ref<engine::Toggle>& t) { return t && t->isOn(); }
 }  // namespace
 
+void Settings::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void Settings::Start() {
     engine::KeyValueStore& store = Platform::store();
     if (toggleMusic) toggleMusic->SetIsOnWithoutNotify(store.GetInt("settings_music") == 1);
@@ -45,7 +50,7 @@ void Settings::OnValueChangedMusic() {
 void Settings::OnValueChangedSFX() {
     bool off = IsOn(toggleSFX);
     Store("settings_sfx", off);
-    if (Audio::Instance) Audio::Instance->SetEnabled(!off);
+    Audio::Get().SetEnabled(!off);
     isSFXDisabled = off;
 }
 
@@ -57,14 +62,22 @@ void Settings::OnValueChangedColorblind() {
         if (marker->isActiveAndEnabled()) marker->Set();
 }
 
+void Settings::Update() {
+    if (engine::Input::backKeyDown() && languageOpen_ && LanguageWindowShows()) CloseLanguageWindow();
+}
+
+bool Settings::LanguageWindowShows() const { return WindowLanguage && WindowLanguage->gameObject().activeInHierarchy(); }
+
 void Settings::OpenLanguageWindow() {
     if (!WindowLanguage) return;
+    languageOpen_ = true;
     WindowLanguage->SetAlpha(0);
     WindowLanguage->gameObject().SetActive(true);
     if (Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Open(WindowLanguage.Get());
 }
 
 void Settings::CloseLanguageWindow() {
+    languageOpen_ = false;
     if (WindowLanguage && Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Close(WindowLanguage.Get());
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/WindowsSystem.h"
 
+#include "game/ui/Settings.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/Settings.h"
 
 namespace floemark {
 
@@ -43,6 +46,8 @@ void WindowsSystem::SetUp() {
 
 void WindowsSystem::Update() {
     if (!engine::Input::backKeyDown() || !isOpen || !canBeClosedByESC || !Global::Instance) return;
+    // The language window lies over every dialog and takes the press itself.
+    if (Settings::Instance && Settings::Instance->LanguageWindowShows()) return;
     // The window that closed first this frame took the press; the one it uncovered waits
     // for the next.
     if (engine::Time::frameCount() == backKeyFrame_) return;
@@ -109,7 +114,7 @@ engine::Routine WindowsSystem::RescaleWindow() {
         // Closing.
         std::erase(active, identity_);
         isOpen = false;
-        if (Audio::Instance) Audio::Instance->PlayDoorClose();
+        Audio::Get().PlayDoorClose();
         if (Window_Title) Window_Title->SetActive(false);
         if (Window_Button) {
             Window_Button->SetInteractable(false);
@@ -141,7 +146,7 @@ engine::Routine WindowsSystem::RescaleWindow() {
     int order = OpeningOrder(gameObject().name() == "UIWindowGameOver", static_cast<int>(active.size()));
     SetOrder(order);
     SetButtonOrder(order + 1);
-    if (Audio::Instance) Audio::Instance->PlayDoorOpen();
+    Audio::Get().PlayDoorOpen();
     if (canCloseOtherWindows) CloseOthers();
     if (Window_Title) Window_Title->SetActive(true);
     if (Window_Button) {
