@@ -33,6 +33,12 @@ int EntriesOn(const Leaderboard::LeaderboardData& board) {
     return n;
 }
 
+// A board with entries whose last one is laid out too (they are made a few a frame).
+bool Built(const Leaderboard::LeaderboardData& board) {
+    const int n = EntriesOn(board);
+    return n > 0 && static_cast<size_t>(n) >= board.ListScore.size();
+}
+
 }  // namespace
 
 void AddStartupCommands(SimDriver& driver) {
@@ -41,8 +47,8 @@ void AddStartupCommands(SimDriver& driver) {
     host.conditions["started"] = [] { return Manager::Instance && Manager::Instance->startFinished; };
     host.conditions["update-window"] = [] { return Manager::Instance && Showing(Manager::Instance->windowUpdateGame); };
     host.conditions["banned"] = [] { return Manager::Instance && Showing(Manager::Instance->UIBanned); };
-    host.conditions["board:normal"] = [] { return Leaderboard::Instance && EntriesOn(Leaderboard::Instance->LeaderboardNormal) > 0; };
-    host.conditions["board:endless"] = [] { return Leaderboard::Instance && EntriesOn(Leaderboard::Instance->LeaderboardEndless) > 0; };
+    host.conditions["board:normal"] = [] { return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardNormal); };
+    host.conditions["board:endless"] = [] { return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardEndless); };
 
     host.stateWriters.push_back([](nlohmann::ordered_json& j) {
         if (Manager* m = Manager::Instance) {
