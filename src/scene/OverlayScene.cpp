@@ -20,6 +20,7 @@
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
 #include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -195,7 +196,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 void BuildAstronaut(SceneParts& parts) {
     engine::Scene& scene = parts.scene;
     const Look& look = Look::Get();
-    engine::Canvas& canvas = Ui::CreateCanvas(scene, "CanvasTutorialAstronaut", 160);
+    engine::Canvas& canvas = Ui::CreateCanvas(scene, "CanvasTutorialAstronaut", draw_order::kAstronaut);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     // Taps go through the speech to the hint's confirmation (or the tutorial's own control).
     group.SetBlocksRaycasts(false);
@@ -259,7 +260,7 @@ void BuildAstronaut(SceneParts& parts) {
 }
 
 void BuildHints(SceneParts& parts) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasTutorial", 150);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasTutorial", draw_order::kTutorial);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     parts.manager->canvasTutorial = &group;
     parts.tutorial->tutorialCanvas.assign(12, nullptr);
@@ -287,7 +288,7 @@ engine::Template SteamPuffTemplate() {
 }
 
 void BuildDoors(SceneParts& parts) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasLoading", 200);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasLoading", draw_order::kLoading);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     parts.manager->canvasLoading = &group;
 
@@ -342,7 +343,7 @@ void BuildOverlays(SceneParts& parts) {
     m.text_notUnlocked = kit::NotUnlockedTemplate();
     if (!m.canvasAlwaysActive) {
         // The notes need a canvas to sit on; the main screens may bring their own.
-        engine::Canvas& always = Ui::CreateCanvas(parts.scene, "CanvasAlwaysActive", 100);
+        engine::Canvas& always = Ui::CreateCanvas(parts.scene, "CanvasAlwaysActive", draw_order::kAlwaysActive);
         m.canvasAlwaysActive = &always.gameObject().AddComponent<engine::CanvasGroup>();
     }
 }

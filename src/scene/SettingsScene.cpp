@@ -21,6 +21,7 @@
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
 #include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -33,7 +34,7 @@ void Place(engine::Component& c, Vector2 at) { Ui::Rect(c).SetAnchoredPosition(a
 
 // The full-screen language window: one button per language and a close button.
 engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "WindowLanguage", 140, parts.windowLayer);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "WindowLanguage", draw_order::kLanguageWindow, parts.windowLayer);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     engine::Image& backdrop = Ui::CreateImage(canvas.transform(), "Backdrop", {0, 0}, kit::Look::ink.WithAlpha(0.92f));
     Ui::Rect(backdrop).StretchToParent();

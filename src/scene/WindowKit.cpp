@@ -21,6 +21,7 @@
 #include "game/ui/ButtonGrayed.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark::kit {
 
@@ -249,7 +250,7 @@ engine::Template NotUnlockedTemplate() {
         Vector2 size{80, 50};
         Ui::Rect(root).SetSizeDelta(size);
         auto& canvas = root.AddComponent<engine::Canvas>();
-        canvas.SetSortingOrder(210);
+        canvas.SetSortingOrder(draw_order::kNotUnlocked);
         root.AddComponent<TextNotUnlocked>();
         // The visible words first, their shadow second, drawn just beneath them.
         engine::Text& top = MakeText(root.transform(), "Text", "info_notunlocked", size, Look::kBody);
@@ -259,14 +260,14 @@ engine::Template NotUnlockedTemplate() {
         Ui::Rect(shadow).SetAnchoredPosition({1, -1});
         auto& below = shadow.gameObject().AddComponent<engine::Canvas>();
         below.SetOverrideSorting(true);
-        below.SetSortingOrder(209);
+        below.SetSortingOrder(draw_order::kNotUnlockedShadow);
     });
 }
 
 // ---- windows --------------------------------------------------------------------------
 
 engine::Transform& MakeWindowLayer(engine::Scene& scene) {
-    return Ui::CreateCanvas(scene, "CanvasWindows", 130).transform();
+    return Ui::CreateCanvas(scene, "CanvasWindows", draw_order::kWindows).transform();
 }
 
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
@@ -279,7 +280,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     w.object = &panel.gameObject();
     auto& canvas = w.object->AddComponent<engine::Canvas>();
     canvas.SetOverrideSorting(true);
-    canvas.SetSortingOrder(125);
+    canvas.SetSortingOrder(draw_order::kClosedWindow);
 
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
@@ -340,7 +341,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
                                        options.onButton);
         auto& order = b.gameObject().AddComponent<engine::Canvas>();
         order.SetOverrideSorting(true);
-        order.SetSortingOrder(125);
+        order.SetSortingOrder(draw_order::kClosedWindow);
         Ui::Rect(b).SetAnchoredPosition({0, -options.size.y / 2});
         if (options.disableButtonWhenClosed) b.gameObject().SetActive(false);
         system.Window_Button = &b;

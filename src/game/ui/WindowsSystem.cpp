@@ -16,6 +16,7 @@
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Settings.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -129,8 +130,8 @@ engine::Routine WindowsSystem::RescaleWindow() {
                 rect->SetLocalPosition(Window_Small_Pos);
                 if (Window_Button) Window_Button->SetInteractable(true);
                 if (windowSmallSize.SqrLength() < 1e-10f) gameObject().SetActive(false);
-                SetOrder(125);
-                SetButtonOrder(125);
+                SetOrder(draw_order::kClosedWindow);
+                SetButtonOrder(draw_order::kClosedWindow);
                 co_return;
             }
             float f = step();
