@@ -158,6 +158,8 @@ public:
         c_InstantiateFuel, c_InstantiateCollectible, c_InstantiateCollectibleIce;
     // The end of the current run, while its window waits: a run ends once.
     engine::RoutineHandle c_EndGame;
+    // The way back to the station, once it is taken.
+    engine::RoutineHandle c_ReloadAfterEndGame;
     bool isEndlessMode = false;
     bool isEndlessAfterEnd = false;
     GroupRef canvasTutorialAstronaut;

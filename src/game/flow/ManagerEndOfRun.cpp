@@ -171,7 +171,13 @@ engine::Routine Manager::IE_EndGame() {
 
 void Manager::ContinueAfterEnd() { overIsContinued = true; }
 
-void Manager::ReloadAfterEndGame() { StartRoutine(IE_ReloadAfterEndGame()); }
+void Manager::ReloadAfterEndGame() {
+    // The way back is taken once; the end-of-run window leaves with it, so that nothing
+    // pressed in it while the doors close (a continue) buys anything.
+    if (c_ReloadAfterEndGame.IsRunning()) return;
+    if (auto* w = overWindow ? overWindow->GetComponent<WindowsSystem>() : nullptr; w && w->isOpen) w->CloseWindowsFromGlobal();
+    c_ReloadAfterEndGame = StartRoutine(IE_ReloadAfterEndGame());
+}
 
 engine::Routine Manager::IE_ReloadAfterEndGame() {
     if (LoadingScreen::Instance) {
