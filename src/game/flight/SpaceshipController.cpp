@@ -53,6 +53,42 @@ void SpaceshipController::MoveShip(engine::Transform& ship, const engine::Transf
     ship.SetLocalPosition({at.x, at.y, 0});
 }
 
+namespace {
+// How far a drawn picture reaches from its object's position along `direction` (a unit
+// vector in the rig's space): the farthest of its corners. Nothing drawn reaches nowhere.
+float Reach(const engine::Transform& t, engine::Vector2 direction) {
+    auto* look = t.gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!look || !look->sprite()) return 0;
+    const engine::Rect b = look->localBounds();
+    const Vector3 s = t.localScale();
+    const float turn = t.localRotation() * engine::kDeg2Rad, c = std::cos(turn), n = std::sin(turn);
+    float reach = 0;
+    for (engine::Vector2 corner : {b.min(), b.max(), engine::Vector2{b.xMin(), b.yMax()}, engine::Vector2{b.xMax(), b.yMin()}}) {
+        const engine::Vector2 scaled{corner.x * s.x, corner.y * s.y};
+        const engine::Vector2 turned{scaled.x * c - scaled.y * n, scaled.x * n + scaled.y * c};
+        reach = std::max(reach, engine::Vector2::Dot(turned, direction));
+    }
+    return reach;
+}
+}  // namespace
+
+SpaceshipController::IceRange SpaceshipController::ClearRange(float margin) const {
+    IceRange range{margin, 1 - margin};
+    const Vector3 l = shipLeft->localPosition(), r = shipRight->localPosition();
+    const engine::Vector2 along{r.x - l.x, r.y - l.y};
+    const float length = along.Length();
+    if (length <= 0) return range;
+    const engine::Vector2 u = along * (1 / length);
+    // Left ship, then the block, then the right ship along the tether, with a gap between.
+    const float fromLeft = Reach(*shipLeft, u) + Reach(*ice, -u) + kIceGap;
+    const float fromRight = Reach(*shipRight, -u) + Reach(*ice, u) + kIceGap;
+    range.low = std::max(range.low, fromLeft / length);
+    range.high = std::min(range.high, 1 - fromRight / length);
+    // Ships too close for the block to pass between: it waits halfway between the two.
+    if (range.low > range.high) range.low = range.high = (range.low + range.high) / 2;
+    return range;
+}
+
 void SpaceshipController::PlaceIce() {
     const float t = engine::mathf::Clamp01(icePos);
     Vector3 l = shipLeft->localPosition(), r = shipRight->localPosition();
@@ -116,9 +152,11 @@ void SpaceshipController::Update() {
     ice->SetLocalRotation(std::atan2(r.y - at.y, r.x - at.x) * engine::kRad2Deg);
     // 5. It slides toward the lower ship.
     icePos += dt * (l.y - r.y);
-    // 6. Never onto a ship: the bigger the block, the wider the margin.
+    // 6. Never onto a ship: the bigger the block, the wider the margin, and never less
+    // than what keeps the block's picture clear of both ships' pictures.
     const float margin = IceMargin(IceDurability());
-    icePos = std::clamp(icePos, margin, 1 - margin);
+    const IceRange range = ClearRange(margin);
+    icePos = std::clamp(icePos, range.low, range.high);
     // 7.
     PlaceIce();
 
