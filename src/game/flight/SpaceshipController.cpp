@@ -54,19 +54,18 @@ void SpaceshipController::MoveShip(engine::Transform& ship, const engine::Transf
 }
 
 namespace {
-// How far a drawn picture reaches from its object's position along `direction` (a unit
-// vector in the rig's space): the farthest of its corners. Nothing drawn reaches nowhere.
+// How far what an object draws (its own picture and its children's: a ship's flames)
+// reaches from the object's position along `direction`, a unit vector: the farthest
+// corner of any of its pictures as drawn now. The rig sits unturned at the origin, so
+// world directions are the rig's. Nothing drawn reaches nowhere.
 float Reach(const engine::Transform& t, engine::Vector2 direction) {
-    auto* look = t.gameObject().GetComponent<engine::SpriteRenderer>();
-    if (!look || !look->sprite()) return 0;
-    const engine::Rect b = look->localBounds();
-    const Vector3 s = t.localScale();
-    const float turn = t.localRotation() * engine::kDeg2Rad, c = std::cos(turn), n = std::sin(turn);
+    const engine::Vector2 at = t.position().xy();
     float reach = 0;
-    for (engine::Vector2 corner : {b.min(), b.max(), engine::Vector2{b.xMin(), b.yMax()}, engine::Vector2{b.xMax(), b.yMin()}}) {
-        const engine::Vector2 scaled{corner.x * s.x, corner.y * s.y};
-        const engine::Vector2 turned{scaled.x * c - scaled.y * n, scaled.x * n + scaled.y * c};
-        reach = std::max(reach, engine::Vector2::Dot(turned, direction));
+    for (const engine::SpriteRenderer* look : t.gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (!look->sprite() || !look->enabled()) continue;
+        const engine::Affine2 unit = look->UnitToWorld();
+        for (engine::Vector2 corner : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
+            reach = std::max(reach, engine::Vector2::Dot(unit.Apply(corner) - at, direction));
     }
     return reach;
 }

@@ -63,7 +63,8 @@ struct RigFixture : ::testing::Test {
     // The tether's rules alone: no pictures of ships or ice that the block must clear.
     void Unpictured() {
         for (engine::Transform* t : {&Left(), &Right(), rig->ice.Get()})
-            t->gameObject().GetComponent<engine::SpriteRenderer>()->SetSprite(nullptr);
+            for (engine::SpriteRenderer* look : t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                look->SetSprite(nullptr);
     }
 };
 
@@ -135,8 +136,8 @@ TEST_F(RigFixture, TheIceKeepsAMarginFromTheShipsThatGrowsWithItsSize) {
 }
 
 // The four corners of a sprite as it is drawn.
-std::array<engine::Vector2, 4> DrawnCorners(const engine::Transform& t) {
-    const engine::Affine2 unit = t.gameObject().GetComponent<engine::SpriteRenderer>()->UnitToWorld();
+std::array<engine::Vector2, 4> DrawnCorners(const engine::SpriteRenderer& look) {
+    const engine::Affine2 unit = look.UnitToWorld();
     return {unit.Apply({0, 0}), unit.Apply({1, 0}), unit.Apply({1, 1}), unit.Apply({0, 1})};
 }
 
@@ -163,7 +164,7 @@ TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForE
         FlightWorld w;
         SpaceshipController& rig = *w.rig;
         w.Step();
-        w.Fly(4);
+        w.Fly(Spaceship::Selected().Speed + 3);  // the flames at their longest
         for (auto [left, right] : tilts)
             for (float durability : {100.0f, 60.0f, 15.0f})
                 for (float end : {0.0f, 1.0f}) {
@@ -173,11 +174,13 @@ TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForE
                     for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()}) t->SetLocalPosition({1, right, 0});
                     rig.icePos = end;
                     w.Step(2);
-                    const auto ice = DrawnCorners(*rig.ice);
-                    EXPECT_FALSE(Overlap(ice, DrawnCorners(*rig.shipLeft)))
-                        << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability << " at " << end;
-                    EXPECT_FALSE(Overlap(ice, DrawnCorners(*rig.shipRight)))
-                        << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability << " at " << end;
+                    const auto ice = DrawnCorners(*rig.ice->gameObject().GetComponent<engine::SpriteRenderer>());
+                    // Each ship with its flames.
+                    for (engine::Transform* s : {rig.shipLeft.Get(), rig.shipRight.Get()})
+                        for (engine::SpriteRenderer* look : s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                            EXPECT_FALSE(Overlap(ice, DrawnCorners(*look)))
+                                << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability << " at "
+                                << end << ": " << look->gameObject().name();
                 }
     }
     Spaceship::selected = was;
