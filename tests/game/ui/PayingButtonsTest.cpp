@@ -109,6 +109,7 @@ TEST(PayingButtons, TheFirstPressActsAndNothingPressedInItsLeavingWindowDoes) {
         {"ship, then no", Profile(50, 25000), offline, ShipQuestion, "ButtonBuySpaceshipYes", "ButtonBuySpaceshipNo", 15000,
          10000},
         {"advert, then advert", Profile(12, 100), advert, AdvertWatched, "ButtonClaimAdvert", "ButtonClaimAdvert", 300, 0},
+        {"advert, then watch", Profile(12, 100), advert, AdvertWatched, "ButtonClaimAdvert", "ButtonWatchAdvert", 300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
