@@ -116,7 +116,7 @@ void AudioAsteroidHit::SetVolume(float volume) {
 
 engine::Routine AudioAsteroidHit::IE_Play() {
     // Sound effects switched off: no crash either.
-    if (audioClips.empty() || (Audio::Instance && !Audio::Instance->isEnabled)) co_return;
+    if (audioClips.empty() || !Audio::Get().isEnabled) co_return;
     engine::Ref<engine::AudioSource> source = &gameObject().AddComponent<engine::AudioSource>();
     source->clip = audioClips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(audioClips.size())))];
     source->pitch = engine::Random::Range(0.5f, 2.0f);

@@ -64,7 +64,8 @@ float Reach(const engine::Transform& t, engine::Vector2 direction) {
     for (const engine::SpriteRenderer* look : t.gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
         if (!look->sprite() || !look->enabled()) continue;
         const engine::Affine2 unit = look->UnitToWorld();
-        for (engine::Vector2 corner : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
+        for (engine::Vector2 corner :
+             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
             reach = std::max(reach, engine::Vector2::Dot(unit.Apply(corner) - at, direction));
     }
     return reach;

@@ -175,7 +175,8 @@ void Manager::ReloadAfterEndGame() {
     // The way back is taken once; the end-of-run window leaves with it, so that nothing
     // pressed in it while the doors close (a continue) buys anything.
     if (c_ReloadAfterEndGame.IsRunning()) return;
-    if (auto* w = overWindow ? overWindow->GetComponent<WindowsSystem>() : nullptr; w && w->isOpen) w->CloseWindowsFromGlobal();
+    if (auto* w = overWindow ? overWindow->GetComponent<WindowsSystem>() : nullptr; w && w->isOpen)
+        w->CloseWindowsFromGlobal();
     c_ReloadAfterEndGame = StartRoutine(IE_ReloadAfterEndGame());
 }
 

@@ -108,7 +108,8 @@ TEST(AudioEffects, CrashesFollowTheSwitch) {
     w.audio->SetEnabled(true);
     crashes.Play();
     w.Step();
-    EXPECT_EQ(audible(), 2) << "on again: the first crash sounds on, and the new one; the one played while off never did";
+    EXPECT_EQ(audible(), 2)
+        << "on again: the first crash sounds on, and the new one; the one played while off never did";
 }
 
 }  // namespace

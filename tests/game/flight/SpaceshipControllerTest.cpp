@@ -148,8 +148,10 @@ bool Overlap(const std::array<engine::Vector2, 4>& p, const std::array<engine::V
             const engine::Vector2 e = (*shape)[(i + 1) % 4] - (*shape)[i];
             const engine::Vector2 n{-e.y, e.x};
             float pMin = 1e9f, pMax = -1e9f, qMin = 1e9f, qMax = -1e9f;
-            for (engine::Vector2 v : p) pMin = std::min(pMin, engine::Vector2::Dot(v, n)), pMax = std::max(pMax, engine::Vector2::Dot(v, n));
-            for (engine::Vector2 v : q) qMin = std::min(qMin, engine::Vector2::Dot(v, n)), qMax = std::max(qMax, engine::Vector2::Dot(v, n));
+            for (engine::Vector2 v : p)
+                pMin = std::min(pMin, engine::Vector2::Dot(v, n)), pMax = std::max(pMax, engine::Vector2::Dot(v, n));
+            for (engine::Vector2 v : q)
+                qMin = std::min(qMin, engine::Vector2::Dot(v, n)), qMax = std::max(qMax, engine::Vector2::Dot(v, n));
             if (pMax <= qMin || qMax <= pMin) return false;
         }
     return true;
@@ -157,8 +159,8 @@ bool Overlap(const std::array<engine::Vector2, 4>& p, const std::array<engine::V
 
 TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForEveryShip) {
     const int was = Spaceship::selected;
-    const std::pair<float, float> tilts[] = {{0, 0}, {1.5f, -1.5f}, {-1.5f, 1.5f}, {1.5f, 0}, {0, -1.5f},
-                                             {0.4f, -0.4f}, {1.5f, 1.5f}, {-1.5f, -0.7f}, {1, -1.5f}};
+    const std::pair<float, float> tilts[] = {{0, 0},        {1.5f, -1.5f}, {-1.5f, 1.5f},  {1.5f, 0}, {0, -1.5f},
+                                             {0.4f, -0.4f}, {1.5f, 1.5f},  {-1.5f, -0.7f}, {1, -1.5f}};
     for (int ship = 0; ship < 5; ++ship) {
         Spaceship::selected = ship;
         FlightWorld w;
@@ -170,17 +172,20 @@ TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForE
                 for (float end : {0.0f, 1.0f}) {
                     w.ice->durability = durability;
                     w.ice->CalculateScale();
-                    for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get()}) t->SetLocalPosition({-1, left, 0});
-                    for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()}) t->SetLocalPosition({1, right, 0});
+                    for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get()})
+                        t->SetLocalPosition({-1, left, 0});
+                    for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()})
+                        t->SetLocalPosition({1, right, 0});
                     rig.icePos = end;
                     w.Step(2);
                     const auto ice = DrawnCorners(*rig.ice->gameObject().GetComponent<engine::SpriteRenderer>());
                     // Each ship with its flames.
                     for (engine::Transform* s : {rig.shipLeft.Get(), rig.shipRight.Get()})
-                        for (engine::SpriteRenderer* look : s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                        for (engine::SpriteRenderer* look :
+                             s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
                             EXPECT_FALSE(Overlap(ice, DrawnCorners(*look)))
-                                << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability << " at "
-                                << end << ": " << look->gameObject().name();
+                                << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability
+                                << " at " << end << ": " << look->gameObject().name();
                 }
     }
     Spaceship::selected = was;

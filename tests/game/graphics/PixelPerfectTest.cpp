@@ -3,10 +3,10 @@
 // the look is off.
 #include <gtest/gtest.h>
 
+#include "assets/GamePalette.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawTestWorld.h"
 #include "engine/render/SpriteRenderer.h"
-#include "assets/GamePalette.h"
 #include "game/flow/GameRun.h"
 #include "game/graphics/PixelPerfect.h"
 
