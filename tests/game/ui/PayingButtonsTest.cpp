@@ -61,7 +61,7 @@ void FailedRun(GameRun& run) {
 void Docked(GameRun& run) {
     run.ToMenu();
     run.FlyMission();
-    run.manager().environmentType = 0;
+    run.manager().environmentType = Environment::Normal;
     run.Arrive();
     run.ice().durability = 100;
     ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);
