@@ -181,7 +181,7 @@ engine::Routine Manager::IE_ClaimReward() {
             c->nonTarget = false;
             c->Destroy();
         }
-        p.boosters[static_cast<size_t>(additionalRewardID)] += 1;
+        p.AddBoosters(additionalRewardID, 1);
         Global::Instance->SavePlayer(true);
     }
     // 13. Back to the menu.
@@ -210,6 +210,10 @@ void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
 // get there with a step of nothing. Alone, the two are the same.
 engine::Routine Manager::IE_AddMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
+    // Both counters stay within what the game counts in, raised by the same amount so
+    // that they keep agreeing.
+    const long long room = kMaxCoins - static_cast<long long>(std::max(p.moneyTotal, p.money));
+    amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
     p.moneyTotal += amount;
     float m = static_cast<float>(p.money);
     p.money += amount;
@@ -232,6 +236,7 @@ void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
 
 engine::Routine Manager::IE_TakeMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
+    amount = std::clamp(amount, 0, std::max(kMaxCoins - p.moneySpent, 0));
     p.moneySpent += amount;
     int m = p.money;
     p.money -= amount;
@@ -273,7 +278,7 @@ engine::Routine Manager::AddFuel() {
 void Manager::BonusShield() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
     Global::Player& p = *Global::Instance->player;
-    p.boosters[0] -= 1;
+    p.AddBoosters(0, -1);
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 0 && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
@@ -282,7 +287,7 @@ void Manager::BonusShield() {
 void Manager::BonusExplode() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateExplode();
     Global::Player& p = *Global::Instance->player;
-    p.boosters[1] -= 1;
+    p.AddBoosters(1, -1);
     RefreshBonusAmount(1);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 1 && bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
@@ -297,7 +302,7 @@ void Manager::BonusMaterialize(bool take) {
     }
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateMaterialize();
     if (take) {
-        Global::Instance->player->boosters[2] -= 1;
+        Global::Instance->player->AddBoosters(2, -1);
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(2);
@@ -306,7 +311,7 @@ void Manager::BonusMaterialize(bool take) {
 void Manager::BonusFuel(bool take) {
     StartRoutine(AddFuel());
     if (take) {
-        Global::Instance->player->boosters[3] -= 1;
+        Global::Instance->player->AddBoosters(3, -1);
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(3);

@@ -1,7 +1,9 @@
 #include "game/profile/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace floemark {
 
@@ -12,7 +14,16 @@ std::string Decimal(long long n) {
 }
 
 std::string FormatNumber(double number) {
-    std::string digits = Decimal(static_cast<long long>(std::round(number)));
+    // Something that is no number (a score damaged on its way) shows as nothing counted;
+    // an infinite one as the largest number there is.
+    if (std::isnan(number)) number = 0;
+    number = std::clamp(number, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    // The shortest digits that give the number back: whole numbers up to 2^53 exactly,
+    // larger ones as their leading digits followed by zeros, never wrapped.
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(number), std::chars_format::fixed);
+    std::string digits = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    if (digits == "-0") digits = "0";
     if (digits.size() < 4) return digits;
     // Insert a blank before every group of three counted from the right, never first.
     std::string out;
