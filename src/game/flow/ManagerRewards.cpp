@@ -2,6 +2,7 @@
 // fuel refill and the four in-flight booster buttons.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -212,16 +213,19 @@ engine::Routine Manager::IE_AddMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Both counters stay within what the game counts in, raised by the same amount so
     // that they keep agreeing.
-    const long long room = kMaxCoins - static_cast<long long>(std::max(p.moneyTotal, p.money));
+    const long long room = std::min<long long>(kMaxCoins - static_cast<long long>(p.money),
+                                               std::numeric_limits<int>::max() - static_cast<long long>(p.moneyTotal));
     amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
     p.moneyTotal += amount;
-    float m = static_cast<float>(p.money);
+    // Counted in double: a float's steps at a fortune's size are wider than a twentieth
+    // of a small reward, so the count would never get there.
+    double m = p.money;
     p.money += amount;
-    const float target = static_cast<float>(p.money);
+    const double target = p.money;
     if (Audio::Instance) Audio::Instance->PlayCoins();
     for (;;) {
         if (m < target) {
-            m += static_cast<float>(amount) / 20.0f;
+            m += amount / 20.0;
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);
             continue;
@@ -236,8 +240,8 @@ void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
 
 engine::Routine Manager::IE_TakeMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
-    amount = std::clamp(amount, 0, std::max(kMaxCoins - p.moneySpent, 0));
-    p.moneySpent += amount;
+    amount = std::max(amount, 0);
+    p.moneySpent = static_cast<int>(std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
     int m = p.money;
     p.money -= amount;
     const int target = p.money;

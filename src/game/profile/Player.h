@@ -10,10 +10,11 @@
 
 namespace floemark {
 
-// The ranges the game counts in. Coins and stocks stay far enough below the int32 limit
-// that any two of them add up without overflow; the level keeps a mission's length (in
-// whole kilometres) within an int32; distances stay whole numbers a double holds exactly.
-inline constexpr int kMaxCoins = 1'000'000'000;
+// The ranges the game counts in. Coins go up to the int32 limit and stop there (the coin
+// routines add without overflow); stocks and adverts stay far enough below it that a
+// reward added to them never overflows; the level keeps a mission's length (in whole
+// kilometres) within an int32; distances stay whole numbers a double holds exactly.
+inline constexpr int kMaxCoins = 2'147'483'647;
 inline constexpr int kMaxCount = 1'000'000'000;
 inline constexpr int kMaxLevel = 50'000;
 inline constexpr double kMaxDistance = 1e15;

@@ -43,8 +43,8 @@ void EachVisible(std::string_view text, F&& keep) {
 void ValidateRecord(PlayerRecord& p) {
     p.level = Clamp(p.level, 1, kMaxLevel);
     p.money = Clamp(p.money, 0, kMaxCoins);
-    p.moneyTotal = Clamp(p.moneyTotal, 0, kMaxCoins);
-    p.moneySpent = Clamp(p.moneySpent, 0, kMaxCoins);
+    // The two counters stay as they were read: the start-up's ban rule compares them with
+    // the coins (without overflow), and they must not be made to agree by clamping.
     p.moneyExtra = Clamp(p.moneyExtra, 0, kMaxCoins);
     p.watchedAds = Clamp(p.watchedAds, 0, kMaxCount);
     if (!(p.levelendless >= 0)) p.levelendless = 0;  // negative or not a number

@@ -15,8 +15,9 @@ namespace floemark {
 inline constexpr int kNicknameShownCharacters = 32;
 
 // Brings every field within bounds: both arrays to four entries (missing ones 0, extra
-// ones dropped), the level at least 1, coins, stocks, the bonus and the best distance
-// within their ranges (a distance that is not a number becomes 0), the selected ship one
+// ones dropped), the level at least 1, the coins, stocks, adverts, the bonus and the best
+// distance within their ranges (the coin counters moneyTotal and moneySpent are left for
+// the ban rule to judge) (a distance that is not a number becomes 0), the selected ship one
 // of the five, each unlock flag 0 or 1, and control characters out of the nickname.
 void ValidateRecord(PlayerRecord& record);
 
