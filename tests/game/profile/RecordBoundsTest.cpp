@@ -142,3 +142,46 @@ TEST(RecordBounds, ASmallRewardOnAFortuneIsCountedToTheEnd) {
 
 }  // namespace
 }  // namespace floemark
+
+namespace floemark {
+namespace {
+
+TEST(StoredRecord, AStartWithoutAReadableStoredRecordGoesOnAsADeviceOnlyOne) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> stored;
+        int level;       // of the record the start goes on with
+        bool keptAside;  // the text kept under its own key and the player told
+    };
+    const Case cases[] = {
+        {"truncated", R"({"objectId":"LOCAL","nickname":"Pilot","level":12,"mon)", 1, true},
+        {"not JSON", "Floemark save", 1, true},
+        {"an integer", "42", 1, true},
+        {"missing", std::nullopt, 1, false},
+        {"without an identity", R"({"objectId":"","nickname":"Pilot","level":12})", 12, false},
+        {"with a short identity", R"({"objectId":"abc","nickname":"Pilot","level":12})", 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run(Profile(3));
+        engine::KeyValueStore& store = Platform::store();
+        if (c.stored)
+            store.SetString(Global::kPlayerSaveKey, *c.stored);
+        else
+            store.DeleteKey(Global::kPlayerSaveKey);
+        ASSERT_EQ(run.Run("wait doors-open 30"), std::nullopt);
+        ASSERT_TRUE(run.Until([&] { return run.manager().startFinished; }, 5));
+        EXPECT_EQ(run.player().objectId, "LOCAL");
+        EXPECT_EQ(run.player().level, c.level);
+        EXPECT_EQ(run.Stored().level, c.level);
+        EXPECT_EQ(store.GetString(Global::kDamagedSaveKey), c.keptAside ? *c.stored : "");
+        auto* info = run.manager().windowInformation->GetComponent<WindowInfo>();
+        EXPECT_EQ(run.Run("wait window:WindowInformation 2") == std::nullopt, c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(info->infoText->text(), Language::Text("info_profiledamaged"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace floemark
