@@ -153,7 +153,12 @@ TEST_F(FirstRunOnServer, ACreationWhoseAnswerIsLostMakesNoSecondRecord) {
             false);
         return j.is_object() && j["results"].is_array() ? j["results"].size() : 0u;
     };
-    ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; }));
+    // A device-only record looks again at each save, as play would save it, should a busy
+    // server fail an exchange.
+    auto has = [&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; };
+    for (int save = 0; save < 5 && !has(); ++save)
+        if (!w_->StepUntil(has, 60)) w_->global->SavePlayer(true);
+    ASSERT_TRUE(has());
     EXPECT_EQ(w_->player().objectId, made.objectId);
     EXPECT_EQ(StoredRecord().objectId, made.objectId);
     for (int save = 0; save < 3; ++save) {

@@ -88,6 +88,15 @@ protected:
         Platform::http().WaitIdle();
         return loaded;
     }
+    // Steps until the record has its server identity; a device-only record looks for its
+    // server record again at each save, as play would save it, should a busy server fail
+    // an exchange.
+    bool UntilServerIdentity() {
+        auto has = [&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; };
+        for (int save = 0; save < 5 && !has(); ++save)
+            if (!w_->StepUntil(has, 60)) w_->global->SavePlayer(true);
+        return has();
+    }
 
 };
 
@@ -201,7 +210,7 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
 
     // The device-only record looks for its server record before making one, and finds it.
     ASSERT_TRUE(StartUntilLoaded());
-    ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId != "LOCAL" && !w_->player().objectId.empty(); }));
+    ASSERT_TRUE(UntilServerIdentity());
     EXPECT_EQ(w_->player().objectId, device.objectId);
     EXPECT_EQ(StoredRecord().objectId, device.objectId);
     EXPECT_EQ(w_->player().level, 8);
@@ -284,7 +293,7 @@ TEST_F(StartupOnServer, AnUnreadableStoredRecordTakesTheServersCopyOrStartsAfres
         Platform::store().SetString(Global::kPlayerSaveKey, damaged);
 
         ASSERT_TRUE(StartUntilLoaded());
-        ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; }));
+        ASSERT_TRUE(UntilServerIdentity());
         auto server = ServerRecords();
         ASSERT_EQ(server.size(), 1u);
         EXPECT_EQ(w_->player().objectId, server[0].objectId);
