@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/platform/RecordJson.h"
+#include "game/progression/Boosters.h"
 
 namespace floemark {
+
+static_assert(kBoosterKinds == static_cast<size_t>(kBoosterCount), "the record keeps one stock per booster");
 
 namespace {
 
