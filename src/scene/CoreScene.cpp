@@ -87,7 +87,8 @@ void BuildCore(SceneParts& parts) {
     // The world is drawn one art pixel to one screen block at any window size; the
     // interface's canvases draw over it at the screen's own resolution.
     auto& pixels = camera.AddComponent<PixelPerfect>();
-    pixels.pallete = GameArt::Get().ParticlePalette().picture;
+    // The palette pass, when on, keeps the world in the game's own colours.
+    pixels.pallete = GameArt::Get().GamePalette().picture;
     pixels.lowRes = true;
     pixels.height = 270;
     pixels.widthFromScreen = true;

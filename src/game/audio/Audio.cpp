@@ -37,6 +37,8 @@ void Audio::SetEnabled(bool b) {
     float volume = b ? 1.0f : 0.0f;
     if (Manager::Instance && Manager::Instance->shipAudioEngine) Manager::Instance->shipAudioEngine->volume = volume;
     if (audioAsteroidHit) audioAsteroidHit->volume = volume;
+    // The crashes of the ice are effects too, each on a source of its own.
+    if (AudioAsteroidHit::Instance) AudioAsteroidHit::Instance->SetVolume(volume);
 }
 
 // ---- soundtrack ------------------------------------------------------------------------
@@ -108,8 +110,13 @@ void AudioAsteroidHit::OnDestroy() {
 
 void AudioAsteroidHit::Play() { StartRoutine(IE_Play()); }
 
+void AudioAsteroidHit::SetVolume(float volume) {
+    for (engine::AudioSource* s : gameObject().GetComponents<engine::AudioSource>()) s->volume = volume;
+}
+
 engine::Routine AudioAsteroidHit::IE_Play() {
-    if (audioClips.empty()) co_return;
+    // Sound effects switched off: no crash either.
+    if (audioClips.empty() || !Audio::Get().isEnabled) co_return;
     engine::Ref<engine::AudioSource> source = &gameObject().AddComponent<engine::AudioSource>();
     source->clip = audioClips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(audioClips.size())))];
     source->pitch = engine::Random::Range(0.5f, 2.0f);

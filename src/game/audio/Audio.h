@@ -107,8 +107,11 @@ public:
 
     void Start() override { Instance = this; }
     void OnDestroy() override;
-    // One crash on a source of its own, removed after the clip's nominal length.
+    // One crash on a source of its own, removed after the clip's nominal length; none
+    // while sound effects are switched off.
     void Play();
+    // The volume of every crash sounding now (the sound-effect switch).
+    void SetVolume(float volume);
     engine::Routine IE_Play();
 };
 

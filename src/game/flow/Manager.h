@@ -158,6 +158,10 @@ public:
     engine::Ref<MapGenerator> mapGen;
     engine::RoutineHandle c_InstantiatePlanets, c_InstantiateAsteroids, c_InstantiateAsteroidsWave, c_StartGame,
         c_InstantiateFuel, c_InstantiateCollectible, c_InstantiateCollectibleIce;
+    // The end of the current run, while its window waits: a run ends once.
+    engine::RoutineHandle c_EndGame;
+    // The way back to the station, once it is taken.
+    engine::RoutineHandle c_ReloadAfterEndGame;
     bool isEndlessMode = false;
     bool isEndlessAfterEnd = false;
     GroupRef canvasTutorialAstronaut;
@@ -213,6 +217,8 @@ public:
     void DeleteAllObjects();
 
     // ---- the end of a run ----
+    // Ends the run, unless it has ended already: the first ending of a frame wins and
+    // a later one (the ice, the tank, an unmet arrival) changes nothing.
     void EndGame();
     engine::Routine IE_EndGame();
     void ContinueAfterEnd();

@@ -26,7 +26,10 @@ void Toggle(const Manager::GameObjectRef& o) {
 }
 }  // namespace
 
-void Manager::EndGame() { StartRoutine(IE_EndGame()); }
+void Manager::EndGame() {
+    if (c_EndGame.IsRunning()) return;
+    c_EndGame = StartRoutine(IE_EndGame());
+}
 
 int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
     const int base = endless ? 2000 : 1000;
@@ -45,8 +48,10 @@ engine::Routine Manager::IE_EndGame() {
         isEndTutorial = true;
         co_return;
     }
-    // 2. The spawners stop.
+    // 2. The spawners stop, and so does the flight: an arrival in this same frame comes
+    // after the end and counts for nothing; a continue starts a new flight.
     isEnd = true;
+    StopRoutine(c_StartGame);
     for (engine::RoutineHandle* h : {&c_InstantiateAsteroids, &c_InstantiateAsteroidsWave, &c_InstantiatePlanets,
                                      &c_InstantiateCollectible, &c_InstantiateCollectibleIce, &c_InstantiateFuel})
         StopRoutine(*h);
@@ -166,7 +171,14 @@ engine::Routine Manager::IE_EndGame() {
 
 void Manager::ContinueAfterEnd() { overIsContinued = true; }
 
-void Manager::ReloadAfterEndGame() { StartRoutine(IE_ReloadAfterEndGame()); }
+void Manager::ReloadAfterEndGame() {
+    // The way back is taken once; the end-of-run window leaves with it, so that nothing
+    // pressed in it while the doors close (a continue) buys anything.
+    if (c_ReloadAfterEndGame.IsRunning()) return;
+    if (auto* w = overWindow ? overWindow->GetComponent<WindowsSystem>() : nullptr; w && w->isOpen)
+        w->CloseWindowsFromGlobal();
+    c_ReloadAfterEndGame = StartRoutine(IE_ReloadAfterEndGame());
+}
 
 engine::Routine Manager::IE_ReloadAfterEndGame() {
     if (LoadingScreen::Instance) {

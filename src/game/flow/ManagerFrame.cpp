@@ -131,7 +131,7 @@ void Manager::FuelControl() {
     if (fuelCurrent < 0) {
         // The gauge keeps what it drew from the value before the clamp.
         fuelCurrent = 0;
-        StartRoutine(IE_EndGame());
+        EndGame();
     }
 }
 

@@ -82,5 +82,35 @@ TEST(AudioEffects, AreSilentWhileSwitchedOffAndSoIsTheEngine) {
     EXPECT_EQ(hum.volume, 1.0f);
 }
 
+// The crashes of the ice against asteroids are effects too: off means silent, whether
+// the switch comes before a crash or while one sounds.
+TEST(AudioEffects, CrashesFollowTheSwitch) {
+    GameTestWorld w;
+    auto& host = w.world.scene.CreateObject("AudioAsteroidHit");
+    auto& own = host.AddComponent<engine::AudioSource>();
+    auto& crashes = host.AddComponent<AudioAsteroidHit>();
+    crashes.audioClips = {engine::Sound::Tone({.seconds = 1, .frequency = 220}).ToClip("crash")};
+    w.audio->audioAsteroidHit = &own;
+    w.Step();
+    auto audible = [&] {
+        int n = 0;
+        for (engine::AudioSource* s : host.GetComponents<engine::AudioSource>()) n += s->isPlaying() && s->volume > 0;
+        return n;
+    };
+    crashes.Play();
+    w.Step();
+    EXPECT_EQ(audible(), 1) << "switched on, a crash sounds";
+    w.audio->SetEnabled(false);
+    EXPECT_EQ(audible(), 0) << "switched off while it sounds";
+    crashes.Play();
+    w.Step();
+    EXPECT_EQ(audible(), 0) << "switched off before it";
+    w.audio->SetEnabled(true);
+    crashes.Play();
+    w.Step();
+    EXPECT_EQ(audible(), 2)
+        << "on again: the first crash sounds on, and the new one; the one played while off never did";
+}
+
 }  // namespace
 }  // namespace floemark

@@ -2,6 +2,8 @@
 // recall when steering stops, the flames, the shield and the boosters' effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -9,6 +11,7 @@
 #include "game/flight/BonusExplode.h"
 #include "game/flight/BonusMaterialize.h"
 #include "game/flight/FlightWorld.h"
+#include "game/progression/Spaceship.h"
 
 namespace floemark {
 namespace {
@@ -57,6 +60,12 @@ struct RigFixture : ::testing::Test {
         Input::SetFrame(f);
     }
     static float ScreenY(float worldY) { return (worldY + 2.7f) / 5.4f * 960; }
+    // The tether's rules alone: no pictures of ships or ice that the block must clear.
+    void Unpictured() {
+        for (engine::Transform* t : {&Left(), &Right(), rig->ice.Get()})
+            for (engine::SpriteRenderer* look : t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                look->SetSprite(nullptr);
+    }
 };
 
 TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFollowsAtItsAgility) {
@@ -81,6 +90,7 @@ TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFo
 }
 
 TEST_F(RigFixture, WithTheLeftShipOneUnitHigherForHalfASecondTheIceSlidesHalfTheTetherRight) {
+    Unpictured();
     w.Fly(4);
     rig->icePos = 0.3f;
     for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 0.5f, 0});
@@ -103,13 +113,82 @@ TEST_F(RigFixture, TheIceKeepsAMarginFromTheShipsThatGrowsWithItsSize) {
     EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(100), 0.14f);
     EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(0), 0.07f);
     w.Fly(4);
-    w.ice->durability = 50;
+    // As drawn, the block's picture keeps the ice farther off the ships; a smaller block
+    // comes closer.
+    std::vector<float> highs;
+    for (float durability : {100.0f, 50.0f}) {
+        w.ice->durability = durability;
+        w.ice->CalculateScale();
+        for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 1.5f, 0});
+        w.Step(120);
+        EXPECT_LT(rig->icePos, 1 - SpaceshipController::IceMargin(durability));
+        highs.push_back(rig->icePos);
+    }
+    EXPECT_GT(highs[1], highs[0]);
+    // The share of the tether alone, with nothing drawn to clear.
+    Unpictured();
     for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 1.5f, 0});
     w.Step(120);
     EXPECT_NEAR(rig->icePos, 0.895f, 1e-5);
     for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, -1.5f, 0});
     w.Step(120);
     EXPECT_NEAR(rig->icePos, 0.105f, 1e-5);
+}
+
+// The four corners of a sprite as it is drawn.
+std::array<engine::Vector2, 4> DrawnCorners(const engine::SpriteRenderer& look) {
+    const engine::Affine2 unit = look.UnitToWorld();
+    return {unit.Apply({0, 0}), unit.Apply({1, 0}), unit.Apply({1, 1}), unit.Apply({0, 1})};
+}
+
+// Two drawn pictures overlap unless an edge of one of them separates them.
+bool Overlap(const std::array<engine::Vector2, 4>& p, const std::array<engine::Vector2, 4>& q) {
+    for (const auto* shape : {&p, &q})
+        for (size_t i = 0; i < 4; ++i) {
+            const engine::Vector2 e = (*shape)[(i + 1) % 4] - (*shape)[i];
+            const engine::Vector2 n{-e.y, e.x};
+            float pMin = 1e9f, pMax = -1e9f, qMin = 1e9f, qMax = -1e9f;
+            for (engine::Vector2 v : p)
+                pMin = std::min(pMin, engine::Vector2::Dot(v, n)), pMax = std::max(pMax, engine::Vector2::Dot(v, n));
+            for (engine::Vector2 v : q)
+                qMin = std::min(qMin, engine::Vector2::Dot(v, n)), qMax = std::max(qMax, engine::Vector2::Dot(v, n));
+            if (pMax <= qMin || qMax <= pMin) return false;
+        }
+    return true;
+}
+
+TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForEveryShip) {
+    const int was = Spaceship::selected;
+    const std::pair<float, float> tilts[] = {{0, 0},        {1.5f, -1.5f}, {-1.5f, 1.5f},  {1.5f, 0}, {0, -1.5f},
+                                             {0.4f, -0.4f}, {1.5f, 1.5f},  {-1.5f, -0.7f}, {1, -1.5f}};
+    for (int ship = 0; ship < 5; ++ship) {
+        Spaceship::selected = ship;
+        FlightWorld w;
+        SpaceshipController& rig = *w.rig;
+        w.Step();
+        w.Fly(Spaceship::Selected().Speed + 3);  // the flames at their longest
+        for (auto [left, right] : tilts)
+            for (float durability : {100.0f, 60.0f, 15.0f})
+                for (float end : {0.0f, 1.0f}) {
+                    w.ice->durability = durability;
+                    w.ice->CalculateScale();
+                    for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get()})
+                        t->SetLocalPosition({-1, left, 0});
+                    for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()})
+                        t->SetLocalPosition({1, right, 0});
+                    rig.icePos = end;
+                    w.Step(2);
+                    const auto ice = DrawnCorners(*rig.ice->gameObject().GetComponent<engine::SpriteRenderer>());
+                    // Each ship with its flames.
+                    for (engine::Transform* s : {rig.shipLeft.Get(), rig.shipRight.Get()})
+                        for (engine::SpriteRenderer* look :
+                             s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                            EXPECT_FALSE(Overlap(ice, DrawnCorners(*look)))
+                                << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability
+                                << " at " << end << ": " << look->gameObject().name();
+                }
+    }
+    Spaceship::selected = was;
 }
 
 TEST_F(RigFixture, WhenSteeringStopsTheShipsGlideBackAndOnlyThenTheIceDriftsToTheMiddle) {

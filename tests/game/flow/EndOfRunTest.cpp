@@ -155,6 +155,58 @@ TEST_F(EndOfRun, EachFailureOfTheSceneRaisesThePriceUntilTheWayBackReloadsIt) {
     EXPECT_EQ(run.player().level, 5);
 }
 
+// The tank runs dry in the frame the mission arrives: the tank is read first in the
+// frame, so the run has failed and nothing else of the arrival happens, whether or not
+// the requirements were met. A run ends once: one failure, one price, one window.
+TEST(EndOfRunRace, ATankThatRunsDryInTheArrivalFrameEndsTheRunOnceAndTheArrivalIsVoid) {
+    for (bool gemsMissing : {false, true}) {
+        GameRun race{Profile(5, 5000)};
+        race.ToMenu();
+        race.FlyMission();
+        Manager& mm = race.manager();
+        if (gemsMissing) {
+            mm._reqEnabled[1] = true;
+            mm.reqValues[1] = 2;
+        }
+        race.Arrive(gemsMissing);
+        mm.fuelCurrent = 0.001f;
+        race.Frames(1);
+        ASSERT_EQ(mm.currentKilometers, 0) << "arrival and the empty tank in one frame";
+        race.Frames(120);
+        EXPECT_EQ(mm.overLooseTimes, 1) << gemsMissing;
+        EXPECT_EQ(mm.overContinuePrice, 1000) << gemsMissing;
+        EXPECT_EQ(race.player().level, 5) << gemsMissing;
+        EXPECT_TRUE(mm.isEnd) << gemsMissing;
+        EXPECT_TRUE(GameRun::IsOpen(mm.windowEndGame)) << gemsMissing;
+        EXPECT_FALSE(GameRun::IsOpen(mm.rewardWindow)) << gemsMissing;
+        EXPECT_EQ(race.player().money, 5000) << gemsMissing;
+
+        // One continue pays once; the next failure is the second of the scene.
+        ASSERT_EQ(race.Run("tap ButtonContinue"), std::nullopt) << gemsMissing;
+        ASSERT_EQ(race.Run("wait flight 3"), std::nullopt) << gemsMissing;
+        EXPECT_EQ(race.player().money, 4000) << gemsMissing;
+        mm.fuelCurrent = 0.2f;
+        ASSERT_EQ(race.Run("wait ended 3"), std::nullopt) << gemsMissing;
+        EXPECT_EQ(mm.overContinuePrice, 1300) << gemsMissing;
+        race.Frames(80);
+        ASSERT_EQ(race.Run("tap ButtonContinue"), std::nullopt) << gemsMissing;
+        race.Frames(10);
+        EXPECT_EQ(race.player().money, 2700) << gemsMissing;
+        EXPECT_EQ(race.player().moneySpent, 2300) << gemsMissing;
+    }
+}
+
+TEST_F(EndOfRun, ASecondEndingWhileTheWindowWaitsChangesNothing) {
+    m->fuelCurrent = 0.2f;
+    ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    m->EndGame();
+    run.Frames(80);
+    EXPECT_EQ(m->overLooseTimes, 1);
+    ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
+    run.Frames(10);
+    EXPECT_EQ(run.player().money, 4000) << "one continue, paid once";
+}
+
 TEST(EndlessEnd, TheTitleShowsTheDistanceTheBestIsStoredWholeAndAContinueCarriesOn) {
     GameRun run(Profile(20, 3000, R"("levelendless":10000)"));
     run.ToMenu();

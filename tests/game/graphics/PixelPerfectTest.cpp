@@ -3,9 +3,11 @@
 // the look is off.
 #include <gtest/gtest.h>
 
+#include "assets/GamePalette.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawTestWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/flow/GameRun.h"
 #include "game/graphics/PixelPerfect.h"
 
 namespace {
@@ -67,6 +69,21 @@ TEST(PixelPerfect, BothLooksOffDrawStraightToTheScreen) {
     w.Shot();
     EXPECT_FALSE(look.usedTarget());
     EXPECT_EQ(cam.targetTexture(), nullptr);
+}
+
+// The palette pass, when the scene turns it on, keeps the world in the game's own
+// colours: the camera reads every colour of the game palette, in order.
+TEST(PixelPerfect, TheGamesCameraReadsTheGamePalette) {
+    floemark::flowtest::GameRun run(floemark::flowtest::Profile(3));
+    run.Frames(2);
+    auto* look = Camera::main()->gameObject().GetComponent<PixelPerfect>();
+    ASSERT_NE(look, nullptr);
+    const std::string_view letters = floemark::GamePalette::Letters();
+    ASSERT_EQ(look->colors.size(), letters.size());
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const Pixel p = floemark::GamePalette::Colour(letters[i]);
+        EXPECT_EQ(look->colors[i], Color::Bytes(p.r, p.g, p.b, p.a)) << i;
+    }
 }
 
 }  // namespace
