@@ -10,6 +10,7 @@
 #include "FuzzCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Invariant.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/profile/Global.h"
@@ -62,6 +63,8 @@ inline void CheckPlayable(const floemark::Global::Player& p) {
     CheckShownCount(p.level, "the level shows as a count");
     CheckShownCount(p.money, "the coins show as a count");
     CheckShownCount(p.levelendless, "the endless distance shows as a count");
+    // The start compares the save stamps of the two copies.
+    (void)engine::Invariant::ParseStamp(p.compareDate);
 
     // The text the game keeps of it reads back as the same record.
     const std::string written = engine::RecordJson::Write(p);
