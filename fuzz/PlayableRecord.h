@@ -15,6 +15,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
+#include "game/profile/PlayerText.h"
 #include "support/TestWorld.h"
 
 namespace fuzz {
@@ -53,13 +54,18 @@ inline void CheckShownCount(double value, const char* what) {
 
 // What the game relies on once a record has been read and validated.
 inline void CheckPlayable(const floemark::Global::Player& p) {
-    FUZZ_CHECK(p.boosters.size() == 4, "a booster count for each of the four boosters");
-    FUZZ_CHECK(p.shipUnlocked.size() == 4, "an unlock flag for each of the four ships on sale");
-    for (int count : p.boosters) FUZZ_CHECK(count >= 0, "no booster count below zero");
+    FUZZ_CHECK(p.boosters.size() == floemark::kBoosterKinds, "a booster count for each of the four boosters");
+    FUZZ_CHECK(p.shipUnlocked.size() == floemark::kShipsToBuy, "an unlock flag for each of the four ships on sale");
+    for (int count : p.boosters) FUZZ_CHECK(count >= 0 && count <= floemark::kMaxCount, "booster stocks the game can count");
+    for (int flag : p.shipUnlocked) FUZZ_CHECK(flag == 0 || flag == 1, "a ship is unlocked or not");
     FUZZ_CHECK(p.shipSelected >= 0 && p.shipSelected <= 4, "the selected ship is one of the five");
-    FUZZ_CHECK(p.level >= 1, "a level of at least 1");
+    FUZZ_CHECK(p.level >= 1 && p.level <= floemark::kMaxLevel, "a level the game can count");
     FUZZ_CHECK(p.money >= 0, "no coins below zero");
-    FUZZ_CHECK(std::isfinite(p.levelendless) && p.levelendless >= 0, "a best endless distance the game can count");
+    FUZZ_CHECK(p.watchedAds >= 0 && p.watchedAds <= floemark::kMaxCount, "an advert count the game can count");
+    FUZZ_CHECK(p.moneyExtra >= 0, "no bonus coins below zero");
+    FUZZ_CHECK(std::isfinite(p.levelendless) && p.levelendless >= 0 && p.levelendless <= floemark::kMaxDistance,
+               "a best endless distance the game can count");
+    FUZZ_CHECK(!floemark::HasControlCharacters(p.nickname), "a name without control characters");
     CheckShownCount(p.level, "the level shows as a count");
     CheckShownCount(p.money, "the coins show as a count");
     CheckShownCount(p.levelendless, "the endless distance shows as a count");

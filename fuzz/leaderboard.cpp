@@ -5,6 +5,7 @@
 #include "engine/platform/Invariant.h"
 #include "game/backend/LeaderboardParsing.h"
 #include "game/profile/NumberFormat.h"
+#include "game/profile/PlayerText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string shown = floemark::FormatNumber(score);
         FUZZ_CHECK(!shown.empty(), "every score shows");
         if (score >= 0) FUZZ_CHECK(shown[0] != '-', "a score of zero or more shows without a minus");
+        FUZZ_CHECK(!floemark::HasControlCharacters(board.ListNickname[i]), "a name on the board without control characters");
         const int rank = floemark::GetRankFromIndex(static_cast<int>(i) + 1);
         FUZZ_CHECK(rank >= 0 && rank <= 12, "a rank icon of the thirteen");
     }
