@@ -26,6 +26,17 @@ bool Leaks(const engine::GameConfig& c, const std::string& described, const std:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problems;
     std::optional<engine::GameConfig> config = engine::GameConfig::Parse(fuzz::Text(data, size), &problems);
+
+    // The file as the programs read it at start gives the same configuration, or none.
+    const std::filesystem::path file = fuzz::ScratchDir() / engine::GameConfig::kFileName;
+    fuzz::WriteFile(file, fuzz::Text(data, size));
+    const engine::GameConfig loaded = engine::GameConfig::Load(file);
+    engine::GameConfig expected = config.value_or(engine::GameConfig{});
+    if (config) expected.source = file;
+    FUZZ_CHECK(loaded.Describe() == expected.Describe() && loaded.applicationId == expected.applicationId &&
+                   loaded.restKey == expected.restKey,
+               "the file reads as its text does");
+
     if (!config) return 0;
     const std::string described = config->Describe();
     FUZZ_CHECK(!Leaks(*config, described, config->applicationId), "the application key is never shown");
