@@ -104,6 +104,7 @@ void Platform::SetUp(const PlatformOptions& options) {
     // A server on this machine is reachable without any other network.
     s.device->SetLoopbackCounts(s.config->hasServer() && IsLoopback(HostOf(s.config->playersUrl)));
     s.http = std::make_unique<CurlHttp>();
+    s.http->SetTimeout(s.config->requestTimeout);
     s.links = std::make_unique<Links>(options.headless);
 }
 
