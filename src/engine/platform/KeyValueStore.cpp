@@ -1,6 +1,9 @@
 #include "KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <system_error>
@@ -70,8 +73,26 @@ KeyValueStore::~KeyValueStore() { Disconnect(); }
 KeyValueStore::OpenResult KeyValueStore::Connect(const std::string& target) {
     bool memory = target == ":memory:";
     std::error_code ec;
-    bool existed = !memory && fs::exists(target, ec);
-    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    // A link counts as a file that is there: it is refused below and moved aside, never
+    // followed to whatever it names.
+    bool existed = !memory && fs::symlink_status(target, ec).type() != fs::file_type::not_found;
+    if (!memory) {
+        // The logs SQLite keeps beside the file are made afresh rather than through a link.
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            if (fs::is_symlink(fs::symlink_status(target + side, ec))) fs::remove(target + side, ec);
+        if (!existed) {
+            // The owner's alone; SQLite gives its logs the same permissions.
+            int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        } else {
+            struct stat st {};
+            if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) &&
+                st.st_uid == ::geteuid())
+                ::chmod(target.c_str(), 0600);
+        }
+    }
+    int rc = sqlite3_open_v2(target.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc != SQLITE_OK) return existed ? OpenResult::Damaged : OpenResult::Unavailable;
     sqlite3_extended_result_codes(db_, 1);

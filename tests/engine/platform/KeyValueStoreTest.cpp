@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,5 +223,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
                          ::testing::Values(Damage{"NotADatabase", NotADatabase}, Damage{"BrokenPages", BrokenPages},
                                            Damage{"FolderInItsPlace", FolderInItsPlace}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+unsigned ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST(KeyValueStore, ItsFilesAreTheOwnersAloneAndALinkInTheirPlaceIsNeverFollowed) {
+    for (const char* planted : {"", "store.sqlite", "store.sqlite-wal"}) {
+        TempDir dir, elsewhere;
+        const fs::path victim = elsewhere / "their.sqlite";
+        { KeyValueStore::Open(victim)->SetString("their", "data"); }
+        const std::string before = ReadBytes(victim);
+        if (*planted) fs::create_symlink(victim, dir / planted);
+        const fs::path file = dir / "store.sqlite";
+        ::testing::internal::CaptureStderr();
+        {
+            auto store = KeyValueStore::Open(file);
+            store->SetInt("intro", 1);
+            EXPECT_EQ(ModeOf(file), 0600u) << planted;
+            EXPECT_EQ(ModeOf(file.string() + "-wal"), 0600u) << planted;
+        }
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadBytes(victim), before) << planted << ": the link's target is left alone";
+        EXPECT_FALSE(fs::is_symlink(file)) << planted;
+        EXPECT_EQ(KeyValueStore::Open(file)->GetInt("intro"), 1) << planted;
+    }
+}
 
 }  // namespace
