@@ -13,20 +13,17 @@
 
 #include "engine/core/Console.h"
 
-#define FUZZ_CHECK(condition, what)                                                                  \
-    do {                                                                                             \
-        if (!(condition)) {                                                                          \
-            std::fprintf(stderr, "fuzz check failed: %s\n  (%s) at %s:%d\n", what, #condition,       \
-                         __FILE__, __LINE__);                                                        \
-            std::abort();                                                                            \
-        }                                                                                            \
+#define FUZZ_CHECK(condition, what)                                                                                 \
+    do {                                                                                                            \
+        if (!(condition)) {                                                                                         \
+            std::fprintf(stderr, "fuzz check failed: %s\n  (%s) at %s:%d\n", what, #condition, __FILE__, __LINE__); \
+            std::abort();                                                                                           \
+        }                                                                                                           \
     } while (0)
 
 namespace fuzz {
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // The console's warnings are expected by the thousand here.
 inline void Quiet() { engine::Console::SetQuiet(true); }
@@ -35,7 +32,8 @@ inline void Quiet() { engine::Console::SetQuiet(true); }
 // removed when the process ends.
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/floemark-fuzz-XXXXXX";
         char* made = ::mkdtemp(pattern.data());
         FUZZ_CHECK(made != nullptr, "a scratch folder can be made");

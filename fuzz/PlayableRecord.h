@@ -56,7 +56,8 @@ inline void CheckShownCount(double value, const char* what) {
 inline void CheckPlayable(const floemark::Global::Player& p) {
     FUZZ_CHECK(p.boosters.size() == floemark::kBoosterKinds, "a booster count for each of the four boosters");
     FUZZ_CHECK(p.shipUnlocked.size() == floemark::kShipsToBuy, "an unlock flag for each of the four ships on sale");
-    for (int count : p.boosters) FUZZ_CHECK(count >= 0 && count <= floemark::kMaxCount, "booster stocks the game can count");
+    for (int count : p.boosters)
+        FUZZ_CHECK(count >= 0 && count <= floemark::kMaxCount, "booster stocks the game can count");
     for (int flag : p.shipUnlocked) FUZZ_CHECK(flag == 0 || flag == 1, "a ship is unlocked or not");
     FUZZ_CHECK(p.shipSelected >= 0 && p.shipSelected <= 4, "the selected ship is one of the five");
     FUZZ_CHECK(p.level >= 1 && p.level <= floemark::kMaxLevel, "a level the game can count");

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view code = bytes.substr(0, bytes.find('\n'));
     const bool known = floemark::LanguageTables::Has(code);
     FUZZ_CHECK(known == !floemark::LanguageTables::Table(code).empty(), "a code has a table exactly when it is known");
-    FUZZ_CHECK(known == !floemark::LanguageTables::DisplayName(code).empty(), "a code has a name exactly when it is known");
+    FUZZ_CHECK(known == !floemark::LanguageTables::DisplayName(code).empty(),
+               "a code has a name exactly when it is known");
     (void)floemark::LanguageTables::Text(code, "menu_gamename");
     return 0;
 }

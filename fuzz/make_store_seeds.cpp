@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         sqlite3* db = nullptr;
         char* error = nullptr;
         const std::string all = "PRAGMA page_size=512; PRAGMA journal_mode=DELETE;" + sql.str() + ";VACUUM;";
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::fprintf(stderr, "make_store_seeds: %s: %s\n", script.c_str(), error ? error : sqlite3_errmsg(db));
             sqlite3_free(error);
             sqlite3_close(db);

@@ -19,6 +19,7 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 
@@ -142,7 +143,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 
     if (h.confirm) {
         // The whole screen takes the tap that confirms the hint.
-        engine::Image& catcher = Ui::CreateImage(root, "TutorialConfirm" + std::to_string(h.number), {0, 0},
+        engine::Image& catcher = Ui::CreateImage(root, controls::kTutorialConfirm + std::to_string(h.number), {0, 0},
                                                  Color(0, 0, 0, 0.25f));
         Ui::Rect(catcher).StretchToParent();
         auto& button = catcher.gameObject().AddComponent<engine::Button>();

@@ -10,6 +10,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -88,18 +89,18 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
     engine::GameObject& row = Ui::CreateObject(root, "BoosterButtons");
     Ui::Rect(row).SetSizeDelta({240, 44});
     Place(Ui::Rect(row), {0.5f, 0}, {0, 34});
-    const std::function<void()> presses[] = {
+    const std::array<std::function<void()>, kBoosterCount> presses = {
         [manager] { if (manager) manager->BonusShield(); },
         [manager] { if (manager) manager->BonusExplode(); },
         [manager] { if (manager) manager->BonusMaterialize(true); },
         [manager] { if (manager) manager->BonusFuel(true); },
     };
-    static const char* kNames[] = {"ButtonBonusShield", "ButtonBonusExplode", "ButtonBonusMaterialize", "ButtonBonusFuel"};
+    const auto& kNames = controls::kBoosterButtons;
     m.buttonBonus.clear();
     m.bonusAmountText.clear();
     m.bonusGrayed.clear();
-    for (int i = 0; i < 4; ++i) {
-        engine::Button& b = MakePlainButton(row.transform(), kNames[i], {44, 44}, presses[i]);
+    for (int i = 0; i < kBoosterCount; ++i) {
+        engine::Button& b = MakePlainButton(row.transform(), kNames[static_cast<size_t>(i)], {44, 44}, presses[static_cast<size_t>(i)]);
         Place(Icon(b.transform(), "Icon", GameArt::Get().Booster(i), 2), {0.5f, 0.5f}, {0, 2});
         // The count in a dark tab on the lower right corner.
         engine::Image& tab = Ui::CreateImage(b.transform(), "AmountTab", {16, 11}, Look::ink.WithAlpha(0.85f));

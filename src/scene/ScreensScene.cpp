@@ -26,6 +26,7 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 
@@ -226,7 +227,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::Transform& b = block.transform();
 
     // The mission: "▶ Level N", opening the before-start window.
-    engine::Button& mission = kit::MakeButton(b, "ButtonStartMission", "", {156, 34}, [manager] {
+    engine::Button& mission = kit::MakeButton(b, controls::kStartMission, "", {156, 34}, [manager] {
         if (manager) manager->OpenWindowBeforeStart();
     });
     Place(mission, {0.5f, 1}, {0, -17});
@@ -243,7 +244,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::GameObject& endless = Ui::CreateObject(b, "EndlessButtons");
     Ui::Rect(endless).SetSizeDelta({156, 26});
     Place(Ui::Rect(endless), {0.5f, 0.5f}, {0, -4});
-    engine::Button& endlessRun = kit::MakeButton(endless.transform(), "ButtonEndless", "endless_title", {118, 26}, [manager] {
+    engine::Button& endlessRun = kit::MakeButton(endless.transform(), controls::kEndless, "endless_title", {118, 26}, [manager] {
         if (manager) manager->StartFlying(true);
     });
     Place(endlessRun, {0, 0.5f}, {59, 0});
@@ -263,7 +264,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     m.buttonLeaderboard = &board.gameObject();
 
     engine::Ref<WindowsSystem> catalogue(spaceships);
-    engine::Button& ships = MakePlainButton(b, "ButtonBuySpaceship", {74, 26}, [catalogue] {
+    engine::Button& ships = MakePlainButton(b, controls::kBuySpaceship, {74, 26}, [catalogue] {
         if (catalogue) catalogue->WindowChangeState();
     });
     Place(ships, {1, 0}, {-37, 13});
@@ -311,7 +312,7 @@ void BuildScreens(SceneParts& parts) {
     aim(1, m.buttonStartMission);
     aim(7, m.buttonLeaderboard);
     aim(10, m.buttonBuySpaceship);
-    if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find("ButtonEndless") : nullptr)
+    if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)
         aim(9, &endless->gameObject());
 }
 

@@ -19,6 +19,7 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 
@@ -47,7 +48,7 @@ engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) 
     }
     Place(kit::MakeText(panel.transform(), "LanguageInfo", "lang_info", {200, 40}), {0, -126 + 24});
     engine::Ref<Settings> s = &settings;
-    engine::Button& close = kit::MakeButton(panel.transform(), "ButtonLanguageClose", "menu_no", {60, 20},
+    engine::Button& close = kit::MakeButton(panel.transform(), controls::kLanguageClose, "menu_no", {60, 20},
                                             [s] { if (s) s->CloseLanguageWindow(); }, kit::ButtonStyle::Quiet);
     Place(close, {0, -136});
     if (auto* label = close.GetComponentInChildren<engine::Text>(true)) kit::SetTextKey(*label, "settings_title");
@@ -126,9 +127,9 @@ void BuildAdverts(SceneParts& parts) {
     Ui::Rect(Ui::CreateImage(*w.content, "AdCoin", {14, 14}, engine::Color::White(),
                              kit::SpriteOf(GameArt::Get().Icons().coin)))
         .SetAnchoredPosition({-40, 30});
-    Place(kit::MakeButton(*w.content, "ButtonWatchAdvert", "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
+    Place(kit::MakeButton(*w.content, controls::kWatchAdvert, "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
           {0, -6});
-    engine::Button& claim = kit::MakeButton(*w.content, "ButtonClaimAdvert", "reward_claim", {150, 22},
+    engine::Button& claim = kit::MakeButton(*w.content, controls::kClaimAdvert, "reward_claim", {150, 22},
                                             [a] { if (a) a->ClaimAdReward(); });
     Place(claim, {0, -36});
     engine::Text& reward2 = kit::MakeText(claim.transform(), "AdReward2", "", {40, 16});
@@ -144,7 +145,7 @@ void BuildAdverts(SceneParts& parts) {
                                                         : nullptr;
     if (slot) {
         engine::Ref<WindowsSystem> window = w.system;
-        engine::Button& offer = kit::MakeButton(*slot, "ButtonAd", "ad_title", {40, 24}, [a, window] {
+        engine::Button& offer = kit::MakeButton(*slot, controls::kAdvert, "ad_title", {40, 24}, [a, window] {
             if (!a || !window) return;
             a->RefreshAdReward();
             window->WindowChangeState();

@@ -29,6 +29,7 @@
 #include "game/ui/ShowTypedText.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 
@@ -169,7 +170,7 @@ void BuildLanguageScreen(SceneParts& parts) {
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    engine::Button& confirm = kit::MakeButton(root, "LanguageConfirm", "", {64, 28}, [manager] {
+    engine::Button& confirm = kit::MakeButton(root, controls::kLanguageConfirm, "", {64, 28}, [manager] {
         if (manager) manager->LanguageSelected();
     });
     Ui::Rect(confirm).SetAnchoredPosition({0, -110});
@@ -217,7 +218,7 @@ void BuildPolicyScreen(SceneParts& parts) {
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    engine::Button& accept = kit::MakeButton(root, "PolicyAccept", "policy_accept", {110, 28}, [manager] {
+    engine::Button& accept = kit::MakeButton(root, controls::kPolicyAccept, "policy_accept", {110, 28}, [manager] {
         if (manager) manager->PolicyAccepted();
     });
     Ui::Rect(accept).SetAnchoredPosition({0, -160});
@@ -282,7 +283,7 @@ void BuildNameWindow(SceneParts& parts) {
         if (!manager) return;
         manager->TutorialNameInsert();
         if (manager->tutorial0_NameInserted) return;
-        if (Audio::Instance) Audio::Instance->PlayWrong();
+        Audio::Get().PlayWrong();
         if (*rule) (*rule)->SetColor(Look::amber);
     };
     engine::GameObject& place = Ui::CreateObject(*parts.windowLayer, "tutorial0_NamePlace");
@@ -298,7 +299,7 @@ void BuildNameWindow(SceneParts& parts) {
     *rule = &info;
     // Room for names well past the longest one taken, so the rule shows; 20 wide letters
     // fill about half the field.
-    engine::InputField& field = Ui::CreateInputField(*w.content, "tutorial0_NameInputField", {176, 22}, "", 32);
+    engine::InputField& field = Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", 32);
     auto* face = field.gameObject().GetComponent<engine::Image>();
     face->SetSprite(Picture(GameArt::Get().Interface().inputField));
     face->SetType(engine::ImageType::Sliced);

@@ -116,10 +116,8 @@ public:
 private:
     // A value that is not a text where a text belongs; stops the reading.
     bool Value(const char* kind) {
-        if (depth_ == 0)
-            faults_.Add(std::string("the file must hold one JSON object of texts, not ") + kind);
-        else
-            faults_.Add(Quoted(key_) + ": the value is " + kind + ", not a text");
+        if (depth_ == 0) faults_.Add(std::string("the file must hold one JSON object of texts, not ") + kind);
+        else faults_.Add(Quoted(key_) + ": the value is " + kind + ", not a text");
         return false;
     }
 
@@ -151,8 +149,8 @@ void CheckTable(std::string_view bytes, Table& table, Faults& faults) {
         const Entry& entry = table.entries[i];
         const auto [first, fresh] = seen.emplace(entry.key, i);
         if (!fresh)
-            faults.Add(Quoted(entry.key) + ": appears twice (entries " + std::to_string(first->second + 1) +
-                       " and " + std::to_string(i + 1) + ")");
+            faults.Add(Quoted(entry.key) + ": appears twice (entries " + std::to_string(first->second + 1) + " and " +
+                       std::to_string(i + 1) + ")");
         if (entry.text.empty()) faults.Add(Quoted(entry.key) + ": the text is empty");
         for (const char c : entry.text) {
             const auto u = static_cast<unsigned char>(c);

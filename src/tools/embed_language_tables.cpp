@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     const bool referenceOk = faults.front().Empty() && !tables.front().entries.empty();
     if (faults.front().Empty() && tables.front().entries.empty()) faults.front().Add("the reference table has no keys");
     for (size_t i = 1; i < tables.size(); ++i)
-        if (referenceOk && faults[i].Empty()) language_tables::CompareWithReference(tables[i], tables.front(), faults[i]);
+        if (referenceOk && faults[i].Empty())
+            language_tables::CompareWithReference(tables[i], tables.front(), faults[i]);
     for (const Faults& f : faults) {
         if (!f.Empty()) ok = false;
         f.Print();

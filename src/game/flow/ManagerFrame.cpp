@@ -93,8 +93,8 @@ void Manager::Update() {
         if (!isEndlessMode) {
             currentKilometers += ((shipCurrentSpeed * dt) * -100.0f) * (2.0f * speed);
             if (IceBehaviour::Instance) {
-                if (environmentType == 2) IceBehaviour::Instance->AddDurability(dt);
-                else if (environmentType == 1) IceBehaviour::Instance->SubstractDurability(dt);
+                if (environmentType == Environment::Cold) IceBehaviour::Instance->AddDurability(dt);
+                else if (environmentType == Environment::Hot) IceBehaviour::Instance->SubstractDurability(dt);
             }
         } else {
             currentKilometers += ((shipCurrentSpeed * dt) * 100.0f) * (2.0f * speed);
