@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Device.h"
+#include "engine/platform/LoopbackServer.h"
 #include "engine/platform/RecordJson.h"
 #include "game/tutorial/Tutorial.h"
 #include "support/GameTestWorld.h"
@@ -130,6 +133,34 @@ TEST_F(FirstRunOnServer, ANewPlayerGetsItsServerRecord) {
     Parse::FromParseResponseToJson(answer, server);
     EXPECT_EQ(server.nickname, "New Pilot");
     EXPECT_EQ(server.deviceId, w_->global->_deviceUniqueIdentifier);
+}
+
+TEST_F(FirstRunOnServer, ACreationWhoseAnswerIsLostMakesNoSecondRecord) {
+    ASSERT_TRUE(w_->StepUntil([&] { return w_->global->isTutorialPlayerChecked; }, 240));
+    // The creation reaches the server, which makes the record; its answer is lost.
+    platform_test::LoopbackServer cut(platform_test::LoopbackServer::Behaviour::CloseWithoutAnswer);
+    const std::string server = w_->parse->ServerIP;
+    w_->parse->ServerIP = cut.Url("/parse/classes/Player");
+    w_->global->TutorialNewPlayer("Lost Answer");
+    w_->parse->ServerIP = server;
+    Global::Player made;
+    engine::RecordJson::Read(Wait(Parse::Request::Send(w_->player())), made);
+    ASSERT_GE(made.objectId.size(), 5u);
+
+    auto records = [&] {
+        auto j = nlohmann::json::parse(
+            Wait(Parse::Request::Get("?where={\"deviceId\":\"" + w_->global->_deviceUniqueIdentifier + "\"}")), nullptr,
+            false);
+        return j.is_object() && j["results"].is_array() ? j["results"].size() : 0u;
+    };
+    ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; }));
+    EXPECT_EQ(w_->player().objectId, made.objectId);
+    EXPECT_EQ(StoredRecord().objectId, made.objectId);
+    for (int save = 0; save < 3; ++save) {
+        w_->global->SavePlayer(false);
+        w_->StepUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(records(), 1u);
 }
 
 // A configuration naming a server on a port of this machine where nothing listens.

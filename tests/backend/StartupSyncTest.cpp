@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/LoopbackServer.h"
 #include "engine/platform/RecordJson.h"
 #include "support/ServerDevice.h"
 #include "support/LocalServer.h"
@@ -178,7 +179,7 @@ struct SilentPort : testing_support::LoopbackPort {
     SilentPort() : LoopbackPort(true) {}
 };
 
-TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsMakesTheStoredRecordANewServerRecord) {
+TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsItsServerRecordAgain) {
     Global::Player device = Record(8, "03/15/2024 10:00:00", "Patient");
     Create(device);
     Store(device);
@@ -198,14 +199,13 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsMakesTheStoredRecordANewServer
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
     silent.Close();
 
+    // The device-only record looks for its server record before making one, and finds it.
     ASSERT_TRUE(StartUntilLoaded());
-    const std::string made = w_->player().objectId;
-    EXPECT_GE(made.size(), 5u);
-    EXPECT_NE(made, device.objectId);
-    EXPECT_EQ(StoredRecord().objectId, made);
+    ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId != "LOCAL" && !w_->player().objectId.empty(); }));
+    EXPECT_EQ(w_->player().objectId, device.objectId);
+    EXPECT_EQ(StoredRecord().objectId, device.objectId);
     EXPECT_EQ(w_->player().level, 8);
-    auto records = ServerRecords();
-    EXPECT_EQ(records.size(), 2u) << "the old record and the new one";
+    EXPECT_EQ(ServerRecords().size(), 1u) << "no second record for the device";
 }
 
 TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingOrMakingAThird) {
@@ -248,6 +248,71 @@ TEST_F(StartupOnServer, AProfileBroughtFromAnotherDeviceBecomesThisDevicesRecord
     EXPECT_EQ(w_->player().objectId, made);
     ASSERT_TRUE(StartUntilLoaded());
     EXPECT_EQ(ServerRecords().size(), 1u);
+}
+
+TEST_F(StartupOnServer, AFieldOfTheWrongTypeOnTheServerLeavesTheRestOfTheRecordAndItsGift) {
+    Global::Player cloud = Record(12, "03/16/2024 10:00:00", "Cloud");
+    Create(cloud);
+    // A gift written on the server's side as a number with a fraction.
+    auto r = Platform::http().Put(Parse::Instance->ServerIP + "/" + cloud.objectId,
+                                  {{"X-Parse-Application-Id", Parse::Instance->AppKey},
+                                   {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+                                  "{\"moneyExtra\":250.5}");
+    Platform::http().WaitIdle();
+    ASSERT_EQ(r.Result().status, 200) << r.Result().body;
+    Global::Player device = Record(10, "03/15/2024 10:00:00", "Device");
+    device.objectId = cloud.objectId;
+    Store(device);
+
+    w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
+    ASSERT_TRUE(w_->global->isLoaded) << "the server's copy, without the three-second fallback";
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_EQ(w_->player().objectId, cloud.objectId);
+    EXPECT_EQ(w_->player().nickname, "Cloud");
+    EXPECT_EQ(w_->player().moneyExtra, 250);
+    EXPECT_EQ(ServerRecords().size(), 1u);
+}
+
+TEST_F(StartupOnServer, AnUnreadableStoredRecordTakesTheServersCopyOrStartsAfreshWithOneRecord) {
+    const char* damaged = R"({"objectId":"abcdefghij","nickname":"Dev)";
+    for (bool onServer : {true, false}) {
+        SCOPED_TRACE(onServer ? "the server has the device's record" : "the server has none");
+        TearDown();
+        SetUp();
+        Global::Player cloud = Record(12, "03/16/2024 10:00:00", "Cloud");
+        if (onServer) Create(cloud);
+        Platform::store().SetString(Global::kPlayerSaveKey, damaged);
+
+        ASSERT_TRUE(StartUntilLoaded());
+        ASSERT_TRUE(w_->StepUntil([&] { return w_->player().objectId.size() >= 5 && w_->player().objectId != "LOCAL"; }));
+        auto server = ServerRecords();
+        ASSERT_EQ(server.size(), 1u);
+        EXPECT_EQ(w_->player().objectId, server[0].objectId);
+        EXPECT_EQ(StoredRecord().objectId, server[0].objectId);
+        EXPECT_EQ(w_->player().level, onServer ? 12 : 1);
+        EXPECT_EQ(Platform::store().GetString(Global::kDamagedSaveKey), onServer ? "" : damaged);
+    }
+}
+
+TEST_F(StartupOnServer, AWinningServerCopyThatFailsItsSecondFetchLeavesTheDeviceCopy) {
+    Global::Player cloud = Record(12, "03/16/2024 10:00:00", "Cloud");
+    Create(cloud);
+    Global::Player device = Record(10, "03/15/2024 10:00:00", "Device");
+    device.objectId = cloud.objectId;
+    Store(device);
+
+    // The first fetch reaches the server; then the server fails every request.
+    platform_test::LoopbackServer failing(platform_test::LoopbackServer::Behaviour::Answer, 500,
+                                          R"({"code":1,"error":"Internal server error."})");
+    w_->Step();
+    Parse::Instance->ServerIP = failing.Url("/parse/classes/Player");
+    w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
+    ASSERT_TRUE(w_->global->isLoaded);
+    ASSERT_TRUE(StartUntilLoaded());
+    EXPECT_GE(failing.requests().size(), 1u) << "the second fetch was made";
+    EXPECT_EQ(w_->player().objectId, cloud.objectId);
+    EXPECT_EQ(w_->player().nickname, "Device");
+    EXPECT_EQ(w_->player().level, 10);
 }
 
 TEST_F(StartupOnServer, TheVersionTheServerAnnouncesStopsAnOlderBuild) {

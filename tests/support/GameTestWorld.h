@@ -35,8 +35,10 @@ public:
         if (freshProcess) floemark::ResetProcessState();
         floemark::Parse::isInternetAvailable = true;
         // A device that has a player (the start-up then waits quietly for a profile that
-        // is not stored); a test of the first run deletes the key.
+        // is not stored, rather than starting one afresh); a test of the first run deletes
+        // the key, a test of the fresh start clears the wait.
         if (!platform) engine::Platform::store().SetInt(floemark::Global::kIntroKey, 1);
+        floemark::Global::waitForStoredProfileForTests = !platform;
         engine::Scene::BuildScope build(world.scene);
         game = &world.scene.CreateObject("Game");
         global = &game->AddComponent<floemark::Global>();

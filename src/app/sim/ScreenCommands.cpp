@@ -11,6 +11,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
+#include "game/profile/PlayerText.h"
 #include "game/progression/Spaceship.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/WindowsSystem.h"
@@ -66,7 +67,7 @@ std::optional<std::string> RestoreProfile(const std::string& file) {
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kLongestProfile) return "the profile '" + file + "' is too long for a player record";
     Global::Player record;
-    if (!engine::RecordJson::Read(text, record)) return "the profile '" + file + "' is not a player record";
+    if (!ReadPlayerText(text, record)) return "the profile '" + file + "' is not a player record";
     // The start-up loads a stored record only once it has an identity.
     if (!Global::HasUsableId(record)) record.objectId = "LOCAL";
     engine::KeyValueStore& store = engine::Platform::store();

@@ -19,24 +19,22 @@ void AppendString(std::string& out, const std::string& value) {
     out += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// A number as an int32: a fraction cut off toward zero, beyond the range the nearest end.
 std::optional<int> AsInt(const Json& v) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        return u > static_cast<uint64_t>(kMax) ? kMax : static_cast<int>(u);
+    }
     if (v.is_number_integer()) {
-        // is_number_integer covers signed and unsigned storage.
-        if (v.is_number_unsigned()) {
-            auto u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-            return static_cast<int>(u);
-        }
         auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(i);
+        return i < kMin ? kMin : i > kMax ? kMax : static_cast<int>(i);
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-            d > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return static_cast<int>(d);
+        if (std::isnan(d)) return std::nullopt;
+        d = std::trunc(d);
+        return d <= kMin ? kMin : d >= kMax ? kMax : static_cast<int>(d);
     }
     return std::nullopt;
 }
@@ -106,57 +104,33 @@ Reader::~Reader() = default;
 
 bool Reader::IsObject() const { return parsed_->json.is_object(); }
 
-bool Reader::Fits(std::string_view name, const std::string&) const {
-    const Json* v = parsed_->Find(name);
-    return !v || v->is_string();
-}
-
-bool Reader::Fits(std::string_view name, const int&) const {
-    const Json* v = parsed_->Find(name);
-    return !v || AsInt(*v).has_value();
-}
-
-bool Reader::Fits(std::string_view name, const double&) const {
-    const Json* v = parsed_->Find(name);
-    return !v || (v->is_number() && std::isfinite(v->get<double>()));
-}
-
-bool Reader::Fits(std::string_view name, const bool&) const {
-    const Json* v = parsed_->Find(name);
-    return !v || v->is_boolean();
-}
-
-bool Reader::Fits(std::string_view name, const std::vector<int>&) const {
-    const Json* v = parsed_->Find(name);
-    if (!v) return true;
-    if (!v->is_array()) return false;
-    for (const Json& e : *v)
-        if (!AsInt(e)) return false;
-    return true;
-}
-
 void Reader::Take(std::string_view name, std::string& value) const {
-    if (const Json* v = parsed_->Find(name)) value = v->get<std::string>();
+    const Json* v = parsed_->Find(name);
+    if (v && v->is_string()) value = v->get<std::string>();
 }
 
 void Reader::Take(std::string_view name, int& value) const {
-    if (const Json* v = parsed_->Find(name)) value = *AsInt(*v);
+    const Json* v = parsed_->Find(name);
+    if (!v) return;
+    if (auto i = AsInt(*v)) value = *i;
 }
 
 void Reader::Take(std::string_view name, double& value) const {
-    if (const Json* v = parsed_->Find(name)) value = v->get<double>();
+    const Json* v = parsed_->Find(name);
+    if (v && v->is_number() && std::isfinite(v->get<double>())) value = v->get<double>();
 }
 
 void Reader::Take(std::string_view name, bool& value) const {
-    if (const Json* v = parsed_->Find(name)) value = v->get<bool>();
+    const Json* v = parsed_->Find(name);
+    if (v && v->is_boolean()) value = v->get<bool>();
 }
 
 void Reader::Take(std::string_view name, std::vector<int>& value) const {
     const Json* v = parsed_->Find(name);
-    if (!v) return;
+    if (!v || !v->is_array()) return;
     std::vector<int> taken;
     taken.reserve(v->size());
-    for (const Json& e : *v) taken.push_back(*AsInt(e));
+    for (const Json& e : *v) taken.push_back(AsInt(e).value_or(0));
     value = std::move(taken);
 }
 

@@ -24,11 +24,14 @@
 // the process locale.
 //
 // Read overwrites only the fields whose keys appear, in any order; other keys are
-// ignored; an array replaces the whole field. It is all or nothing: text that is not one
-// JSON object, or that holds a value that does not fit its field (a string for an int,
-// 1.5 or 3e9 for an int, a non-integer in an int array, a number for a bool), is refused
-// and leaves the record untouched. A null value counts as an absent key. A whole number
-// written as a double (12.0) fits an int; any number fits a double.
+// ignored; an array replaces the whole field. Text that is not one JSON object is refused
+// and leaves the record untouched. Within an object every field is read on its own: a
+// value that cannot be read as its field (a string for an int, a number for a bool) leaves
+// that field as it was and the others are still taken. A null value counts as an absent
+// key. Numbers are brought to their field: an int takes the whole part of a number written
+// with a fraction (250.5 reads as 250), a number beyond the int32 range reads as the
+// nearest end of it; a double takes any finite number. In an int array an entry that is
+// not a number reads as 0.
 #pragma once
 
 #include <memory>
@@ -56,7 +59,7 @@ private:
     bool first_ = true;
 };
 
-// Holds the parsed text; checks that each present field fits, then hands the values out.
+// Holds the parsed text and hands out the value of each field that can be read.
 class Reader {
 public:
     explicit Reader(std::string_view text);
@@ -66,13 +69,7 @@ public:
 
     bool IsObject() const;
 
-    bool Fits(std::string_view name, const std::string&) const;
-    bool Fits(std::string_view name, const int&) const;
-    bool Fits(std::string_view name, const double&) const;
-    bool Fits(std::string_view name, const bool&) const;
-    bool Fits(std::string_view name, const std::vector<int>&) const;
-
-    // Only after every field Fits.
+    // Each leaves `value` as it was when the key is absent or its value cannot be read.
     void Take(std::string_view name, std::string& value) const;
     void Take(std::string_view name, int& value) const;
     void Take(std::string_view name, double& value) const;
@@ -101,9 +98,6 @@ public:
     static bool Read(std::string_view text, R& record) {
         record_json_detail::Reader r(text);
         if (!r.IsObject()) return false;
-        bool fits = true;
-        record.VisitFields([&](std::string_view name, auto& value) { fits = fits && r.Fits(name, value); });
-        if (!fits) return false;
         record.VisitFields([&r](std::string_view name, auto& value) { r.Take(name, value); });
         return true;
     }

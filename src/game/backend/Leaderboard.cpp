@@ -11,13 +11,16 @@
 #include "engine/ui/Text.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
+#include "game/profile/PlayerText.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace floemark {
 
 namespace {
+// Both ask for kBoardLimit entries.
 const char* kNormalQuery = "?keys=nickname,level&order=-level&limit=1000";
 const char* kEndlessQuery = "?keys=nickname,levelendless&order=-levelendless&limit=1000";
+static_assert(kBoardLimit == 1000);
 }  // namespace
 
 // ---- one board -------------------------------------------------------------------------
@@ -91,7 +94,7 @@ engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
     // Unranked until the player's own entry is found.
     board.SetButtonFromRank(Rank(0));
     board.SetRank(Rank(0));
-    if (board.TextNickname) board.TextNickname->SetText("-. " + p.nickname);
+    if (board.TextNickname) board.TextNickname->SetText("-. " + ShownName(p.nickname));
     board.SetScore(Global::FormatNumber(endless ? p.levelendless : p.level));
     std::string answer = co_await Parse::Request::Get(endless ? kEndlessQuery : kNormalQuery);
     AddResultsToList(answer, board);

@@ -2,6 +2,8 @@
 
 #include <locale>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 
@@ -82,6 +84,13 @@ Task<std::string> Parse::GetVersion() {
     Settings s = CurrentSettings();
     if (s.statistics.empty()) return Task<std::string>::Done("[]");
     return Exchange(Request::GetHttpRequestMessage("GET", s.statistics + "/" + s.statisticId + "?keys=version"));
+}
+
+bool Parse::IsNoMatch(std::string_view answer) {
+    auto j = nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
+    if (!j.is_object()) return false;
+    auto results = j.find("results");
+    return results != j.end() && results->is_array() && results->empty();
 }
 
 void Parse::FromParseResponseToJson(std::string_view _json, PlayerRecord& _class) {

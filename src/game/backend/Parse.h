@@ -56,6 +56,9 @@ public:
 
     // An answer that holds "[]" anywhere counts as empty.
     static bool IsEmptyAnswer(std::string_view answer) { return answer.find("[]") != std::string_view::npos; }
+    // The server's answer to a query that matched nothing: {"results":[]}. A failed
+    // exchange ("[]") or any other answer is not.
+    static bool IsNoMatch(std::string_view answer);
 
 private:
     struct Settings {

@@ -1,4 +1,5 @@
 // The game manager's creation, its per-frame step and the fuel gauge.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -47,7 +48,7 @@ void Manager::Log(const std::string& msg) {
 
 int Manager::MissionLength(int level) {
     // Single precision, in this order: sqrt(a) * 10000 * (a / 100).
-    float a = static_cast<float>(level + 40);
+    float a = static_cast<float>(std::clamp(level, 0, kMaxLevel) + 40);
     float km = std::sqrt(a) * 10000.0f * (a / 100.0f);
     return static_cast<int>(km);
 }

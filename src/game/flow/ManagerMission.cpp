@@ -74,8 +74,9 @@ void Manager::OpenWindowBeforeStart() {
         if (p.level < minLevel || Tutorial::HasKey(n, "open")) return;
         Tutorial::SetKey(n, "open");
         if (booster >= 0) {
-            if (Bonus_Global::Instance) Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
-            p.boosters[static_cast<size_t>(booster)] += 3;
+            if (Bonus_Global::Instance && static_cast<size_t>(booster) < Bonus_Global::Instance->isBonusUnlocked.size())
+                Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
+            p.AddBoosters(booster, 3);
             Global::Instance->SavePlayer(true);
         }
         t->EnableTutorialCanvas(n);
@@ -166,7 +167,7 @@ void Manager::RefreshBonusAmount(int id) {
     }
     if (id < 0 || id > 3 || !Global::Instance) return;
     const size_t i = static_cast<size_t>(id);
-    const int count = i < Global::Instance->player->boosters.size() ? Global::Instance->player->boosters[i] : 0;
+    const int count = Global::Instance->player->Boosters(id);
     if (i < bonusAmountText.size()) SetText(bonusAmountText[i], std::to_string(count));
     if (i >= bonusGrayed.size() || !bonusGrayed[i]) return;
     if (count <= 0 || !canControlUpDownMovement) {

@@ -2,6 +2,7 @@
 // fuel refill and the four in-flight booster buttons.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -181,7 +182,7 @@ engine::Routine Manager::IE_ClaimReward() {
             c->nonTarget = false;
             c->Destroy();
         }
-        p.boosters[static_cast<size_t>(additionalRewardID)] += 1;
+        p.AddBoosters(additionalRewardID, 1);
         Global::Instance->SavePlayer(true);
     }
     // 13. Back to the menu.
@@ -210,14 +211,21 @@ void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
 // get there with a step of nothing. Alone, the two are the same.
 engine::Routine Manager::IE_AddMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
+    // Both counters stay within what the game counts in, raised by the same amount so
+    // that they keep agreeing.
+    const long long room = std::min<long long>(kMaxCoins - static_cast<long long>(p.money),
+                                               std::numeric_limits<int>::max() - static_cast<long long>(p.moneyTotal));
+    amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
     p.moneyTotal += amount;
-    float m = static_cast<float>(p.money);
+    // Counted in double: a float's steps at a fortune's size are wider than a twentieth
+    // of a small reward, so the count would never get there.
+    double m = p.money;
     p.money += amount;
-    const float target = static_cast<float>(p.money);
+    const double target = p.money;
     Audio::Get().PlayCoins();
     for (;;) {
         if (m < target) {
-            m += static_cast<float>(amount) / 20.0f;
+            m += amount / 20.0;
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);
             continue;
@@ -232,7 +240,8 @@ void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
 
 engine::Routine Manager::IE_TakeMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
-    p.moneySpent += amount;
+    amount = std::max(amount, 0);
+    p.moneySpent = static_cast<int>(std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
     int m = p.money;
     p.money -= amount;
     const int target = p.money;
@@ -273,7 +282,7 @@ engine::Routine Manager::AddFuel() {
 void Manager::BonusShield() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
     Global::Player& p = *Global::Instance->player;
-    p.boosters[0] -= 1;
+    p.AddBoosters(0, -1);
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 0 && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
@@ -282,7 +291,7 @@ void Manager::BonusShield() {
 void Manager::BonusExplode() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateExplode();
     Global::Player& p = *Global::Instance->player;
-    p.boosters[1] -= 1;
+    p.AddBoosters(1, -1);
     RefreshBonusAmount(1);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 1 && bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
@@ -297,7 +306,7 @@ void Manager::BonusMaterialize(bool take) {
     }
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateMaterialize();
     if (take) {
-        Global::Instance->player->boosters[2] -= 1;
+        Global::Instance->player->AddBoosters(2, -1);
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(2);
@@ -306,7 +315,7 @@ void Manager::BonusMaterialize(bool take) {
 void Manager::BonusFuel(bool take) {
     StartRoutine(AddFuel());
     if (take) {
-        Global::Instance->player->boosters[3] -= 1;
+        Global::Instance->player->AddBoosters(3, -1);
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(3);

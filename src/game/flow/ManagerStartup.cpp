@@ -20,6 +20,7 @@
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/WindowsSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -88,7 +89,7 @@ engine::Routine Manager::IE_Start() {
     if (Language::Instance) Language::Instance->SetLang(p.lang);
 
     // 9. The coin counters must agree, or the profile is banned.
-    if (p.moneyTotal - p.moneySpent == p.money) {
+    if (static_cast<long long>(p.moneyTotal) - p.moneySpent == p.money) {
         p.bannedReason.clear();
         p.isBanned = false;
         g->SavePlayer(false);
@@ -138,6 +139,11 @@ engine::Routine Manager::IE_Start() {
     // 15. The menu is live.
     if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
     if (Ads::Instance) Ads::Instance->ShowAdButton();
+    // A stored profile that could not be read: the player learns why the game starts anew.
+    if (g->isProfileDamaged && windowInformation) {
+        windowInformation->WindowChangeState();
+        if (auto* info = windowInformation->GetComponent<WindowInfo>()) info->Set(Language::Text("info_profiledamaged"));
+    }
     startFinished = true;
 }
 

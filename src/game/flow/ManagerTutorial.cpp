@@ -17,6 +17,7 @@
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
+#include "game/profile/PlayerText.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -72,8 +73,11 @@ void Manager::PolicyAccepted() { isPolicyAccepted = true; }
 
 void Manager::TutorialNameInsert() {
     if (!tutorial0_NameInputField) return;
-    int n = NameLength(tutorial0_NameInputField->text());
-    if (n >= 3 && n <= 20) tutorial0_NameInserted = true;
+    const std::string& name = tutorial0_NameInputField->text();
+    int n = NameLength(name);
+    // A name with control characters (typed or pasted) would stop its record from ever
+    // reaching the server, and would show on the boards as it is.
+    if (n >= 3 && n <= 20 && !HasControlCharacters(name)) tutorial0_NameInserted = true;
 }
 
 engine::Routine Manager::IE_StartTutorial() {

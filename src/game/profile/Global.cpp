@@ -8,6 +8,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
 #include "game/profile/NumberFormat.h"
+#include "game/profile/PlayerText.h"
 
 namespace floemark {
 
@@ -58,18 +59,11 @@ void Global::SavePlayer(bool local) {
 void Global::LoadPlayerLocal(Player& target) {
     std::string text = Platform::store().GetString(kPlayerSaveKey);
     if (text.empty()) return;
-    engine::RecordJson::Read(text, target);
+    ReadPlayerText(text, target);
     ValidatePlayerData();
 }
 
-void Global::ValidatePlayerData() {
-    Player& p = *player;
-    if (p.level <= 0) p.level = 1;
-    if (p.money < 0) p.money = 0;
-    if (p.levelendless < 0) p.levelendless = 0;
-    for (size_t i = 0; i < 4 && i < p.boosters.size(); ++i)
-        if (p.boosters[i] < 0) p.boosters[i] = 0;
-}
+void Global::ValidatePlayerData() { ValidateRecord(*player); }
 
 std::string Global::FormatNumber(double number) { return floemark::FormatNumber(number); }
 

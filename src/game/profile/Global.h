@@ -34,6 +34,13 @@ public:
     static inline const engine::EndOfFrame wait{};
     std::string _deviceUniqueIdentifier;
     bool isTutorialPlayerChecked = false;
+    // The stored record could not be read and the device started afresh; its text is kept
+    // under kDamagedSaveKey. The start-up tells the player.
+    bool isProfileDamaged = false;
+    // Tests of single components keep a device that has a player but no stored record
+    // waiting at the closed doors, as the start once did, so that they drive the parts
+    // themselves; the game never sets it.
+    static inline bool waitForStoredProfileForTests = false;
 
     void Awake() override;
     void Start() override;
@@ -65,6 +72,8 @@ public:
     // The store key of the record's text, and of the device having a player.
     static constexpr const char* kPlayerSaveKey = "playerSave";
     static constexpr const char* kIntroKey = "intro";
+    // A stored record text that could not be read, kept as it was.
+    static constexpr const char* kDamagedSaveKey = "playerSaveDamaged";
 
     // A record is saved only with an identity of at least five characters.
     static bool HasUsableId(const Player& p) { return p.objectId.size() >= 5; }
@@ -75,6 +84,12 @@ private:
     engine::Routine IE_TutorialNewPlayer(std::string nickname);
     // The device look-up query on the players' class.
     std::string DeviceQuery() const;
+    // The server answered a device look-up of this scene with no match, and no creation
+    // has been tried since: a creation needs no look-up of its own.
+    bool _noServerRecord = false;
+    // The start when the device holds no record with an identity: whatever the stored
+    // text still holds, as a device-only record.
+    void StartWithoutStoredRecord();
 };
 
 }  // namespace floemark

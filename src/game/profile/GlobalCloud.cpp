@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
+#include "game/profile/PlayerText.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace floemark {
@@ -34,6 +35,25 @@ engine::Routine Global::IE_SaveCloudLater() {
     // device would make one more record at every start.
     player->deviceId = _deviceUniqueIdentifier;
     std::shared_ptr<Player> record = player;
+    // One server record per device: a creation whose answer was lost on the way (cut off,
+    // timed out) may well have made one, so the device looks for its record first and
+    // creates only when the server says it has none. A look-up of this scene that the
+    // server answered with no match, with no creation tried since, says so already.
+    std::string found = R"({"results":[]})";
+    if (!_noServerRecord) found = co_await Parse::Request::Get(DeviceQuery());
+    Player existing;
+    Parse::FromParseResponseToJson(found, existing);
+    if (HasUsableId(existing)) {
+        record->objectId = existing.objectId;
+        if (record == player) SavePlayer(true);
+        co_return;
+    }
+    if (!Parse::IsNoMatch(found)) {
+        // No answer to go by: the next save looks again.
+        record->objectId = "LOCAL";
+        co_return;
+    }
+    _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
     if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
@@ -54,6 +74,7 @@ void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlaye
 
 engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    _noServerRecord = Parse::IsNoMatch(answer);
     if (!Parse::IsEmptyAnswer(answer)) Parse::FromParseResponseToJson(answer, *player);
     // Only a record found counts: after an answer that is none (the server's error object,
     // say for a key it refuses) the tutorial goes on, rather than restarting into a profile
@@ -70,7 +91,15 @@ engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
 
 engine::Routine Global::LoadPlayerCloud(std::shared_ptr<Player> _player, bool forceUpdate) {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    if (Parse::IsNoMatch(answer)) _noServerRecord = true;
     Parse::FromParseResponseToJson(answer, *_player);
+    ValidateRecord(*_player);
+    // The server's copy won but could not be fetched again (the server failed in between):
+    // the device's copy serves instead of a record without identity that never loads.
+    if (_player == player && !HasUsableId(*player)) {
+        LoadPlayerLocal(*player);
+        if (!HasUsableId(*player)) StartWithoutStoredRecord();
+    }
     if (forceUpdate) player->forceCloudUpdate = false;
     ValidatePlayerData();
     SavePlayer(true);
@@ -111,6 +140,7 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
         engine::Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(deviceOnly));
         engine::Platform::store().Save();
     }
+    _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
     if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
@@ -125,10 +155,31 @@ void Global::Load() {
     if (!engine::Platform::store().HasKey(kIntroKey)) return;
     // A build without a server has nobody to reconcile with: waiting three seconds at every
     // start would only end in the stored record marked device-only.
-    if (engine::Platform::device().IsNetworkReachable() && engine::Platform::config().hasServer())
+    if (engine::Platform::device().IsNetworkReachable() && engine::Platform::config().hasServer()) {
         StartRoutine(LoadPlayerCompare());
-    else
-        LoadPlayerLocal(*player);
+        return;
+    }
+    LoadPlayerLocal(*player);
+    if (!HasUsableId(*player)) StartWithoutStoredRecord();
+}
+
+void Global::StartWithoutStoredRecord() {
+    if (waitForStoredProfileForTests) return;
+    engine::KeyValueStore& store = engine::Platform::store();
+    const std::string text = store.GetString(kPlayerSaveKey);
+    Player fresh;
+    fresh.deviceId = _deviceUniqueIdentifier;
+    fresh.lang = "en";
+    // What the text still holds is kept (a record that only lost its identity); text that
+    // is no record at all is kept aside, untouched, and the player is told.
+    if (!ReadPlayerText(text, fresh) && !text.empty()) {
+        store.SetString(kDamagedSaveKey, text);
+        store.Save();
+        isProfileDamaged = true;
+    }
+    fresh.objectId = "LOCAL";
+    *player = fresh;
+    SavePlayer(true);
 }
 
 engine::Routine Global::LoadPlayerCompare() {
@@ -136,9 +187,9 @@ engine::Routine Global::LoadPlayerCompare() {
     auto local = std::make_shared<Player>();
     auto cloud = std::make_shared<Player>();
     LoadPlayerLocal(*local);
-    // 2.
-    Player* stored = local.get();  // alive in this routine's frame
-    co_await engine::Until([stored] { return stored->objectId.size() >= 5; });
+    // 2. A stored text that gives no record with an identity does not stop the start: the
+    // server's copy of the device serves if it has one, else the device starts afresh.
+    const bool stored = HasUsableId(*local);
     // 3. The server's copy, in the background.
     StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
@@ -152,12 +203,22 @@ engine::Routine Global::LoadPlayerCompare() {
             continue;
         }
         // 6. No server copy in time: the stored record, as a device-only one.
+        if (!stored) {
+            StartWithoutStoredRecord();
+            co_return;
+        }
         LoadPlayerLocal(*player);
         if (local->objectId.size() > 5) {
             *player = *local;
             player->objectId = "LOCAL";
         }
         SavePlayer(true);
+        co_return;
+    }
+    if (!stored) {
+        *player = *cloud;
+        SavePlayer(true);
+        co_await engine::NextFrame();
         co_return;
     }
     // 7. - 10. Level, stamp and the server's force flag decide.

@@ -3,10 +3,23 @@
 // all of them but the two server dates.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace floemark {
+
+// The ranges the game counts in. Coins go up to the int32 limit and stop there (the coin
+// routines add without overflow); stocks and adverts stay far enough below it that a
+// reward added to them never overflows; the level keeps a mission's length (in whole
+// kilometres) within an int32; distances stay whole numbers a double holds exactly.
+inline constexpr int kMaxCoins = 2'147'483'647;
+inline constexpr int kMaxCount = 1'000'000'000;
+inline constexpr int kMaxLevel = 50'000;
+inline constexpr double kMaxDistance = 1e15;
+inline constexpr size_t kBoosterKinds = 4;
+inline constexpr size_t kShipsToBuy = 4;
 
 struct PlayerRecord {
     std::string objectId;     // server id; "LOCAL" without a known server copy; empty while one is made
@@ -31,6 +44,18 @@ struct PlayerRecord {
     int boughtPremium = 0;
     int moneyExtra = 0;
     std::string version;
+
+    // Booster `id`'s stock, 0 for an id outside the four.
+    int Boosters(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < boosters.size() ? boosters[static_cast<size_t>(id)] : 0;
+    }
+    // Changes booster `id`'s stock by `n`, kept within 0 to kMaxCount; an id outside the
+    // four changes nothing.
+    void AddBoosters(int id, int n) {
+        if (id < 0 || static_cast<size_t>(id) >= boosters.size()) return;
+        int& stock = boosters[static_cast<size_t>(id)];
+        stock = static_cast<int>(std::clamp<long long>(static_cast<long long>(stock) + n, 0, kMaxCount));
+    }
 
     // The fields of the record's text, in order (20 of them).
     template <class V>

@@ -16,8 +16,7 @@ const engine::Color kNormal{0.7f, 0.7f, 0.7f, 1};
 
 int Count(int id) {
     if (!Global::Instance) return 0;
-    const auto& b = Global::Instance->player->boosters;
-    return id >= 0 && static_cast<size_t>(id) < b.size() ? b[static_cast<size_t>(id)] : 0;
+    return Global::Instance->player->Boosters(id);
 }
 }  // namespace
 
@@ -46,12 +45,12 @@ void Bonus_Global::OpenBuyWindow(int _id) {
 }
 
 void Bonus_Global::BuyBonus() {
-    if (!bbPrice) return;
+    if (!bbPrice || bonusID < 0 || bonusID > 3) return;
     Global::Player& p = *Global::Instance->player;
     int price = (*bbPrice)[static_cast<size_t>(bonusID)];
     if (p.money < price) return;
     if (Manager::Instance) Manager::Instance->TakeMoney(price);
-    p.boosters[static_cast<size_t>(bonusID)] += 3;
+    p.AddBoosters(bonusID, 3);
     Global::Instance->SavePlayer(true);
     RefreshButtons();
     if (Manager::Instance) Manager::Instance->RefreshBonusAmount(-1);

@@ -79,7 +79,7 @@ void Spaceship::BuyNewSpaceship(int id) {
 void Spaceship::UnlockShip() {
     Global::Player& p = *Global::Instance->player;
     const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
-    if (p.money < spaceshipsCost[b]) return;
+    if (p.money < spaceshipsCost[b] || b >= p.shipUnlocked.size()) return;
     if (b < buttonLocks.size() && buttonLocks[b]) buttonLocks[b]->SetActive(false);
     p.shipUnlocked[b] = 1;
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();

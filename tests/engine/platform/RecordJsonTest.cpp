@@ -1,5 +1,5 @@
 // The record text: exact form in declaration order, reading that overwrites only what is
-// there, and all-or-nothing refusal of anything else. Numbers do not follow the locale.
+// there and only what it can read, and refusal of anything but one object. Numbers do not follow the locale.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,20 +88,43 @@ TEST(RecordJson, OverwritesOnlyThePresentKeysInAnyOrderIgnoringOthers) {
     EXPECT_EQ(p, expected);
 }
 
-TEST(RecordJson, RefusesAnythingButOneFittingObjectAndLeavesTheRecordUntouched) {
+TEST(RecordJson, RefusesAnythingButOneObjectAndLeavesTheRecordUntouched) {
     const char* refused[] = {
         "[]", "", "null", "garbage", "{\"level\":2", "{\"level\":2} {}", "[{\"level\":2}]", "\"{}\"", "42",
-        // One value that does not fit spoils the whole text: nothing of it is taken.
-        R"({"nickname":"Bob","level":"2"})", R"({"nickname":"Bob","level":2.5})",
-        R"({"nickname":"Bob","level":3000000000})", R"({"nickname":"Bob","isBanned":1})",
-        R"({"nickname":"Bob","boosters":[1,"2"]})", R"({"nickname":"Bob","boosters":3})",
-        R"({"nickname":7,"level":2})", R"({"nickname":"Bob","levelendless":"1.5"})",
-        R"({"nickname":"Bob","boosters":[1,null]})", "{\"nickname\":\"\xff\xfe\"}",
+        "{\"nickname\":\"\xff\xfe\"}",
     };
     for (const char* text : refused) {
         Pilot p = Sample();
         EXPECT_FALSE(RecordJson::Read(text, p)) << text;
         EXPECT_EQ(p, Sample()) << text;
+    }
+}
+
+TEST(RecordJson, AValueThatCannotBeReadKeepsItsFieldAndTheRestIsTaken) {
+    struct Case {
+        const char* text;
+        void (*expect)(Pilot&);
+    };
+    const Case cases[] = {
+        {R"({"nickname":"Bob","level":"2"})", [](Pilot&) {}},
+        {R"({"nickname":"Bob","level":2.5})", [](Pilot& p) { p.level = 2; }},
+        {R"({"nickname":"Bob","level":-250.9})", [](Pilot& p) { p.level = -250; }},
+        {R"({"nickname":"Bob","level":3000000000})", [](Pilot& p) { p.level = 2147483647; }},
+        {R"({"nickname":"Bob","level":-1e300})", [](Pilot& p) { p.level = -2147483647 - 1; }},
+        {R"({"nickname":"Bob","level":18446744073709551615})", [](Pilot& p) { p.level = 2147483647; }},
+        {R"({"nickname":"Bob","isBanned":1})", [](Pilot&) {}},
+        {R"({"nickname":"Bob","boosters":[1,"2",null,7.5,{}]})", [](Pilot& p) { p.boosters = {1, 0, 0, 7, 0}; }},
+        {R"({"nickname":"Bob","boosters":3})", [](Pilot&) {}},
+        {R"({"nickname":7,"level":2})", [](Pilot& p) { p.nickname = "Ann \"Ice\" \\ Łódź 星", p.level = 2; }},
+        {R"({"nickname":"Bob","levelendless":"1.5","best":1e300})", [](Pilot& p) { p.best = 1e300; }},
+    };
+    for (const Case& c : cases) {
+        Pilot p = Sample();
+        EXPECT_TRUE(RecordJson::Read(c.text, p)) << c.text;
+        Pilot expected = Sample();
+        expected.nickname = "Bob";
+        c.expect(expected);
+        EXPECT_EQ(p, expected) << c.text;
     }
 }
 

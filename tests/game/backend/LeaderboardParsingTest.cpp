@@ -61,6 +61,26 @@ TEST(LeaderboardParsing, TheServersOwnAnswerPutsPlayersWithoutAScoreFirstAndThey
     EXPECT_EQ(l.ListScore, (std::vector<std::string>{"5400", "125"}));
 }
 
+TEST(LeaderboardParsing, NamesComeWithoutControlCharactersRawOrEscaped) {
+    LeaderboardLists l;
+    AddResultsToList("{\"results\":[{\"objectId\":\"a1b2c\",\"nickname\":\"Ice\x1b\x07\r\nCat\",\"level\":3},"
+                     R"({"objectId":"d3e4f","nickname":"\u001b[31mRed\r\n\t\u0007\u0000\u009f\\n","level":2}]})",
+                     l);
+    EXPECT_EQ(l.ListNickname, (std::vector<std::string>{"IceCat", "[31mRed\\\\n"}));
+}
+
+TEST(LeaderboardParsing, NoMoreEntriesThanTheQueryAskedForAreBuilt) {
+    // One record whose nickname is made of entries, as a player could name himself.
+    std::string answer = R"({"results":[{"objectId":"a1b2c","nickname":")";
+    for (int i = 0; i < 5000; ++i) answer += "{nickname:x,level:1,";
+    answer += R"(","level":3}]})";
+    LeaderboardLists l;
+    AddResultsToList(answer, l);
+    EXPECT_EQ(l.ListScore.size(), 1000u);
+    AddResultsToList(answer, l, 10);
+    EXPECT_EQ(l.ListScore.size(), 10u);
+}
+
 TEST(LeaderboardParsing, EmptyAndFailedAnswersGiveEmptyLists) {
     LeaderboardLists l;
     l.ListScore = {"stale"};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "game/profile/NumberFormat.h"
 
 namespace floemark {
@@ -12,6 +16,22 @@ TEST(FormatNumber, GroupsThreeDigitsWithBlanksAndRoundsHalvesAway) {
         {0.5, "1"},         {26252, "26 252"},
     };
     for (auto [n, text] : cases) EXPECT_EQ(FormatNumber(n), text) << n;
+}
+
+TEST(FormatNumber, AHugeScoreShowsAsAHugeNumberAndNoNumberAsZero) {
+    const std::pair<double, std::string> cases[] = {
+        {9.3e18, "9 300 000 000 000 000 000"},
+        {1e19, "10 000 000 000 000 000 000"},
+        {2147483647.0, "2 147 483 647"},
+        {std::nan(""), "0"},
+    };
+    for (const auto& [n, text] : cases) EXPECT_EQ(FormatNumber(n), text) << n;
+    std::string thousands = "1";
+    for (int i = 0; i < 100; ++i) thousands += " 000";
+    EXPECT_EQ(FormatNumber(1e300), thousands);
+    const std::string inf = FormatNumber(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(inf.substr(0, 8), "179 769 ");
+    EXPECT_EQ(inf.size(), 309u + 102u);
 }
 
 TEST(FormatNumber, ShortestDecimalWritesNoNeedlessDigits) {

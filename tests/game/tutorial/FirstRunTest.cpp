@@ -141,6 +141,23 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     }
 }
 
+TEST(FirstRunName, ANameWithControlCharactersIsRefused) {
+    // Typing drops them, but a name put in the field whole (pasted) can carry them; such a
+    // name would keep the new player's record from the server and reach the boards.
+    const std::string names[] = {"Ice\x1b[2J", "Ice\x07" "Cat", "Ice\r\nCat", std::string("Ice\0Cat", 7),
+                                 "Ice\xC2\x85" "Cat"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE("name: " + name);
+        FirstRunPlayer p;
+        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName)), "");
+        Manager& m = p.manager();
+        m.tutorial0_NameInputField->SetText(name);
+        ASSERT_EQ(p.Play("tap tutorial0_WindowNameButton\nframes 90\n"), "");
+        EXPECT_FALSE(m.tutorial0_NameInserted);
+        EXPECT_TRUE(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen);
+    }
+}
+
 // ---- the lesson's targets -------------------------------------------------------------------
 
 struct Targets : ::testing::Test {
