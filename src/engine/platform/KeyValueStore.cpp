@@ -178,11 +178,22 @@ std::optional<KeyValueStore::Value> KeyValueStore::Lookup(std::string_view key) 
 bool KeyValueStore::TakesWrites() {
     if (!upsert_ || !delete_) return false;
     const std::string trial = Device::NewUuid();
-    if (!Exec("BEGIN IMMEDIATE")) return false;
+    auto busy = [this] {
+        const int why = sqlite3_errcode(db_) & 0xff;
+        return why == SQLITE_BUSY || why == SQLITE_LOCKED;
+    };
+    trialBusy_ = false;
+    if (!Exec("BEGIN IMMEDIATE")) {
+        trialBusy_ = busy();
+        return false;
+    }
     BindText(upsert_, 1, kTrialKey);
     BindText(upsert_, 2, trial);
     bool ok = Step(upsert_) && Exec("COMMIT");
-    if (!ok) Exec("ROLLBACK");
+    if (!ok) {
+        trialBusy_ = busy();
+        Exec("ROLLBACK");
+    }
     const std::optional<Value> back = Lookup(kTrialKey);
     ok = ok && back && std::holds_alternative<std::string>(*back) && std::get<std::string>(*back) == trial;
     BindText(delete_, 1, kTrialKey);
@@ -216,6 +227,9 @@ bool KeyValueStore::Establish() {
     const std::string name = file_.string();
     const OpenResult first = Connect(name);
     if (first == OpenResult::Ok && TakesWrites()) return true;
+    // Another program writing the file now (a second copy of the game): the file is sound,
+    // the writes wait for it.
+    if (first == OpenResult::Ok && trialBusy_) return false;
     if (first == OpenResult::Unavailable) {
         Disconnect();
         return false;

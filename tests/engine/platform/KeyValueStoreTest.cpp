@@ -358,3 +358,28 @@ TEST(KeyValueStore, AFileThatMayNotChangeHoldsTheWritesInMemoryUntilItMayAgain) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyValueStore, AFileAnotherProgramHoldsLockedStaysAndTheWritesWaitForIt) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    { KeyValueStore::Open(file)->SetString("playerSave", "{\"level\":30}"); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_EQ(store->GetString("playerSave"), "{\"level\":30}");
+    EXPECT_TRUE(KeptAside(dir.path()).empty()) << "a sound file is not replaced";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store->SetString("playerSave", "{\"level\":31}");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->keepsWrites());
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(file)->GetString("playerSave"), "{\"level\":31}");
+}
+
+}  // namespace
