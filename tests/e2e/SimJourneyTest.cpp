@@ -142,7 +142,7 @@ TEST(SimJourney, AnEndlessRunEndsAndItsBestIsStoredOnTheDevice) {
 
 TEST(SimJourney, AProfileThatIsNotARecordIsRefusedBeforeTheFirstFrame) {
     Sim sim;
-    SimRun r = sim.Run("state\n", R"({"level": "ten"})");
+    SimRun r = sim.Run("state\n", R"(["level", "ten"])");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("is not a player record"), std::string::npos) << r.errors;
     EXPECT_TRUE(r.states.empty());

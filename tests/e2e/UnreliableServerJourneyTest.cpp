@@ -52,6 +52,7 @@ public:
         engine::Application::ResetQuit();
     }
     std::string Play(const std::string& script) { return game_->Play(script); }
+    void SetNetwork(SimDriver::Network network) { game_->driver().SetNetwork(network); }
     Global::Player& player() { return *Global::Instance->player; }
     AutopilotReport Bot(int missions) {
         Autopilot::Options o;
@@ -154,13 +155,15 @@ TEST(UnreliableServerJourney, TenMissionsBehindASpoilingProxyEndWithOneServerRec
     int level = d.player().level;
     ASSERT_EQ(level, 5);
 
-    // Two missions for each fault, the game started again before each pair.
+    // Two missions for each fault, the game started again before each pair; each start in
+    // real time, as on a phone, the missions as fast as the machine goes.
     int won = 0;
     for (FaultProxy::Fault fault : FaultProxy::kFaults) {
         proxy.Spoil(fault);
-        d.Start(config);
-        ASSERT_EQ(d.Play("wait menu 60\n"), "") << "fault " << static_cast<int>(fault);
+        d.Start(config, SimDriver::Network::Realtime);
+        ASSERT_EQ(d.Play("wait menu 30\n"), "") << "fault " << static_cast<int>(fault);
         EXPECT_EQ(d.player().level, level) << "fault " << static_cast<int>(fault) << ": a mission was lost";
+        d.SetNetwork(SimDriver::Network::Wait);
         const AutopilotReport r = d.Bot(2);
         ASSERT_TRUE(r.stuck.empty()) << r.Json().dump();
         won += r.won;

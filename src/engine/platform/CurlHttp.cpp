@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <mutex>
+#include <set>
 
 #define FLOEMARK_STR2(x) #x
 #define FLOEMARK_STR(x) FLOEMARK_STR2(x)
@@ -66,10 +70,35 @@ struct Easy {
 
 }  // namespace
 
-// The caches every request of the process shares, with the locks libcurl asks for.
+// The caches every request of the process shares, with the locks libcurl asks for, and
+// the sockets open now, so that going away can end every exchange at once.
 struct CurlHttp::Shared {
     CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+    std::mutex socketsLock;
+    std::set<curl_socket_t> sockets;
+    bool closing = false;
+
+    static curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* self = static_cast<Shared*>(user);
+        std::lock_guard lock(self->socketsLock);
+        if (self->closing) return CURL_SOCKET_BAD;
+        curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd != CURL_SOCKET_BAD) self->sockets.insert(fd);
+        return fd;
+    }
+    static int CloseSocket(void* user, curl_socket_t fd) {
+        auto* self = static_cast<Shared*>(user);
+        std::lock_guard lock(self->socketsLock);
+        self->sockets.erase(fd);
+        return ::close(fd);
+    }
+    // Every exchange still on the wire fails now, whatever it waits for.
+    void CutAll() {
+        std::lock_guard lock(socketsLock);
+        closing = true;
+        for (curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    }
 
     Shared() {
         share = curl_share_init();
@@ -98,6 +127,7 @@ CurlHttp::CurlHttp(unsigned workers)
 
 CurlHttp::~CurlHttp() {
     closing_ = true;
+    shared_->CutAll();
     pool_.Drain();
 }
 
@@ -138,6 +168,10 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &Shared::OpenSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, shared_.get());
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Shared::CloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, shared_.get());
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);

@@ -84,6 +84,9 @@ private:
     engine::Routine IE_TutorialNewPlayer(std::string nickname);
     // The device look-up query on the players' class.
     std::string DeviceQuery() const;
+    // The server answered a device look-up of this scene with no match, and no creation
+    // has been tried since: a creation needs no look-up of its own.
+    bool _noServerRecord = false;
     // The start when the device holds no record with an identity: whatever the stored
     // text still holds, as a device-only record.
     void StartWithoutStoredRecord();

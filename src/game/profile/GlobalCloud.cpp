@@ -37,8 +37,10 @@ engine::Routine Global::IE_SaveCloudLater() {
     std::shared_ptr<Player> record = player;
     // One server record per device: a creation whose answer was lost on the way (cut off,
     // timed out) may well have made one, so the device looks for its record first and
-    // creates only when the server says it has none.
-    std::string found = co_await Parse::Request::Get(DeviceQuery());
+    // creates only when the server says it has none. A look-up of this scene that the
+    // server answered with no match, with no creation tried since, says so already.
+    std::string found = R"({"results":[]})";
+    if (!_noServerRecord) found = co_await Parse::Request::Get(DeviceQuery());
     Player existing;
     Parse::FromParseResponseToJson(found, existing);
     if (HasUsableId(existing)) {
@@ -51,6 +53,7 @@ engine::Routine Global::IE_SaveCloudLater() {
         record->objectId = "LOCAL";
         co_return;
     }
+    _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
     if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
@@ -71,6 +74,7 @@ void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlaye
 
 engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    _noServerRecord = Parse::IsNoMatch(answer);
     if (!Parse::IsEmptyAnswer(answer)) Parse::FromParseResponseToJson(answer, *player);
     // Only a record found counts: after an answer that is none (the server's error object,
     // say for a key it refuses) the tutorial goes on, rather than restarting into a profile
@@ -87,6 +91,7 @@ engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
 
 engine::Routine Global::LoadPlayerCloud(std::shared_ptr<Player> _player, bool forceUpdate) {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
+    if (Parse::IsNoMatch(answer)) _noServerRecord = true;
     Parse::FromParseResponseToJson(answer, *_player);
     ValidateRecord(*_player);
     // The server's copy won but could not be fetched again (the server failed in between):
@@ -135,6 +140,7 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
         engine::Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(deviceOnly));
         engine::Platform::store().Save();
     }
+    _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
     Player created;
     if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);

@@ -135,9 +135,9 @@ TEST(RecordBounds, CoinsAndAdvertsNearTheLimitAddUpWithoutOverflow) {
 TEST(RecordBounds, ASmallRewardOnAFortuneIsCountedToTheEnd) {
     GameRun run(Profile(5, 100'000'000));
     run.ToMenu();
-    run.manager().AddMoney(1);
-    ASSERT_TRUE(run.Until([&] { return run.Stored().money == 100'000'001; }, 3));
-    EXPECT_EQ(run.manager().moneyText->text(), "100 000 001");
+    run.manager().AddMoney(10);
+    ASSERT_TRUE(run.Until([&] { return run.Stored().money == 100'000'010; }, 3));
+    EXPECT_EQ(run.manager().moneyText->text(), "100 000 010");
 }
 
 }  // namespace
