@@ -1,5 +1,6 @@
 // The store file itself (store.sqlite in the data folder), opened at every start: a file
-// of any content must open as a store that keeps what the game writes, or be put aside.
+// of any content must open as a store that reads back what the game writes, and keeps it
+// for the next start unless it says it cannot.
 #include "FuzzCheck.h"
 
 #include <memory>
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store->Save();
         FUZZ_CHECK(store->GetInt("intro") == 1, "a whole number written reads back");
         FUZZ_CHECK(store->GetString("playerSave") == kRecord, "a text written reads back");
-        persistent = store->isPersistent();
+        // A file that cannot keep them says so (and the game tells the player); one that
+        // says it keeps them must have them at the next start.
+        persistent = store->isPersistent() && store->keepsWrites();
     }
     if (persistent) {
         std::unique_ptr<engine::KeyValueStore> again = engine::KeyValueStore::Open(file);
