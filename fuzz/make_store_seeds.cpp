@@ -1,5 +1,6 @@
 // Builds the store target's seed files: each SQL script given becomes one small database
-// file (512-byte pages, no journal left beside it) of the same name with .sqlite.
+// file (512-byte pages, no journal left beside it) of the same name with .sqlite. The
+// files are left as the scripts made them (no VACUUM), faults included.
 //
 //   make_store_seeds <output-folder> <script.sql> [<script.sql> ...]
 #include <sqlite3.h>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove(file, ignored);
         sqlite3* db = nullptr;
         char* error = nullptr;
-        const std::string all = "PRAGMA page_size=512; PRAGMA journal_mode=DELETE;" + sql.str() + ";VACUUM;";
+        const std::string all = "PRAGMA page_size=512; PRAGMA journal_mode=DELETE;" + sql.str();
         if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
             sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::fprintf(stderr, "make_store_seeds: %s: %s\n", script.c_str(), error ? error : sqlite3_errmsg(db));
