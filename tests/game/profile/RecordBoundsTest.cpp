@@ -165,10 +165,8 @@ TEST(StoredRecord, AStartWithoutAReadableStoredRecordGoesOnAsADeviceOnlyOne) {
         SCOPED_TRACE(c.what);
         GameRun run(Profile(3));
         engine::KeyValueStore& store = Platform::store();
-        if (c.stored)
-            store.SetString(Global::kPlayerSaveKey, *c.stored);
-        else
-            store.DeleteKey(Global::kPlayerSaveKey);
+        if (c.stored) store.SetString(Global::kPlayerSaveKey, *c.stored);
+        else store.DeleteKey(Global::kPlayerSaveKey);
         ASSERT_EQ(run.Run("wait doors-open 30"), std::nullopt);
         ASSERT_TRUE(run.Until([&] { return run.manager().startFinished; }, 5));
         EXPECT_EQ(run.player().objectId, "LOCAL");
