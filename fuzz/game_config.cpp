@@ -16,7 +16,7 @@ bool Leaks(const engine::GameConfig& c, const std::string& described, const std:
     if (secret.size() < 8) return false;
     for (const std::string* shown :
          {&c.playersUrl, &c.statisticsUrl, &c.statisticsId, &c.androidReleaseKey, &c.iosReleaseKey, &c.androidTestKey,
-          &c.iosTestKey, &c.privacyHost, &c.packageId, &c.testAdvert})
+          &c.iosTestKey, &c.privacyHost, &c.packageId, &c.contactEmail, &c.testAdvert})
         if (shown->find(secret) != std::string::npos) return false;
     return described.find(secret) != std::string::npos;
 }

@@ -24,7 +24,9 @@ using kit::Look;
 namespace {
 
 // The two layouts: without requirements the window is shorter.
-constexpr Vector2 kSmallWindow{232, 152}, kBigWindow{232, 208};
+// The requirements' and the boosters' captions leave room above their rows for a hint's
+// pointer.
+constexpr Vector2 kSmallWindow{232, 184}, kBigWindow{232, 240};
 constexpr Vector2 kFrame{16, 28};  // the panel's frame and title around the content
 
 // Stacks the window's blocks in the middle of its content, top to bottom, leaving out the
@@ -136,7 +138,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.wbsKilometers = &km;
 
     // The requirements: a caption and a row of icons the mission centres.
-    engine::RectTransform& reqs = Block(content, "Requirements", 34);
+    engine::RectTransform& reqs = Block(content, "Requirements", 50);
     engine::Text& reqCaption = kit::MakeText(reqs, "Caption", "menu_wbsreq", {200, 10}, Look::kBody);
     reqCaption.SetColor(Look::lightSteel);
     Place(reqCaption, {0.5f, 1}, {0, -5});
@@ -147,7 +149,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.reqObject.clear();
     for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&RequirementValueIcon(icons.transform(), kReqNames[j], j));
     m.reqContent = &reqs.gameObject();
-    AimHint(parts, 8, &reqs.gameObject());
+    AimHint(parts, 8, &icons);
 
     // The environment note on its coloured plate.
     engine::RectTransform& envBlock = Block(content, "Environment", 28);
@@ -161,7 +163,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.environment_textInfo = &envText;
 
     // The boosters to buy, each behind its lock until its level.
-    engine::RectTransform& boosterBlock = Block(content, "Boosters", 54);
+    engine::RectTransform& boosterBlock = Block(content, "Boosters", 70);
     engine::Text& boosterCaption = kit::MakeText(boosterBlock, "Caption", "menu_wbsbooster", {200, 10}, Look::kBody);
     boosterCaption.SetColor(Look::lightSteel);
     Place(boosterCaption, {0.5f, 1}, {0, -5});

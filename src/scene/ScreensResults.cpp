@@ -18,6 +18,7 @@
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
 #include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark::screens {
 
@@ -29,7 +30,7 @@ using kit::Look;
 namespace {
 
 // Things that fly from a dialog to the counter draw over the dialogs.
-constexpr int kFlyingOrder = 145;
+constexpr int kFlyingOrder = draw_order::kFlyingCoins;
 
 // The reward window: taller when a gift waits in it.
 constexpr Vector2 kRewardSmall{220, 150}, kRewardBig{220, 206};

@@ -27,6 +27,7 @@
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
 #include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -172,7 +173,7 @@ void BuildCoinCounter(SceneParts& parts) {
     Ui::Rect(host).StretchToParent();
     auto& order = host.AddComponent<engine::Canvas>();
     order.SetOverrideSorting(true);
-    order.SetSortingOrder(146);
+    order.SetSortingOrder(draw_order::kParticles);
     auto& particles = host.AddComponent<CanvasParticle>();
     particles.pallete = GameArt::Get().ParticlePalette().picture;
     particles.particle = ParticleTemplate();
@@ -199,7 +200,7 @@ void OpenBoard(bool endless) {
 void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     Manager& m = *parts.manager;
     const IconArt& icons = GameArt::Get().Icons();
-    engine::CanvasGroup& menu = MakeScreen(parts, "CanvasMenu", 10);
+    engine::CanvasGroup& menu = MakeScreen(parts, "CanvasMenu", draw_order::kMenu);
     m.canvasMenu = &menu;
     engine::Transform& root = menu.transform();
     engine::Ref<Manager> manager(&m);
@@ -277,7 +278,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     m.buttonBuySpaceship = &ships.gameObject();
 
     // The information panel: what the station says, under the title.
-    engine::CanvasGroup& panelGroup = MakeScreen(parts, "CanvasPanelInfo", 20);
+    engine::CanvasGroup& panelGroup = MakeScreen(parts, "CanvasPanelInfo", draw_order::kPanelInfo);
     panelGroup.SetBlocksRaycasts(false);
     m.canvasPanelInfo = &panelGroup;
     engine::Image& panel = kit::MakePanel(panelGroup.transform(), "PanelInfo", {196, 26});
@@ -310,6 +311,7 @@ void BuildScreens(SceneParts& parts) {
     Manager& m = *parts.manager;
     auto aim = [&parts](int hint, const engine::Ref<engine::GameObject>& at) { screens::AimHint(parts, hint, at.Get()); };
     aim(1, m.buttonStartMission);
+    if (parts.speaker && m.buttonStartMission) parts.speaker->keepClear.emplace_back(&Ui::Rect(*m.buttonStartMission));
     aim(7, m.buttonLeaderboard);
     aim(10, m.buttonBuySpaceship);
     if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)

@@ -30,6 +30,7 @@
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
 #include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -100,8 +101,8 @@ public:
 // Drawing orders: the doors (200) open onto the language screen, which fades away over the
 // policy; both lie under the dialogs (from 130), so the exit question shows over them,
 // and under the hints' layer (150), where the intro and the arrows live.
-constexpr int kLanguageOrder = 128;
-constexpr int kPolicyOrder = 127;
+constexpr int kLanguageOrder = draw_order::kLanguage;
+constexpr int kPolicyOrder = draw_order::kPolicy;
 // The targets sit in the world under the rig (tether 20, ships 21) and over the rocks.
 constexpr int kTargetOrder = 15;
 

@@ -119,6 +119,7 @@ public:
     std::vector<GameObjectRef> gameReqImages;   // 4
     engine::Template fuelPrefab;
     GameObjectRef fuelBar;
+    GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
     engine::Ref<engine::RectTransform> _fuelBarRect;
     ImageRef _fuelBarImage;
     float fuelCurrent = 0;
