@@ -16,6 +16,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ShowTypedText.h"
+#include "game/ui/StoreNotice.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
@@ -329,6 +330,20 @@ void BuildDoors(SceneParts& parts) {
 
 }  // namespace
 
+// The note that the device does not keep the progress: above every screen and the doors.
+void BuildStoreNotice(SceneParts& parts) {
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasStoreNotice", 250);
+    auto& watcher = canvas.gameObject().AddComponent<StoreNotice>();
+    engine::Image& band = Ui::CreateImage(canvas.transform(), "StoreNotice", {260, 34}, Color::White(), Look::Get().panel);
+    band.SetType(engine::ImageType::Sliced);
+    band.SetRaycastTarget(false);
+    Ui::Rect(band).SetAnchors({0.5f, 1}, {0.5f, 1});
+    Ui::Rect(band).SetAnchoredPosition({0, -22});
+    kit::MakeText(band.transform(), "Text", "info_notsaved", {248, 30});
+    watcher.notice = &band.gameObject();
+    band.gameObject().SetActive(false);
+}
+
 void BuildOverlays(SceneParts& parts) {
     engine::Scene::BuildScope scope(parts.scene);
     parts.windowLayer = &kit::MakeWindowLayer(parts.scene);
@@ -337,6 +352,7 @@ void BuildOverlays(SceneParts& parts) {
     BuildHints(parts);
     BuildAstronaut(parts);
     BuildDoors(parts);
+    BuildStoreNotice(parts);
 
     Manager& m = *parts.manager;
     m.prefab_buttonGrayed = kit::GreyCoverTemplate();

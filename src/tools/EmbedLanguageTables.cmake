@@ -1,8 +1,12 @@
 # The language tables: a host program checks them against English and writes them into
 # the build tree as static data, which the game library links in. Included from
 # src/CMakeLists.txt after floemark_game, so the generated source belongs to that target.
+# The check itself is a library of its own, for the program and for trying tables on it.
+add_library(language_table_check STATIC ${CMAKE_CURRENT_LIST_DIR}/LanguageTableCheck.cpp)
+target_include_directories(language_table_check PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(language_table_check PUBLIC nlohmann_json::nlohmann_json)
 add_executable(embed_language_tables ${CMAKE_CURRENT_LIST_DIR}/embed_language_tables.cpp)
-target_link_libraries(embed_language_tables PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(embed_language_tables PRIVATE language_table_check)
 
 # English first: it is the table the others are checked against.
 set(FLOEMARK_LANGUAGES en pl de po fr it ru es)

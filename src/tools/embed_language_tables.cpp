@@ -8,159 +8,21 @@
 // values are non-empty texts without control characters other than line breaks. Any
 // fault is reported as "<file>: error: ..." naming the key, the output is removed and the
 // program exits with 1, which fails the build.
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "LanguageTableCheck.h"
 
 namespace {
 
-struct Entry {
-    std::string key;
-    std::string text;
-};
-
-struct Table {
-    std::string code;
-    std::string path;
-    std::vector<Entry> entries;
-};
-
-// Collects every fault of one file; each is printed on a line of its own.
-class Faults {
-public:
-    explicit Faults(std::string path) : path_(std::move(path)) {}
-    void Add(const std::string& what) { lines_.push_back(path_ + ": error: " + what); }
-    bool Empty() const { return lines_.empty(); }
-    void Print() const {
-        for (const std::string& line : lines_) std::cerr << line << '\n';
-    }
-
-private:
-    std::string path_;
-    std::vector<std::string> lines_;
-};
-
-std::string Quoted(std::string_view key) { return "key '" + std::string(key) + "'"; }
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Returns the
-// byte offset of the first bad sequence, or npos.
-size_t FindBadUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        uint32_t cp = 0;
-        uint32_t min = 0;
-        if ((b & 0xE0) == 0xC0) {
-            len = 2, cp = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3, cp = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4, cp = b & 0x07, min = 0x10000;
-        } else {
-            return i;
-        }
-        if (i + len > s.size()) return i;
-        for (size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += len;
-    }
-    return std::string_view::npos;
-}
-
-// Where a byte offset lies, as "line L, column C" (columns count bytes, from 1).
-std::string LineAndColumn(std::string_view s, size_t offset) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < offset && i < s.size(); ++i) {
-        if (s[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// Reads one table through the streaming parser, so that keys keep their order and a key
-// given twice is seen (a parsed object would silently keep only one of them).
-class TableReader : public nlohmann::json_sax<nlohmann::json> {
-public:
-    TableReader(std::vector<Entry>& entries, Faults& faults) : entries_(entries), faults_(faults) {}
-
-    bool null() override { return Value("null"); }
-    bool boolean(bool) override { return Value("a true/false value"); }
-    bool number_integer(number_integer_t) override { return Value("a number"); }
-    bool number_unsigned(number_unsigned_t) override { return Value("a number"); }
-    bool number_float(number_float_t, const string_t&) override { return Value("a number"); }
-    bool binary(binary_t&) override { return Value("binary data"); }
-    bool start_array(std::size_t) override { return Value("a list"); }
-    bool end_array() override { return false; }
-
-    bool string(string_t& text) override {
-        if (depth_ != 1) return Value("a text");
-        entries_.push_back({key_, text});
-        return true;
-    }
-
-    bool start_object(std::size_t) override {
-        if (depth_ != 0) return Value("an object");
-        depth_ = 1;
-        return true;
-    }
-
-    bool end_object() override {
-        depth_ = 0;
-        return true;
-    }
-
-    bool key(string_t& key) override {
-        key_ = key;
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        std::string what = ex.what();
-        // Keep nlohmann's own words ("parse error at line 3, column 7: ...") without its tag.
-        if (const size_t tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-        faults_.Add("not valid JSON: " + what);
-        return false;
-    }
-
-private:
-    // A value that is not a text where a text belongs; stops the reading.
-    bool Value(const char* kind) {
-        if (depth_ == 0)
-            faults_.Add(std::string("the file must hold one JSON object of texts, not ") + kind);
-        else
-            faults_.Add(Quoted(key_) + ": the value is " + kind + ", not a text");
-        return false;
-    }
-
-    std::vector<Entry>& entries_;
-    Faults& faults_;
-    int depth_ = 0;
-    std::string key_;
-};
+using language_tables::Faults;
+using language_tables::Table;
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -171,123 +33,14 @@ bool ReadFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-// Reads and checks one table on its own: encoding, shape, duplicates, empty texts,
-// control characters.
+// Reads one table's file and checks it.
 void LoadTable(Table& table, Faults& faults) {
     std::string bytes;
     if (!ReadFile(table.path, bytes)) {
         faults.Add("cannot be read");
         return;
     }
-    if (const size_t bad = FindBadUtf8(bytes); bad != std::string_view::npos) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned char>(bytes[bad]));
-        faults.Add("not valid UTF-8 at " + LineAndColumn(bytes, bad) + " (byte " + hex + ")");
-        return;
-    }
-    TableReader reader(table.entries, faults);
-    try {
-        nlohmann::json::sax_parse(bytes, &reader);
-    } catch (const std::exception& ex) {
-        faults.Add(std::string("not valid JSON: ") + ex.what());
-    }
-    if (!faults.Empty()) return;
-
-    std::unordered_map<std::string, size_t> seen;
-    for (size_t i = 0; i < table.entries.size(); ++i) {
-        const Entry& entry = table.entries[i];
-        const auto [first, fresh] = seen.emplace(entry.key, i);
-        if (!fresh)
-            faults.Add(Quoted(entry.key) + ": appears twice (entries " + std::to_string(first->second + 1) +
-                       " and " + std::to_string(i + 1) + ")");
-        if (entry.text.empty()) faults.Add(Quoted(entry.key) + ": the text is empty");
-        for (const char c : entry.text) {
-            const auto u = static_cast<unsigned char>(c);
-            if ((u < 0x20 && c != '\n') || u == 0x7F) {
-                char code[8];
-                std::snprintf(code, sizeof code, "U+%04X", u);
-                faults.Add(Quoted(entry.key) + ": holds the control character " + code +
-                           "; only line breaks (\\n) may appear in a text");
-                break;
-            }
-        }
-    }
-}
-
-// Compares a checked table with the reference: the same keys, in the same order.
-void CompareWithReference(const Table& table, const Table& reference, Faults& faults) {
-    std::unordered_map<std::string_view, size_t> referencePosition;
-    for (size_t i = 0; i < reference.entries.size(); ++i) referencePosition.emplace(reference.entries[i].key, i);
-    std::unordered_set<std::string_view> present;
-    for (const Entry& entry : table.entries) present.insert(entry.key);
-
-    bool sameKeys = true;
-    for (size_t i = 0; i < reference.entries.size(); ++i) {
-        const std::string& key = reference.entries[i].key;
-        if (present.count(key) == 0) {
-            faults.Add(Quoted(key) + ": missing (" + reference.code + " has it as entry " + std::to_string(i + 1) +
-                       ")");
-            sameKeys = false;
-        }
-    }
-    for (const Entry& entry : table.entries) {
-        if (referencePosition.count(entry.key) == 0) {
-            faults.Add(Quoted(entry.key) + ": not a key of " + reference.code);
-            sameKeys = false;
-        }
-    }
-    if (!sameKeys) return;
-    for (size_t i = 0; i < table.entries.size(); ++i) {
-        if (table.entries[i].key != reference.entries[i].key) {
-            faults.Add(Quoted(table.entries[i].key) + ": out of order: entry " + std::to_string(i + 1) + " is '" +
-                       table.entries[i].key + "' where " + reference.code + " has '" + reference.entries[i].key +
-                       "'; keys must follow the order of " + reference.code);
-            return;
-        }
-    }
-}
-
-// A C++ string literal for any text; bytes outside printable ASCII become octal escapes
-// (at most three digits, so a following digit can never join the escape).
-std::string Literal(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (u < 0x20 || u >= 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", u);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string Generate(const std::vector<Table>& tables) {
-    std::ostringstream out;
-    out << "// Written by embed_language_tables from the language tables at build time; not to be edited.\n"
-           "#include \"game/localisation/LanguageTables.h\"\n\n"
-           "namespace floemark {\n\n"
-           "std::span<const LanguageTables::Embedded> LanguageTables::EmbeddedLanguages() {\n";
-    for (const Table& table : tables) {
-        out << "    static constexpr LanguageEntry table_" << table.code << "[] = {\n";
-        for (const Entry& entry : table.entries)
-            out << "        {" << Literal(entry.key) << ", " << Literal(entry.text) << "},\n";
-        out << "    };\n";
-    }
-    out << "    static constexpr Embedded languages[] = {\n";
-    for (const Table& table : tables) out << "        {" << Literal(table.code) << ", table_" << table.code << "},\n";
-    out << "    };\n"
-           "    return languages;\n"
-           "}\n\n"
-           "}  // namespace floemark\n";
-    return out.str();
+    language_tables::CheckTable(bytes, table, faults);
 }
 
 bool IsCode(std::string_view code) {
@@ -337,7 +90,8 @@ int main(int argc, char** argv) {
     const bool referenceOk = faults.front().Empty() && !tables.front().entries.empty();
     if (faults.front().Empty() && tables.front().entries.empty()) faults.front().Add("the reference table has no keys");
     for (size_t i = 1; i < tables.size(); ++i)
-        if (referenceOk && faults[i].Empty()) CompareWithReference(tables[i], tables.front(), faults[i]);
+        if (referenceOk && faults[i].Empty())
+            language_tables::CompareWithReference(tables[i], tables.front(), faults[i]);
     for (const Faults& f : faults) {
         if (!f.Empty()) ok = false;
         f.Print();
@@ -350,7 +104,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path temporary = output.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << Generate(tables);
+        out << language_tables::Generate(tables);
         if (!out) {
             std::cerr << "embed_language_tables: error: cannot write " << temporary.string() << '\n';
             return 1;

@@ -146,6 +146,12 @@ TEST(SimJourney, AProfileThatIsNotARecordIsRefusedBeforeTheFirstFrame) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("is not a player record"), std::string::npos) << r.errors;
     EXPECT_TRUE(r.states.empty());
+
+    // A file without end is read no further than any record could reach.
+    SimRun endless = sim.Run("state\n", "", "--profile /dev/zero");
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.errors.find("is too long for a player record"), std::string::npos) << endless.errors;
+    EXPECT_TRUE(endless.states.empty());
 }
 
 }  // namespace

@@ -59,12 +59,15 @@ void AddScreenCommands(SimDriver& driver) {
 }
 
 std::optional<std::string> RestoreProfile(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot read the profile '" + file + "'";
-    std::stringstream text;
-    text << in.rdbuf();
+    // A record is a few hundred bytes; a device or an endless file is not read to its end.
+    std::string text(kLongestProfile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kLongestProfile) return "the profile '" + file + "' is too long for a player record";
     Global::Player record;
-    if (!ReadPlayerText(text.str(), record)) return "the profile '" + file + "' is not a player record";
+    if (!ReadPlayerText(text, record)) return "the profile '" + file + "' is not a player record";
     // The start-up loads a stored record only once it has an identity.
     if (!Global::HasUsableId(record)) record.objectId = "LOCAL";
     engine::KeyValueStore& store = engine::Platform::store();

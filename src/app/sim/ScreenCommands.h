@@ -19,7 +19,8 @@ void AddScreenCommands(SimDriver& driver);
 // device as having a player, as a restored backup would. The file holds the record's text
 // (JSON); fields it leaves out keep the defaults of a new record, and a record without a
 // server identity is a device-only one ("LOCAL"). Returns the reason when the file cannot
-// be read or is not a record.
+// be read, is longer than kLongestProfile bytes (it is not read further) or is not a record.
+constexpr size_t kLongestProfile = size_t{1} << 20;
 std::optional<std::string> RestoreProfile(const std::string& file);
 
 }  // namespace floemark

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/sim/BotCommands.h"
 #include "app/sim/InputCommands.h"
@@ -42,8 +43,6 @@ std::vector<std::string> Words(const std::string& line) {
 }  // namespace
 
 SimDriver::SimDriver(GameHost& host) : host_(host) {
-    // A server that never answers would otherwise hold the run for good.
-    engine::Platform::http().SetTimeout(kRequestLimit);
     AddCommand("frames", "frames N", "run N frames of 1/60 s",
                [this](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
                    auto n = a.size() == 1 ? ParseWhole(a[0]) : std::nullopt;
@@ -101,14 +100,30 @@ void SimDriver::AddCommand(const std::string& name, const std::string& usage, co
     commands_[name] = Command{usage, help, std::move(h)};
 }
 
+std::optional<SimDriver::Network> SimDriver::ParseNetwork(const std::string& word) {
+    if (word == "wait") return Network::Wait;
+    if (word == "realtime") return Network::Realtime;
+    return std::nullopt;
+}
+
 void SimDriver::Frames(long count) {
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Engine::kHeadlessFrame));
     for (long i = 0; i < count; ++i) {
-        // Frames here take far less than their 1/60 s: the server's answers are let in
-        // before each one, so the game waits for them as many frames as it would in real
-        // time, not as many as a fast machine can run meanwhile (the start-up gives the
-        // server three seconds of frames).
-        engine::Platform::http().WaitIdle();
+        if (network_ == Network::Wait) {
+            // Frames here take far less than their 1/60 s: the server's answers are let in
+            // before each one, so the game waits for them as many frames as it would in
+            // real time, not as many as a fast machine can run meanwhile.
+            engine::Platform::http().WaitIdle();
+            host_.Frame(engine::Engine::kHeadlessFrame);
+            continue;
+        }
+        // A machine that falls behind does not make up for it with a burst of frames.
+        const auto now = Clock::now();
+        if (nextFrame_ + frame < now) nextFrame_ = now;
         host_.Frame(engine::Engine::kHeadlessFrame);
+        nextFrame_ += frame;
+        std::this_thread::sleep_until(nextFrame_);
     }
 }
 

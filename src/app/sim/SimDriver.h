@@ -29,10 +29,20 @@ public:
     // Runs one line; returns the error text of a failed command.
     std::optional<std::string> Execute(const std::string& line, std::ostream& out);
 
-    // Runs frames of 1/60 s; the answers of the requests in flight come in before each.
+    // How frames meet the server's answers. Wait (the default): before each frame every
+    // request in flight has its answer, so a slow server costs wall time, never frames,
+    // and runs repeat exactly. Realtime: as in the window, frames go on at 60 a second of
+    // wall time while requests are out, and an answer comes in whichever frame it is
+    // ready for, so the game's own waits for the server (the start's three seconds) run
+    // out as they would on a phone.
+    enum class Network { Wait, Realtime };
+    void SetNetwork(Network mode) { network_ = mode; }
+    Network network() const { return network_; }
+    // "wait" or "realtime"; nothing for another word.
+    static std::optional<Network> ParseNetwork(const std::string& word);
+
+    // Runs frames of 1/60 s of game time, as the network mode says.
     void Frames(long count);
-    // How long one exchange with the server may take before it counts as failed.
-    static constexpr std::chrono::seconds kRequestLimit{30};
     GameHost& host() { return host_; }
 
     // The command list for --help.
@@ -46,6 +56,8 @@ private:
     };
     GameHost& host_;
     std::map<std::string, Command> commands_;
+    Network network_ = Network::Wait;
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 // Parses a whole number or a decimal number, all of the word; nothing on a bad word.

@@ -39,6 +39,9 @@ const char* kUsage =
     "  --frames N         run N frames before reading the script\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
     "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
+    "  --network MODE     wait (default): every answer from the server is in before the next\n"
+    "                     frame, so runs repeat exactly; realtime: frames go on at 60 a second\n"
+    "                     of wall time while requests are out, as in the window\n"
     "  --demo             run the drawing demo instead of the game\n"
     "  --version          print the game's version\n"
     "  --help             show this text\n"
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
     long missions = 10;
     bool botTrace = false;
     bool help = false;
+    floemark::SimDriver::Network network = floemark::SimDriver::Network::Wait;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -93,6 +97,10 @@ int main(int argc, char** argv) {
             auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
             if (!n || *n < 1 || *n > 100000) return BadOption("--missions needs a whole number from 1 to 100000");
             missions = *n;
+        } else if (a == "--network") {
+            auto mode = value(v) ? floemark::SimDriver::ParseNetwork(v) : std::nullopt;
+            if (!mode) return BadOption("--network needs wait or realtime");
+            network = *mode;
         } else if (a == "--screen") {
             if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
             if (!options.SetScreenSize(v)) return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
@@ -110,6 +118,7 @@ int main(int argc, char** argv) {
     options.loadScene = !help;
     floemark::GameHost host(options);
     floemark::SimDriver driver(host);
+    driver.SetNetwork(network);
     if (help) {
         std::cout << kUsage << driver.CommandHelp();
         return 0;

@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <mutex>
+#include <set>
 
 #define FLOEMARK_STR2(x) #x
 #define FLOEMARK_STR(x) FLOEMARK_STR2(x)
@@ -14,9 +18,22 @@ namespace {
 
 std::once_flag curlInit;
 
+// The body as it comes in, up to Http::kMaxBodyBytes.
+struct Body {
+    std::string text;
+    bool tooLarge = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (n > Http::kMaxBodyBytes - body->text.size()) {
+        // Returning less than was handed over ends the transfer.
+        body->tooLarge = true;
+        return 0;
+    }
+    body->text.append(data, n);
+    return n;
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -53,10 +70,35 @@ struct Easy {
 
 }  // namespace
 
-// The caches every request of the process shares, with the locks libcurl asks for.
+// The caches every request of the process shares, with the locks libcurl asks for, and
+// the sockets open now, so that going away can end every exchange at once.
 struct CurlHttp::Shared {
     CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+    std::mutex socketsLock;
+    std::set<curl_socket_t> sockets;
+    bool closing = false;
+
+    static curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* self = static_cast<Shared*>(user);
+        std::lock_guard lock(self->socketsLock);
+        if (self->closing) return CURL_SOCKET_BAD;
+        curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd != CURL_SOCKET_BAD) self->sockets.insert(fd);
+        return fd;
+    }
+    static int CloseSocket(void* user, curl_socket_t fd) {
+        auto* self = static_cast<Shared*>(user);
+        std::lock_guard lock(self->socketsLock);
+        self->sockets.erase(fd);
+        return ::close(fd);
+    }
+    // Every exchange still on the wire fails now, whatever it waits for.
+    void CutAll() {
+        std::lock_guard lock(socketsLock);
+        closing = true;
+        for (curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    }
 
     Shared() {
         share = curl_share_init();
@@ -85,6 +127,7 @@ CurlHttp::CurlHttp(unsigned workers)
 
 CurlHttp::~CurlHttp() {
     closing_ = true;
+    shared_->CutAll();
     pool_.Drain();
 }
 
@@ -92,7 +135,9 @@ Task<HttpResponse> CurlHttp::Send(HttpRequest request) {
     return pool_.Run([this, request = std::move(request)]() { return Perform(request); });
 }
 
-void CurlHttp::SetTimeout(std::chrono::milliseconds limit) { timeoutMs_ = limit.count() > 0 ? limit.count() : 0; }
+void CurlHttp::SetTimeout(std::chrono::milliseconds limit) {
+    timeoutMs_ = limit.count() > 0 ? limit.count() : kDefaultTimeout.count();
+}
 
 void CurlHttp::WaitIdle() { pool_.Drain(); }
 
@@ -119,9 +164,14 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
 
     std::string url = EncodeUrl(request.url);
     HttpResponse response;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &Shared::OpenSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, shared_.get());
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Shared::CloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, shared_.get());
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -135,7 +185,9 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &closing_);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    // An answer that announces a larger body is refused before any of it is read.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
 
@@ -148,12 +200,14 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     if (request.method == HttpMethod::Post || request.method == HttpMethod::Put || request.body) {
         // libcurl reads the body during the transfer: it must outlive curl_easy_perform.
         static const std::string kNoBody;
-        const std::string& body = request.body ? *request.body : kNoBody;
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+        const std::string& sent = request.body ? *request.body : kNoBody;
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, sent.c_str());
     }
 
     CURLcode rc = curl_easy_perform(h);
+    if (body.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        return Failure(HttpError::Other, "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
     if (rc != CURLE_OK) {
         // libcurl's message names the host and the cause; never the headers or the body.
         std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
@@ -162,6 +216,7 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
+    response.body = std::move(body.text);
     return response;
 }
 

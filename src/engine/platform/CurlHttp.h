@@ -4,9 +4,10 @@
 // http and https are spoken, redirects are not followed (a redirect would carry the
 // request's key headers to another host; its answer comes back as it is).
 //
-// By default no time limit is set: an exchange takes as long as the server and the
-// network take (libcurl's own connect phase still gives up after 300 s). Destroying the
-// client cancels what is still running; the cancelled requests answer Other.
+// Each exchange ends after the client's time limit (Http::kDefaultTimeout unless set)
+// and when its body grows past Http::kMaxBodyBytes. Destroying the client cancels what is
+// still running at once, without waiting for any answer; the cancelled requests answer
+// Other.
 #pragma once
 
 #include <atomic>
@@ -35,7 +36,7 @@ private:
 
     std::unique_ptr<Shared> shared_;
     std::atomic<bool> closing_{false};
-    std::atomic<long long> timeoutMs_{0};
+    std::atomic<long long> timeoutMs_{kDefaultTimeout.count()};
     WorkerPool pool_;  // last: its workers stop before anything they use goes away
 };
 

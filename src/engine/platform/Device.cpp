@@ -4,9 +4,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <random>
 #include <system_error>
 
@@ -30,25 +31,59 @@ std::string Trimmed(std::string s) {
     return s.substr(start);
 }
 
-// Writes `text` to `file` through a temporary file, synced and renamed into place, so a
-// crash leaves the old file or the new one.
-bool WriteWhole(const fs::path& file, const std::string& text) {
-    fs::path temporary = file.string() + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+constexpr size_t kLongestIdFile = 4096;
+
+// The folder's descriptor, closed with it: files in it are opened relative to it and never
+// through a link planted in their place.
+struct Folder {
+    int fd = -1;
+    explicit Folder(const fs::path& dir) : fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
+enum class IdFile { Missing, Read, Unusable };
+
+// Reads a short regular file of the folder's, not a link, into `text`.
+IdFile ReadIdFile(const Folder& dir, const char* name, std::string& text) {
+    int fd = ::openat(dir.fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? IdFile::Missing : IdFile::Unusable;
+    struct stat st {};
+    IdFile result = IdFile::Unusable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<size_t>(st.st_size) <= kLongestIdFile) {
+        char buf[kLongestIdFile + 1];
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n >= 0 && static_cast<size_t>(n) <= kLongestIdFile) {
+            text.assign(buf, static_cast<size_t>(n));
+            result = IdFile::Read;
+            // Written by an older build for everyone to read: the owner's alone from now on.
+            if ((st.st_mode & 077) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Writes `text` to the folder's file `name` through a temporary file of the owner's alone,
+// synced and renamed into place, so a crash leaves the old file or the new one. Whatever
+// stands at the temporary name (a link included) is removed first, never written through.
+bool WriteWhole(const Folder& dir, const std::string& name, const std::string& text) {
+    const std::string temporary = name + ".tmp";
+    if (::unlinkat(dir.fd, temporary.c_str(), 0) != 0 && errno != ENOENT) return false;
+    int fd = ::openat(dir.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temporary, file, ec);
-    if (!ok || ec) {
-        fs::remove(temporary, ec);
+    ok = ok && ::renameat(dir.fd, temporary.c_str(), dir.fd, name.c_str()) == 0;
+    if (!ok) {
+        ::unlinkat(dir.fd, temporary.c_str(), 0);
         return false;
     }
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(dir.fd);
     return true;
 }
 
@@ -59,27 +94,26 @@ Device::Device(const fs::path& dataDir) {
         id_ = NewUuid();
         return;
     }
-    fs::path file = dataDir / kIdFile;
+    const fs::path file = dataDir / kIdFile;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text = Trimmed(std::move(text));
-        if (in.good() || in.eof()) {
-            if (IsUuid(text)) {
-                id_ = text;
-                return;
-            }
-        }
-        // Kept for whoever wants to look at it; the device gets a new identity.
-        fs::path kept = file.string() + ".damaged-" + Invariant::FileStamp();
-        fs::rename(file, kept, ec);
+    fs::create_directories(dataDir, ec);
+    Folder dir(dataDir);
+    std::string text;
+    const IdFile found = dir.fd < 0 ? IdFile::Unusable : ReadIdFile(dir, kIdFile, text);
+    if (found == IdFile::Read && IsUuid(Trimmed(text))) {
+        id_ = Trimmed(text);
+        return;
+    }
+    if (found != IdFile::Missing && dir.fd >= 0) {
+        // Kept for whoever wants to look at it (a link is moved, not followed); the device
+        // gets a new identity.
+        const std::string kept = std::string(kIdFile) + ".damaged-" + Invariant::FileStamp();
+        const bool moved = ::renameat(dir.fd, kIdFile, dir.fd, kept.c_str()) == 0;
         Console::Warn("device: the identifier file " + file.string() + " was unreadable; a new identifier is made" +
-                      (ec ? std::string() : ", the old file kept as " + kept.string()));
+                      (moved ? ", the old file kept as " + (dataDir / kept).string() : std::string()));
     }
     id_ = NewUuid();
-    fs::create_directories(dataDir, ec);
-    if (!WriteWhole(file, id_ + "\n"))
+    if (dir.fd < 0 || !WriteWhole(dir, kIdFile, id_ + "\n"))
         Console::Warn("device: cannot write " + file.string() + "; the identifier lasts for this session only");
 }
 

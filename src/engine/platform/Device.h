@@ -4,7 +4,10 @@
 // The identifier is a random UUID (version 4) made at the first launch and kept in the
 // file "device-id" of the data directory, so it survives restarts; it is how the server
 // finds this device's profile. Without a data directory (tests, a read-only home) it
-// lasts for the process only.
+// lasts for the process only. The file is the owner's alone (0600), written through a
+// temporary "device-id.tmp" and renamed into place; neither name is ever opened through a
+// link (a link found there is moved aside or removed, its target left alone), and a file
+// longer than a few kilobytes counts as unreadable.
 //
 // Reachability means some interface other than loopback is up and has an address. It can
 // be forced off (offline play, tests), and loopback can be made to count, for a server on

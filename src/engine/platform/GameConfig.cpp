@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -40,6 +43,8 @@ constexpr StringField kStrings[] = {
 };
 
 constexpr const char* kOffline = "offline";
+constexpr const char* kRequestTimeout = "requestTimeoutSeconds";
+constexpr double kLongestRequestSeconds = 300;
 
 void Note(std::string* problems, const std::string& line) {
     if (!problems) return;
@@ -69,8 +74,14 @@ std::optional<GameConfig> GameConfig::Parse(std::string_view text, std::string* 
         if (it->is_boolean()) c.offline = it->get<bool>();
         else Note(problems, std::string(kOffline) + " is not true or false");
     }
+    if (auto it = json.find(kRequestTimeout); it != json.end() && !it->is_null()) {
+        double seconds = it->is_number() ? it->get<double>() : 0;
+        if (seconds > 0 && seconds <= kLongestRequestSeconds)
+            c.requestTimeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(seconds * 1000)));
+        else Note(problems, std::string(kRequestTimeout) + " is not a number of seconds above 0 and at most 300");
+    }
     for (const auto& [key, value] : json.items()) {
-        bool known = key == kOffline;
+        bool known = key == kOffline || key == kRequestTimeout;
         for (const StringField& f : kStrings) known = known || key == f.key;
         if (!known) Note(problems, "unknown key " + key);
     }
@@ -138,6 +149,9 @@ std::string GameConfig::Describe() const {
         out += "\n";
     }
     out += std::string("  ") + kOffline + ": " + (offline ? "true" : "false") + "\n";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(requestTimeout.count()) / 1000.0);
+    out += std::string("  ") + kRequestTimeout + ": " + seconds + "\n";
     out += std::string("  server: ") + (hasServer() ? "yes" : "no") + "\n";
     return out;
 }

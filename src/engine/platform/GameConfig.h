@@ -13,8 +13,13 @@
 //       "privacyHost": "example.org", "packageId": "org.example.floemark",
 //       "contactEmail": "hello@example.org",
 //       "offline": false,
+//       "requestTimeoutSeconds": 3,
 //       "testAdvert": "fail-load"
 //     }
+//
+// requestTimeoutSeconds limits each exchange with the server, from the first byte sent
+// to the last one of the answer (a number of seconds above 0, at most 300; 3 when left
+// out): a server that takes the connection and never answers counts as failed then.
 //
 // testAdvert steers the built-in test advert service, for trying the game's failure
 // paths: "" plays adverts, "fail-load" never has one ready, "fail-show" fails when one
@@ -30,10 +35,13 @@
 // shows the configuration with them masked.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "Http.h"
 
 namespace engine {
 
@@ -48,6 +56,7 @@ struct GameConfig {
     std::string packageId;
     std::string contactEmail;  // where players write to help translate; shown in the about window
     bool offline = false;  // forces the network off
+    std::chrono::milliseconds requestTimeout = Http::kDefaultTimeout;
     std::string testAdvert;  // "", "fail-load" or "fail-show"
 
     std::filesystem::path source;  // the file it came from; empty without one

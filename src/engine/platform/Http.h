@@ -13,7 +13,11 @@
 // An answer is an answer whatever its status: its whole body comes back as text with the
 // status code. Failures to exchange anything are told apart: a connection that was
 // refused or could not reach the host is ConnectFailed; everything else (name resolution,
-// a broken transfer, a time-out, TLS) is Other.
+// a broken transfer, a time-out, TLS, an answer larger than kMaxBodyBytes) is Other.
+//
+// Every exchange has a time limit: kDefaultTimeout until SetTimeout sets another (the
+// game host sets the configuration's requestTimeoutSeconds), so a server that takes the
+// connection and never answers cannot hold the game.
 //
 // Characters that a URL cannot carry as they are (blanks, double quotes, braces, bytes
 // beyond ASCII) are percent-encoded when the request is sent, so a query such as
@@ -22,6 +26,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,11 +68,18 @@ class Http {
 public:
     virtual ~Http() = default;
 
+    // The limit of each exchange until SetTimeout sets another.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{3000};
+    // The largest answer body taken in; a longer one fails as Other. Real answers (a
+    // leaderboard page, a record) are a few kilobytes.
+    static constexpr size_t kMaxBodyBytes = size_t{2} << 20;
+
     // Sends on a worker; the task holds the answer once it is in.
     virtual Task<HttpResponse> Send(HttpRequest request) = 0;
-    // A limit for the whole of each exchange from now on; zero (the default) sets none.
+    // The limit for the whole of each exchange sent from now on; zero or less restores
+    // kDefaultTimeout.
     virtual void SetTimeout(std::chrono::milliseconds limit) = 0;
-    // Blocks until every request sent so far has its answer (shutdown, tests).
+    // Blocks until every request sent so far has its answer (tests, the headless driver).
     virtual void WaitIdle() = 0;
 
     Task<HttpResponse> Get(std::string url, std::vector<HttpHeader> headers = {});

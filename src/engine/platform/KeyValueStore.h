@@ -4,23 +4,40 @@
 //
 // Every write is its own transaction in a write-ahead log synced to the disk before it
 // returns (journal_mode=WAL, synchronous=FULL): a crash or power cut at any instant leaves
-// each key with its old value or its new one, never a mix, and a write that returned is
-// kept. Save() therefore has nothing left to flush; it is the point where the game says
-// "this must be on the disk", and stays cheap.
+// each key with its old value or its new one, never a mix, and a write that returned true
+// from keepsWrites() is kept.
 //
-// A file that cannot be used (not a database, failing its integrity check, unreadable) is
-// renamed aside with a timestamp ("store.sqlite.damaged-20240315-140509"), never deleted,
-// reported once on the console, and the store starts empty. When no file can be made at
-// all, the store lives in memory for the session and says so once.
+// A write is read back once it is committed. A write that fails, or does not read back as
+// written, is held in memory (reads see it) and tried again at every later write and at
+// every Save(), first over a fresh connection, until the file takes it; meanwhile
+// keepsWrites() is false, so the game can tell the player that progress is not being
+// kept, and the console hears of it once.
+//
+// At opening the file must pass SQLite's integrity check (which finds keys out of order)
+// and take a trial write that reads back. A file that fails either (not a database,
+// damaged pages, a header SQLite only reads, a table of another shape) is replaced by a
+// fresh one holding every entry that could still be read from it, and renamed aside with
+// a timestamp ("store.sqlite.damaged-20240315-140509"), never deleted, reported once on
+// the console. The old file is only moved once the fresh one holds its entries: when no
+// fresh file can be made (a full disk, a file that may not be renamed) the old one stays,
+// is read, and the writes wait in memory as above. A file another program holds locked
+// (a second copy of the game on the same folder) is sound: it stays, and the writes wait. When no file can be made at all, the
+// store lives in memory for the session and says so once.
+//
+// The file and its logs are the owner's alone (0600) and never opened through a link.
 //
 // Reading a key that holds the other kind of value gives the default, as a missing key
 // does; writing replaces whatever the key held. Main thread only.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,26 +63,48 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Tries again whatever could not be written so far.
     void Save();
+
+    // Every write so far is on the disk (always true for a store in memory).
+    bool keepsWrites() const { return writable_ && unsaved_.empty() && !clearAll_; }
 
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& file() const { return file_; }
     bool isPersistent() const { return !file_.empty(); }
 
 private:
+    using Value = std::variant<long long, std::string>;
+    using Entry = std::pair<std::string, Value>;
     KeyValueStore() = default;
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult Connect(const std::string& target);
     void Disconnect();
-    bool Run(sqlite3_stmt* statement) const;
-    void WriteFailed() const;
+    // A committed write of a trial key that reads back, then taken away again.
+    bool TakesWrites();
+    // Every entry of the open file, in its stored order; false when it cannot be read to the end.
+    bool ReadAll(std::vector<Entry>& entries);
+    // Opens the file so that it takes writes, replacing it by a fresh one with its entries
+    // when it does not. False when it still does not (the old file, if any, stays open for
+    // reading).
+    bool Establish();
+    std::optional<Value> Lookup(std::string_view key) const;
+    std::optional<Value> Find(std::string_view key) const;
+    bool Exec(const char* sql) const;
+    bool WriteUnsaved();
+    void Flush();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
-    mutable bool writeWarned_ = false;
+    // Writes not on the disk yet, newest value per key; nothing for a deleted key.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    bool clearAll_ = false;  // a DeleteAll not on the disk yet, under the unsaved writes
+    bool writable_ = false;  // the last write (or the trial at opening) was kept
+    bool failureReported_ = false;
+    bool trialBusy_ = false;  // the last trial write found the file locked by another program
 };
 
 }  // namespace engine

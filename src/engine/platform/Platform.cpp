@@ -82,6 +82,12 @@ std::optional<std::string> Platform::PrepareDataDir(const fs::path& given) {
     }
     if (ec) return "cannot look at " + name + ": " + ec.message();
     if (st.type() != fs::file_type::directory) return name + " is not a folder";
+    // Another user who may write in the folder could plant links there, or swap the
+    // player's files for their own.
+    struct stat own {};
+    if (::stat(name.c_str(), &own) != 0) return "cannot look at " + name + ": " + std::strerror(errno);
+    if (own.st_uid != ::geteuid()) return name + " belongs to another user";
+    if (own.st_mode & (S_IWGRP | S_IWOTH)) return "others may write in " + name;
     if (::access(name.c_str(), W_OK | X_OK) != 0) return "cannot write in " + name + ": " + std::strerror(errno);
     return std::nullopt;
 }
@@ -104,6 +110,7 @@ void Platform::SetUp(const PlatformOptions& options) {
     // A server on this machine is reachable without any other network.
     s.device->SetLoopbackCounts(s.config->hasServer() && IsLoopback(HostOf(s.config->playersUrl)));
     s.http = std::make_unique<CurlHttp>();
+    s.http->SetTimeout(s.config->requestTimeout);
     s.links = std::make_unique<Links>(options.headless);
 }
 

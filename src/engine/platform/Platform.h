@@ -60,9 +60,10 @@ public:
     // $XDG_DATA_HOME/floemark, else ~/.local/share/floemark; empty when neither is known.
     static std::filesystem::path DefaultDataDir();
     // Makes `dir` ready to hold the profile: made when missing (its parents as usual, the
-    // folder itself readable by its owner only, 0700), and checked to be a folder this
-    // process can write in. An existing folder keeps its permissions. Nothing when it is
-    // ready; otherwise the reason, in words for the player ("... is a file").
+    // folder itself readable by its owner only, 0700), and checked to be a folder of this
+    // user's that no other user may write in (group or world write permission) and that
+    // this process can write in. An existing folder keeps its permissions. Nothing when it
+    // is ready; otherwise the reason, in words for the player ("... is not a folder").
     static std::optional<std::string> PrepareDataDir(const std::filesystem::path& dir);
     static constexpr const char* kStoreFile = "store.sqlite";
 };

@@ -109,6 +109,31 @@ TEST(DataDir, AnUnusablePlaceIsRefusedWithItsReason) {
     }
 }
 
+TEST(DataDir, AFolderOthersMayWriteInOrOfAnotherUserIsRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool otherOwner;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"world", 0777, false, "others may write in"},
+        {"shared-tmp", 01777, false, "others may write in"},
+        {"group", 0770, false, "others may write in"},
+        {"theirs", 0700, true, "belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = dir / c.name;
+        fs::create_directory(path);
+        ::chmod(path.c_str(), c.mode);
+        if (c.otherOwner && (::geteuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0)) continue;
+        auto why = Platform::PrepareDataDir(path);
+        ASSERT_TRUE(why.has_value()) << c.name;
+        EXPECT_NE(why->find(c.reason), std::string::npos) << *why;
+    }
+}
+
 TEST(DataDir, SetUpOverAnUnusableFolderPlaysTheSessionInMemory) {
     TempDir dir;
     std::ofstream(dir / "file") << "not a folder";

@@ -1,7 +1,10 @@
 // The device's identity, version and reachability.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <sstream>
 
 #include "TempDir.h"
 #include "engine/platform/Device.h"
@@ -43,6 +46,39 @@ TEST(Device, AnUnreadableIdentifierFileIsKeptAsideAndReplaced) {
         kept += e.path().filename().string().rfind("device-id.damaged-", 0) == 0;
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(Device(dir.path()).uniqueIdentifier(), id);
+}
+
+TEST(Device, ALinkPlantedAtTheIdentifiersNamesIsNeverWrittenThrough) {
+    for (const char* planted : {"device-id.tmp", "device-id"}) {
+        TempDir dir, elsewhere;
+        const fs::path target = elsewhere / "victim";
+        const std::string theirs = "00000000-0000-4000-8000-000000000000\n";
+        std::ofstream(target) << theirs;
+        fs::create_symlink(target, dir / planted);
+        ::testing::internal::CaptureStderr();
+        const std::string id = Device(dir.path()).uniqueIdentifier();
+        ::testing::internal::GetCapturedStderr();
+        std::stringstream after;
+        after << std::ifstream(target).rdbuf();
+        EXPECT_EQ(after.str(), theirs) << planted << ": the link's target is left alone";
+        EXPECT_NE(id + "\n", theirs) << planted << ": not read through the link";
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / Device::kIdFile).c_str(), &st), 0) << planted;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << planted;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << planted << ": the owner's alone";
+        EXPECT_EQ(Device(dir.path()).uniqueIdentifier(), id) << planted;
+    }
+}
+
+TEST(Device, AnEndlessIdentifierFileIsNotReadToTheEnd) {
+    TempDir dir;
+    fs::create_symlink("/dev/zero", dir / Device::kIdFile);
+    std::ofstream(dir / "long") << std::string(1 << 20, 'a');
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Device::IsUuid(Device(dir.path()).uniqueIdentifier()));
+    fs::rename(dir / "long", dir / Device::kIdFile);
+    EXPECT_TRUE(Device::IsUuid(Device(dir.path()).uniqueIdentifier()));
+    ::testing::internal::GetCapturedStderr();
 }
 
 TEST(Device, VersionIsTheBuildsWholeNumber) {

@@ -91,6 +91,28 @@ TEST(GameConfig, UnusableFilesAndValuesAreReportedByKeyNeverByValue) {
         << "a file that was asked for and is missing is worth a word";
 }
 
+TEST(GameConfig, TheRequestLimitIsAFewSecondsUnlessANumberOfSecondsIsGiven) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* text;
+        milliseconds limit;
+        bool reported;
+    };
+    for (const Case& c : {Case{"{}", milliseconds(3000), false},
+                          Case{R"({"requestTimeoutSeconds": 12})", milliseconds(12000), false},
+                          Case{R"({"requestTimeoutSeconds": 0.25})", milliseconds(250), false},
+                          Case{R"({"requestTimeoutSeconds": 0})", milliseconds(3000), true},
+                          Case{R"({"requestTimeoutSeconds": -3})", milliseconds(3000), true},
+                          Case{R"({"requestTimeoutSeconds": 1e9})", milliseconds(3000), true},
+                          Case{R"({"requestTimeoutSeconds": "5"})", milliseconds(3000), true}}) {
+        std::string problems;
+        auto parsed = GameConfig::Parse(c.text, &problems);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(parsed->requestTimeout, c.limit) << c.text;
+        EXPECT_EQ(problems.find("requestTimeoutSeconds") != std::string::npos, c.reported) << c.text << problems;
+    }
+}
+
 TEST(GameConfig, TheGivenFileWinsThenTheProgramsFolderThenTheUsersConfig) {
     TempDir dir;
     fs::create_directories(dir / "bin");

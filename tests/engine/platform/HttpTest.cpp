@@ -2,10 +2,14 @@
 // wire, answers of any status, failures told apart, and results awaited by routines.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "LoopbackServer.h"
+#include "TempDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CurlHttp.h"
 #include "engine/platform/NullHttp.h"
+#include "engine/platform/Platform.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -108,6 +112,31 @@ TEST(Http, ARefusedConnectionIsToldApartFromOtherFailures) {
     HttpRequest injected{HttpMethod::Get, hangsUp.Url("/x"), {{"X-Parse-REST-API-Key", "k\r\nX-Evil: 1"}}, {}};
     EXPECT_EQ(Await(http, http.Send(injected)).error, HttpError::Other);
     EXPECT_EQ(hangsUp.requests().size(), 1u) << "a malformed header must not be sent";
+}
+
+TEST(Http, TheGamesClientGivesUpOnASilentServerAfterTheConfiguredLimit) {
+    LoopbackServer silent(LoopbackServer::Behaviour::NeverAnswer);
+    platform_test::TempDir dir;
+    std::ofstream(dir / "floemark.json") << R"({"requestTimeoutSeconds": 0.3})";
+    Platform::SetUp({dir / "data", dir / "floemark.json", true});
+    HttpResponse late = Await(Platform::http(), Platform::http().Get(silent.Url("/x")));
+    EXPECT_EQ(late.error, HttpError::Other) << late.errorText;
+    EXPECT_EQ(late.status, 0);
+    Platform::Reset();
+}
+
+TEST(Http, AnAnswerLargerThanTheCapFailsAndOneAtTheCapComesWhole) {
+    struct Case {
+        size_t size;
+        bool whole;
+    };
+    for (Case c : {Case{Http::kMaxBodyBytes, true}, Case{Http::kMaxBodyBytes + 1, false}}) {
+        LoopbackServer server(LoopbackServer::Behaviour::Answer, 200, std::string(c.size, 'x'));
+        CurlHttp http;
+        HttpResponse r = Await(http, http.Get(server.Url("/big")));
+        EXPECT_EQ(r.ok(), c.whole) << c.size << ": " << r.errorText;
+        EXPECT_EQ(r.body.size(), c.whole ? c.size : 0u) << c.size;
+    }
 }
 
 TEST(Http, ErrorTextsNeverCarryHeadersOrBodies) {

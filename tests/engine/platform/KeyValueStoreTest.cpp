@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -222,5 +226,160 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
                          ::testing::Values(Damage{"NotADatabase", NotADatabase}, Damage{"BrokenPages", BrokenPages},
                                            Damage{"FolderInItsPlace", FolderInItsPlace}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+unsigned ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST(KeyValueStore, ItsFilesAreTheOwnersAloneAndALinkInTheirPlaceIsNeverFollowed) {
+    for (const char* planted : {"", "store.sqlite", "store.sqlite-wal"}) {
+        TempDir dir, elsewhere;
+        const fs::path victim = elsewhere / "their.sqlite";
+        { KeyValueStore::Open(victim)->SetString("their", "data"); }
+        const std::string before = ReadBytes(victim);
+        if (*planted) fs::create_symlink(victim, dir / planted);
+        const fs::path file = dir / "store.sqlite";
+        ::testing::internal::CaptureStderr();
+        {
+            auto store = KeyValueStore::Open(file);
+            store->SetInt("intro", 1);
+            EXPECT_EQ(ModeOf(file), 0600u) << planted;
+            EXPECT_EQ(ModeOf(file.string() + "-wal"), 0600u) << planted;
+        }
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadBytes(victim), before) << planted << ": the link's target is left alone";
+        EXPECT_FALSE(fs::is_symlink(file)) << planted;
+        EXPECT_EQ(KeyValueStore::Open(file)->GetInt("intro"), 1) << planted;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Makes `file` with the game's two keys through SQLite itself, in the table `shape`.
+void MakeWithShape(const fs::path& file, const char* shape, const char* insert) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("PRAGMA journal_mode=DELETE;") + shape + ";" + insert;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+constexpr const char* kGameTable = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kGameRows =
+    "INSERT INTO entries VALUES('intro', 1), ('playerSave', '{\"level\":30}'), ('zzzzz', 1);";
+
+void Patch(const fs::path& file, size_t at, std::string_view bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The header's write version says only a later SQLite may write the file.
+void ReadOnlyHeader(const fs::path& file) {
+    MakeWithShape(file, kGameTable, kGameRows);
+    Patch(file, 18, "\x03");
+}
+
+void ExtraNotNullColumn(const fs::path& file) {
+    MakeWithShape(file, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value, kind NOT NULL) WITHOUT ROWID",
+                  "INSERT INTO entries VALUES('intro', 1, 'i'), ('playerSave', '{\"level\":30}', 't'), ('zzzzz', 7, 'i');");
+}
+
+// Two keys of one length swapped in their cells: the quick check passes, look-ups miss.
+void KeysOutOfOrder(const fs::path& file) {
+    MakeWithShape(file, kGameTable, kGameRows);
+    std::string bytes = ReadBytes(file);
+    const size_t intro = bytes.find("intro"), last = bytes.find("zzzzz");
+    ASSERT_NE(intro, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    Patch(file, intro, "zzzzz");
+    Patch(file, last, "intro");
+}
+
+class UnwritableStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(UnwritableStore, KeepsItsEntriesAndEveryWriteAcrossARestart) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    GetParam().make(file);
+    ::testing::internal::CaptureStderr();
+    {
+        auto store = KeyValueStore::Open(file);
+        EXPECT_EQ(store->GetString("playerSave"), "{\"level\":30}") << "what it held is still read";
+        store->SetString("playerSave", "{\"level\":31}");
+        store->Save();
+        EXPECT_TRUE(store->keepsWrites());
+    }
+    auto again = KeyValueStore::Open(file);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again->GetString("playerSave"), "{\"level\":31}") << console;
+    EXPECT_EQ(again->GetInt("intro"), 1) << console;
+    EXPECT_TRUE(again->keepsWrites());
+    EXPECT_EQ(KeptAside(dir.path()).size(), 1u) << "the old file is kept beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableStore,
+                         ::testing::Values(Damage{"ReadOnlyHeader", ReadOnlyHeader},
+                                           Damage{"ExtraNotNullColumn", ExtraNotNullColumn},
+                                           Damage{"KeysOutOfOrder", KeysOutOfOrder}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStore, AFileThatMayNotChangeHoldsTheWritesInMemoryUntilItMayAgain) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    { KeyValueStore::Open(file)->SetString("playerSave", "{\"level\":30}"); }
+    const std::string lock = "chattr +i '" + file.string() + "' 2>/dev/null";
+    const std::string unlock = "chattr -i '" + file.string() + "' 2>/dev/null";
+    if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "this file system has no immutable files";
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    store->SetString("playerSave", "{\"level\":31}");
+    store->Save();
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_EQ(store->GetString("playerSave"), "{\"level\":31}") << "the session sees its own write";
+    store->SetInt("intro", 1);
+    ASSERT_EQ(std::system(unlock.c_str()), 0);
+    store->Save();
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->keepsWrites()) << console;
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 2) << "one word when it fails, one when it recovers: "
+                                                                   << console;
+    store.reset();
+    auto again = KeyValueStore::Open(file);
+    EXPECT_EQ(again->GetString("playerSave"), "{\"level\":31}");
+    EXPECT_EQ(again->GetInt("intro"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyValueStore, AFileAnotherProgramHoldsLockedStaysAndTheWritesWaitForIt) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    { KeyValueStore::Open(file)->SetString("playerSave", "{\"level\":30}"); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_EQ(store->GetString("playerSave"), "{\"level\":30}");
+    EXPECT_TRUE(KeptAside(dir.path()).empty()) << "a sound file is not replaced";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store->SetString("playerSave", "{\"level\":31}");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->keepsWrites());
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(file)->GetString("playerSave"), "{\"level\":31}");
+}
 
 }  // namespace

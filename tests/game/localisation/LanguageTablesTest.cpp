@@ -63,6 +63,7 @@ TEST(LanguageTables, EnglishTextsAreExact) {
         {"info_loading", "Loading..."},
         {"info_profiledamaged",
          "Your saved profile could not be read. The game starts a new one; the old save is kept on this device."},
+        {"info_notsaved", "Your progress cannot be saved on this device. Trying again..."},
     };
     for (const Case& c : cases) EXPECT_EQ(English(c.key), c.text) << c.key;
 
@@ -71,10 +72,10 @@ TEST(LanguageTables, EnglishTextsAreExact) {
     EXPECT_EQ(policy.find("\n\n"), std::string_view::npos) << "no empty line";
     EXPECT_NE(policy.find("Accept"), std::string_view::npos) << "the last line names the Accept button";
 
-    ASSERT_EQ(LanguageTables::KeyCount(), 109u);
+    ASSERT_EQ(LanguageTables::KeyCount(), 110u);
     const auto english = LanguageTables::Table("en");
     EXPECT_EQ(english.front().key, "update_title");
-    EXPECT_EQ(english.back().key, "info_profiledamaged");
+    EXPECT_EQ(english.back().key, "info_notsaved");
 }
 
 TEST(LanguageTables, CodesAreExactAndCaseSensitive) {

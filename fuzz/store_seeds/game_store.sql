@@ -1,0 +1,3 @@
+CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;
+INSERT INTO entries VALUES('intro', 1), ('settings_music', 1), ('settings_sfx', 0), ('version', 1);
+INSERT INTO entries VALUES('playerSave', '{"objectId":"LOCAL","compareDate":"12/24/2026 10:00:00","nickname":"Ann","deviceId":"3f1c2b9e-5d4a-4c7b-9e2f-1a2b3c4d5e6f","money":120,"moneyTotal":300,"moneySpent":180,"level":4,"levelendless":12.0,"boosters":[1,0,2,0],"lang":"en","shipSelected":0,"shipUnlocked":[0,0,0,0],"isBanned":false,"bannedReason":"","forceCloudUpdate":false,"watchedAds":0,"boughtPremium":0,"moneyExtra":0,"version":"1"}');
