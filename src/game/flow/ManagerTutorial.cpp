@@ -160,7 +160,7 @@ engine::Routine Manager::IE_StartTutorial() {
     Toggle(tutorial0_WindowName);
     co_await engine::Until([this] { return tutorial0_NameInserted; });
     Toggle(tutorial0_WindowName);
-    say(Language::Text("tutorial0_welcome2") + name() + "!");
+    say(Language::Text("tutorial0_welcome2") + name() + Language::Text("tutorial0_exclaim"));
     co_await TutorialWait();
     say(Language::Text("tutorial0_welcome3"));
     co_await TutorialWait();
@@ -187,7 +187,9 @@ engine::Routine Manager::IE_StartTutorial() {
 
     // 14. - 16. The asteroid run, until it is flown without losing the ice.
     StartRoutine(IE_ChangeTextSpeed(isEndlessMode));
+    // No fuel burns in this run: no gauge either.
     Show(fuelBar, false);
+    Show(fuelGauge, false);
     for (auto& b : buttonBonus) Show(b, false);
     for (auto& r : gameReqImages) Show(r, false);
     Fade(canvasGame, true);
@@ -234,6 +236,7 @@ engine::Routine Manager::IE_StartTutorial() {
             for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
         fuelCurrent = 30;
         Show(fuelBar, true);
+        Show(fuelGauge, true);
         takeFuel = true;
         SpawnFuel();
         bool failed = false;
@@ -293,7 +296,7 @@ engine::Routine Manager::IE_StartTutorial() {
     StopRoutine(c_InstantiatePlanets);
     DeleteAllObjects();
     co_await TutorialWait();
-    say(Language::Text("tutorial0_info5") + name() + "!");
+    say(Language::Text("tutorial0_info5") + name() + Language::Text("tutorial0_exclaim"));
     co_await engine::Seconds(1);
     co_await TutorialWait();
     ReloadAfterEndGame();
