@@ -15,6 +15,7 @@
 const fs = require('fs');
 const path = require('path');
 const { ParseServer } = require('parse-server');
+const playerRules = require('./player-rules');
 
 const settingsPath = process.argv[2];
 if (!settingsPath) {
@@ -52,7 +53,8 @@ const playerFields = {
 
 // The game (application id + REST key, no user) may look players up, read them, create
 // and update them; it may never delete one or add a column. The statistics object is
-// read-only for it. The master key passes by all of this and stays on the server.
+// read-only for it. What it may see of a player and which saves it may make is the
+// business of player-rules.js. The master key passes by all of this and stays on the server.
 const nobody = {};
 const everyone = { '*': true };
 const definitions = [
@@ -103,8 +105,33 @@ function objectOrder(req, res, next) {
   next();
 }
 
+// The only routes a game build reaches; users, installations, sessions, functions, files,
+// batches and every other class answer "Permission denied" without the master key.
+const gameRoutes = [
+  'health',
+  `classes/${PLAYERS}`, `classes/${PLAYERS}/[A-Za-z0-9]+`,
+  `classes/${STATISTICS}`, `classes/${STATISTICS}/[A-Za-z0-9]+`,
+];
+
+// Saves per client address and minute. A player's saves follow coin changes (a mission
+// paid, a booster or ship bought, an advert paid), a few a minute at the most; requests
+// from 127.0.0.1 itself (this machine's tools and tests) are not counted by Parse Server.
+const writesPerMinute = Number(settings.writesPerMinute || 60);
+// How many times faster than real time a client may play: 1 for players; a test server
+// whose clients are the headless autopilot and the tests sets more (scripts/backend).
+const playSpeed = Number(settings.playSpeed || 1);
+
 async function main() {
   await ParseServer.startApp({
+    cloud: (Parse) => playerRules.install(Parse, PLAYERS, { playSpeed }),
+    routeAllowList: gameRoutes,
+    rateLimit: [{
+      requestPath: '/classes/*path',
+      requestMethods: ['POST', 'PUT', 'DELETE'],
+      requestTimeWindow: 60 * 1000,
+      requestCount: writesPerMinute,
+      errorResponseMessage: 'Too many saves, try again later.',
+    }],
     databaseURI: settings.databaseURI,
     appId: settings.appId,
     restAPIKey: settings.restKey,
@@ -122,6 +149,7 @@ async function main() {
     mountPath: '/parse',
     middleware: objectOrder,
     allowClientClassCreation: false,
+    enableAnonymousUsers: false,
     allowCustomObjectId: false,
     enforcePrivateUsers: true,
     verifyServerUrl: false,
