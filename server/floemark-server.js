@@ -94,6 +94,11 @@ function inGameOrder(object) {
   return ordered;
 }
 function objectOrder(req, res, next) {
+  if (stopping) {
+    // Draining: the balancer's health check fails, and no connection is kept for reuse.
+    res.setHeader('Connection', 'close');
+    if (req.path === '/parse/health') return res.status(503).json({ status: 'stopping' });
+  }
   if (req.method === 'GET' && req.path.startsWith('/parse/classes/')) {
     const json = res.json.bind(res);
     res.json = (body) => {
@@ -121,8 +126,9 @@ const writesPerMinute = Number(settings.writesPerMinute || 60);
 // whose clients are the headless autopilot and the tests sets more (scripts/backend).
 const playSpeed = Number(settings.playSpeed || 1);
 
+let api = null;
 async function main() {
-  await ParseServer.startApp({
+  api = await ParseServer.startApp({
     cloud: (Parse) => playerRules.install(Parse, PLAYERS, { playSpeed }),
     routeAllowList: gameRoutes,
     rateLimit: [{
@@ -176,6 +182,13 @@ async function main() {
     allowAggregationForReadOnlyMasterKey: false,
   });
 
+  // Parse Server's own signal handlers cut every connection at once; this program's stop
+  // (below) lets the answers under way go out first.
+  for (const signal of ['SIGTERM', 'SIGINT']) {
+    process.removeAllListeners(signal);
+    process.on(signal, stop);
+  }
+
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
   console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
@@ -224,11 +237,23 @@ function writeGameConfig(statisticsId) {
   fs.renameSync(temporary, target);
 }
 
+// Behind a balancer a stop first drains: the health check fails and answers close their
+// connections, so the balancer takes the instance out within a second while every request
+// under way (a save being written) is answered. Then new connections are refused and the
+// process ends once the last answer is out, after five more seconds at most. A server
+// without a balancer stops at once.
+const DRAIN_MS = settings.publicURL ? 1500 : 0;
 let stopping = false;
 function stop() {
   if (stopping) return;
   stopping = true;
-  process.exit(0);
+  const server = api && api.server;
+  if (!server || DRAIN_MS === 0) process.exit(0);
+  setTimeout(() => {
+    server.close(() => process.exit(0));
+    server.closeIdleConnections();
+    setTimeout(() => process.exit(0), 5000).unref();
+  }, DRAIN_MS);
 }
 process.on('SIGTERM', stop);
 process.on('SIGINT', stop);
