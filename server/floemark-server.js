@@ -6,7 +6,8 @@
 // database address, the port, the application id, the REST key and the master key, and
 // optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
 // (the address the game reaches the server by, such as https://example.org/parse, when a
-// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md). Once
+// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md),
+// "writesPerMinute" (saves per client address, 60) and "playSpeed" (1). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
