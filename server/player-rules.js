@@ -27,6 +27,8 @@ const SHIP_COSTS = [10000, 20000, 50000, 100000];
 const SHIP_LEVELS = [50, 100, 150, 200];
 const CHEAPEST_BOOSTER_PACK = 804; // 4 L + 800 coins for three fuel boosters, L at least 1
 const ADVERT_SECONDS = 5; // no rewarded advert is shorter
+// The stretch a continue adds, (s + 3) x s x 1600 km, flown at 200 x s x (s + 3) km/s.
+const CONTINUE_SECONDS = 1600 / 200;
 
 // What play can reach: level 10 000 takes about 1.6 years of non-stop flying at the
 // fastest speed (docs/server.md); an endless run of 30 days at the top speed.
@@ -129,9 +131,11 @@ function implausibleChange(stored, next, seconds, playSpeed) {
   if (next.moneyExtra !== stored.moneyExtra && next.moneyExtra !== 0) return 'moneyExtra';
   const played = Math.max(0, seconds) * playSpeed;
 
-  // Levels: the mission under way at the stored save may end right after it; each further
-  // one takes at least its flight at full speed.
-  let needed = 0;
+  // Levels: the mission under way at the stored save (a continue is saved mid-mission) ends
+  // a continue's stretch after it at the soonest; each further one takes at least its
+  // flight at full speed.
+  let needed = next.level > stored.level ? CONTINUE_SECONDS : 0;
+  if (needed > played) return 'level';
   for (let level = stored.level + 1; level < next.level; ++level) {
     needed += shortestMissionSeconds(level);
     if (needed > played) return 'level';

@@ -25,9 +25,10 @@ test('growth between two saves at real-time pace', () => {
   const from = record({ level: 10, money: 1000, moneyTotal: 1000 });
   const cases = [
     // [what, change, seconds since the stored save, refused field or null]
-    ['the mission under way ends right after the save', { level: 11 }, 1, null],
+    ['the mission under way ends a continue\'s stretch after the save', { level: 11 }, 10, null],
+    ['a level a second after the save', { level: 11 }, 1, 'level'],
     ['a second mission needs its flight', { level: 12 }, 30, 'level'],
-    ['a second mission after its flight', { level: 12 }, 50, null],
+    ['a second mission after its flight', { level: 12 }, 60, null],
     ['an hour of missions at level 10', { level: 110 }, 3600, 'level'],
     ['a mission pays its level bonus twice and 200 per Speed', { level: 11, moneyTotal: 1000 + 2 * 9 + 200 + 2 * 10 + 200 }, 60, null],
     ['more coins than the missions pay', { level: 11, moneyTotal: 1000 + 1000 }, 60, 'moneyTotal'],
