@@ -191,10 +191,11 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
 
     // Nor is a forged player created, and nothing but the game's two classes is reached.
     Record forged = own;
+    forged.objectId.clear();
     forged.deviceId = "rules " + Device::NewUuid();
     forged.level = 5000000;
     for (auto [route, body] : {std::pair<std::string, std::string>{"classes/Player", Text(forged)},
-                               {"classes/Player", with(forged, [](Record& p) { p.level = 5000; })},
+                               {"classes/Player", with(forged, [](Record& p) { p.level = 3; p.moneyExtra = 500; })},
                                {"users", R"({"username":"u","password":"p"})"},
                                {"classes/_User", R"({"username":"u","password":"p"})"},
                                {"installations", R"({"deviceType":"android","installationId":"i"})"},
