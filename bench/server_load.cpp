@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     const size_t planned = devices.size() * static_cast<size_t>(o.saves + 5);
     std::thread midway;
     const Clock::time_point began = Clock::now();
-    const Clock::time_point deadline = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    const Clock::time_point deadline =
+        began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
 
     // Starts the device's request for its current step.
     auto issue = [&](LoadDevice& d) {
@@ -222,7 +223,8 @@ int main(int argc, char** argv) {
             case LoadDevice::Step::BoardNormal:
             case LoadDevice::Step::BoardEndless:
                 if (a.rfind("{\"results\":[", 0) != 0) fail("board", a);
-                d.step = d.step == LoadDevice::Step::BoardNormal ? LoadDevice::Step::BoardEndless : LoadDevice::Step::Done;
+                d.step =
+                    d.step == LoadDevice::Step::BoardNormal ? LoadDevice::Step::BoardEndless : LoadDevice::Step::Done;
                 break;
             case LoadDevice::Step::Done: break;
         }
@@ -261,12 +263,13 @@ int main(int argc, char** argv) {
     std::sort(latencies.begin(), latencies.end());
     auto quantile = [&](double q) {
         if (latencies.empty()) return 0.0;
-        return latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * static_cast<double>(latencies.size())))];
+        return latencies[std::min(latencies.size() - 1,
+                                  static_cast<size_t>(q * static_cast<double>(latencies.size())))];
     };
     int errorCount = 0;
     for (auto& [kind, n] : errors) errorCount += n;
-    std::printf("devices %zu, saves each %d, requests %zu in %.2f s%s\n", devices.size(), o.saves, latencies.size(), wall,
-                timedOut ? " (stopped at the time limit)" : "");
+    std::printf("devices %zu, saves each %d, requests %zu in %.2f s%s\n", devices.size(), o.saves, latencies.size(),
+                wall, timedOut ? " (stopped at the time limit)" : "");
     std::printf("requests/s %.0f, p50 %.1f ms, p99 %.1f ms, errors %d\n", static_cast<double>(latencies.size()) / wall,
                 quantile(0.50), quantile(0.99), errorCount);
     for (auto& [kind, n] : errors) std::printf("  %5d x %s\n", n, kind.c_str());
@@ -298,9 +301,10 @@ int main(int argc, char** argv) {
     }
     std::printf("records per device:");
     for (auto& [count, n] : recordsPerDevice) std::printf(" %zu record(s): %d devices;", count, n);
-    std::printf("\nserver record equals the last acknowledged save: %d of %zu; later unacknowledged save kept: %d; "
-                "lost acknowledged saves: %d; unreadable look-ups: %d\n",
-                equal, devices.size(), newer, lost, unreadable);
+    std::printf(
+        "\nserver record equals the last acknowledged save: %d of %zu; later unacknowledged save kept: %d; "
+        "lost acknowledged saves: %d; unreadable look-ups: %d\n",
+        equal, devices.size(), newer, lost, unreadable);
     const bool sound = lost == 0 && unreadable == 0 && recordsPerDevice.size() == 1 && recordsPerDevice.count(1) == 1;
     return sound ? 0 : 1;
 }

@@ -54,8 +54,9 @@ int StatusFrom(const std::string& from, const std::string& url, const std::vecto
     int status = 0;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self) == 0 &&
         ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
-        std::string request = method + " " + url.substr(slash) + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                              std::to_string(port) + "\r\nConnection: close\r\nContent-Type: application/json\r\n";
+        std::string request = method + " " + url.substr(slash) +
+                              " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                              "\r\nConnection: close\r\nContent-Type: application/json\r\n";
         for (const HttpHeader& h : headers) request += h.name + ": " + h.value + "\r\n";
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
@@ -124,15 +125,16 @@ protected:
 TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
     Record victim = Created("Victim", 12, 2000);
     const std::string hidden[] = {"deviceId", "money", "boosters", "compareDate", "isBanned", "moneyExtra"};
-    for (const char* query : {"?limit=1000", "?keys=deviceId,money,nickname&limit=1000",
-                              "/", "?keys=nickname,level&order=-level&limit=1000",
+    for (const char* query : {"?limit=1000", "?keys=deviceId,money,nickname&limit=1000", "/",
+                              "?keys=nickname,level&order=-level&limit=1000",
                               "?keys=nickname,levelendless&order=-levelendless&limit=1000"}) {
         SCOPED_TRACE(query);
         const std::string path = std::string(query) == "/" ? "/" + victim.objectId : query;
         HttpResponse r = Get(path);
         EXPECT_EQ(r.status, 200) << r.body;
         EXPECT_NE(r.body.find(victim.objectId), std::string::npos) << r.body;
-        for (const std::string& column : hidden) EXPECT_EQ(r.body.find("\"" + column + "\""), std::string::npos) << r.body;
+        for (const std::string& column : hidden)
+            EXPECT_EQ(r.body.find("\"" + column + "\""), std::string::npos) << r.body;
     }
     // Queries that would find or sort by what is hidden, or count.
     const std::string refused = R"({"code":119,)";
@@ -163,18 +165,28 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
         {"another player's boosters emptied", victim.objectId, R"({"boosters":[],"level":15,"forceCloudUpdate":true})"},
         {"a gift for another player", victim.objectId, R"({"moneyExtra":99999})"},
         {"another player's record under one's own device", victim.objectId,
-         with(victim, [&](Record& p) { p.deviceId = own.deviceId; p.level = 1; })},
-        {"a fortune, every ship and a hoard of boosters", own.objectId, with(own, [](Record& p) {
-             p.money = p.moneyTotal = 2000000000;
-             p.shipUnlocked = {1, 1, 1, 1};
-             p.boosters = {999, 999, 999, 999};
-         })},
+         with(victim,
+              [&](Record& p) {
+                  p.deviceId = own.deviceId;
+                  p.level = 1;
+              })},
+        {"a fortune, every ship and a hoard of boosters", own.objectId,
+         with(own,
+              [](Record& p) {
+                  p.money = p.moneyTotal = 2000000000;
+                  p.shipUnlocked = {1, 1, 1, 1};
+                  p.boosters = {999, 999, 999, 999};
+              })},
         {"a level out of reach", own.objectId, with(own, [](Record& p) { p.level = 999999; })},
         {"an endless distance out of reach", own.objectId, with(own, [](Record& p) { p.levelendless = 1e300; })},
         {"a gift of one's own", own.objectId, with(own, [](Record& p) { p.moneyExtra = 99999; })},
         {"a restore forced by oneself", own.objectId, with(own, [](Record& p) { p.forceCloudUpdate = true; })},
         {"coins that do not add up", own.objectId, with(own, [](Record& p) { p.money = p.moneyTotal + 1; })},
-        {"boosters that are not four", own.objectId, with(own, [](Record& p) { p.boosters = {1, 2}; })},
+        {"boosters that are not four", own.objectId,
+         with(own,
+              [](Record& p) {
+                  p.boosters = {1, 2};
+              })},
         {"a nickname of two letters", own.objectId, with(own, [](Record& p) { p.nickname = "Al"; })},
         {"levels faster than any ship flies", own.objectId, with(own, [](Record& p) { p.level = 9000; })},
         {"coins faster than missions pay", own.objectId,
@@ -195,12 +207,17 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
     forged.deviceId = "rules " + Device::NewUuid();
     forged.level = 5000000;
     for (auto [route, body] : {std::pair<std::string, std::string>{"classes/Player", Text(forged)},
-                               {"classes/Player", with(forged, [](Record& p) { p.level = 3; p.moneyExtra = 500; })},
+                               {"classes/Player", with(forged,
+                                                       [](Record& p) {
+                                                           p.level = 3;
+                                                           p.moneyExtra = 500;
+                                                       })},
                                {"users", R"({"username":"u","password":"p"})"},
                                {"classes/_User", R"({"username":"u","password":"p"})"},
                                {"installations", R"({"deviceType":"android","installationId":"i"})"},
                                {"classes/_Installation", R"({"deviceType":"android","installationId":"i"})"},
-                               {"classes/Cheat", R"({"a":1})"}, {"batch", R"({"requests":[]})"}}) {
+                               {"classes/Cheat", R"({"a":1})"},
+                               {"batch", R"({"requests":[]})"}}) {
         SCOPED_TRACE(route);
         const std::string base = config_.playersUrl.substr(0, config_.playersUrl.find("classes/"));
         HttpResponse r = Exchange(HttpMethod::Post, base + route, body);
@@ -219,7 +236,8 @@ TEST_F(PlayerRules, OnlyTheMasterKeyGivesGiftsForcesRestoresAndLiftsBans) {
     lifted.bannedReason.clear();
     EXPECT_EQ(Put(p.objectId, Text(lifted)).status, 400) << "a device does not lift its own ban";
 
-    ASSERT_EQ(Put(p.objectId, R"({"isBanned":false,"bannedReason":"","moneyExtra":250,"forceCloudUpdate":true})", true).status,
+    ASSERT_EQ(Put(p.objectId, R"({"isBanned":false,"bannedReason":"","moneyExtra":250,"forceCloudUpdate":true})", true)
+                  .status,
               200);
     // The game pays the gift out and clears the restore flag, as its own saves do.
     Record paid = OnServer(p);
