@@ -6,7 +6,8 @@
 // database address, the port, the application id, the REST key and the master key, and
 // optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
 // (the address the game reaches the server by, such as https://example.org/parse, when a
-// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md). Once
+// reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md),
+// "writesPerMinute" (saves per client address, 60) and "playSpeed" (1). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
@@ -15,6 +16,7 @@
 const fs = require('fs');
 const path = require('path');
 const { ParseServer } = require('parse-server');
+const playerRules = require('./player-rules');
 
 const settingsPath = process.argv[2];
 if (!settingsPath) {
@@ -52,7 +54,8 @@ const playerFields = {
 
 // The game (application id + REST key, no user) may look players up, read them, create
 // and update them; it may never delete one or add a column. The statistics object is
-// read-only for it. The master key passes by all of this and stays on the server.
+// read-only for it. What it may see of a player and which saves it may make is the
+// business of player-rules.js. The master key passes by all of this and stays on the server.
 const nobody = {};
 const everyone = { '*': true };
 const definitions = [
@@ -92,6 +95,11 @@ function inGameOrder(object) {
   return ordered;
 }
 function objectOrder(req, res, next) {
+  if (stopping) {
+    // Draining: the balancer's health check fails, and no connection is kept for reuse.
+    res.setHeader('Connection', 'close');
+    if (req.path === '/parse/health') return res.status(503).json({ status: 'stopping' });
+  }
   if (req.method === 'GET' && req.path.startsWith('/parse/classes/')) {
     const json = res.json.bind(res);
     res.json = (body) => {
@@ -103,8 +111,34 @@ function objectOrder(req, res, next) {
   next();
 }
 
+// The only routes a game build reaches; users, installations, sessions, functions, files,
+// batches and every other class answer "Permission denied" without the master key.
+const gameRoutes = [
+  'health',
+  `classes/${PLAYERS}`, `classes/${PLAYERS}/[A-Za-z0-9]+`,
+  `classes/${STATISTICS}`, `classes/${STATISTICS}/[A-Za-z0-9]+`,
+];
+
+// Saves per client address and minute. A player's saves follow coin changes (a mission
+// paid, a booster or ship bought, an advert paid), a few a minute at the most; requests
+// from 127.0.0.1 itself (this machine's tools and tests) are not counted by Parse Server.
+const writesPerMinute = Number(settings.writesPerMinute || 60);
+// How many times faster than real time a client may play: 1 for players; a test server
+// whose clients are the headless autopilot and the tests sets more (scripts/backend).
+const playSpeed = Number(settings.playSpeed || 1);
+
+let api = null;
 async function main() {
-  await ParseServer.startApp({
+  api = await ParseServer.startApp({
+    cloud: (Parse) => playerRules.install(Parse, PLAYERS, { playSpeed }),
+    routeAllowList: gameRoutes,
+    rateLimit: [{
+      requestPath: '/classes/*path',
+      requestMethods: ['POST', 'PUT', 'DELETE'],
+      requestTimeWindow: 60 * 1000,
+      requestCount: writesPerMinute,
+      errorResponseMessage: 'Too many saves, try again later.',
+    }],
     databaseURI: settings.databaseURI,
     appId: settings.appId,
     restAPIKey: settings.restKey,
@@ -122,6 +156,7 @@ async function main() {
     mountPath: '/parse',
     middleware: objectOrder,
     allowClientClassCreation: false,
+    enableAnonymousUsers: false,
     allowCustomObjectId: false,
     enforcePrivateUsers: true,
     verifyServerUrl: false,
@@ -147,6 +182,13 @@ async function main() {
     installation: { duplicateDeviceTokenActionEnforceAuth: true },
     allowAggregationForReadOnlyMasterKey: false,
   });
+
+  // Parse Server's own signal handlers cut every connection at once; this program's stop
+  // (below) lets the answers under way go out first.
+  for (const signal of ['SIGTERM', 'SIGINT']) {
+    process.removeAllListeners(signal);
+    process.on(signal, stop);
+  }
 
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
@@ -196,11 +238,23 @@ function writeGameConfig(statisticsId) {
   fs.renameSync(temporary, target);
 }
 
+// Behind a balancer a stop first drains: the health check fails and answers close their
+// connections, so the balancer takes the instance out within a second while every request
+// under way (a save being written) is answered. Then new connections are refused and the
+// process ends once the last answer is out, after five more seconds at most. A server
+// without a balancer stops at once.
+const DRAIN_MS = settings.publicURL ? 1500 : 0;
 let stopping = false;
 function stop() {
   if (stopping) return;
   stopping = true;
-  process.exit(0);
+  const server = api && api.server;
+  if (!server || DRAIN_MS === 0) process.exit(0);
+  setTimeout(() => {
+    server.close(() => process.exit(0));
+    server.closeIdleConnections();
+    setTimeout(() => process.exit(0), 5000).unref();
+  }, DRAIN_MS);
 }
 process.on('SIGTERM', stop);
 process.on('SIGINT', stop);

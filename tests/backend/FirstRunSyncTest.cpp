@@ -128,11 +128,10 @@ TEST_F(FirstRunOnServer, ANewPlayerGetsItsServerRecord) {
     EXPECT_NE(stored.objectId, "LOCAL");
     EXPECT_EQ(stored.level, 1);
     EXPECT_EQ(stored.lang, "pl");
-    std::string answer = Wait(Parse::Request::Get("?where={\"objectId\":\"" + stored.objectId + "\"}"));
-    Global::Player server;
-    Parse::FromParseResponseToJson(answer, server);
-    EXPECT_EQ(server.nickname, "New Pilot");
-    EXPECT_EQ(server.deviceId, w_->global->_deviceUniqueIdentifier);
+    auto server = testing_support::ServerRecordOf(w_->global->_deviceUniqueIdentifier);
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ(server->objectId, stored.objectId);
+    EXPECT_EQ(server->nickname, "New Pilot");
 }
 
 TEST_F(FirstRunOnServer, ACreationWhoseAnswerIsLostMakesNoSecondRecord) {

@@ -162,16 +162,17 @@ TEST_F(ParseServer, UpdatesThePlayerFromItsRecordText) {
     Player p = Created();
     p.level = 12;
     p.levelendless = 125;
+    p.money = p.moneyTotal = 900;
     p.boosters = {3, 0, 1, 2};
-    p.forceCloudUpdate = true;
     p.nickname = "Zoë";
     HttpResponse put = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId, RecordJson::Write(p));
     EXPECT_EQ(put.status, 200) << put.body;
 
-    HttpResponse got = Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId);
+    // The device's own look-up gives the whole record back.
+    HttpResponse got = Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"deviceId\":\"" + p.deviceId + "\"}");
     ASSERT_EQ(got.status, 200) << got.body;
     Player back;
-    ASSERT_TRUE(RecordJson::Read(got.body, back)) << got.body;
+    ASSERT_TRUE(RecordJson::Read(Unwrapped(got.body), back)) << got.body;
     EXPECT_EQ(RecordJson::Write(back), RecordJson::Write(p));
 
     // The leaderboard's query sees the new level.
@@ -241,7 +242,8 @@ TEST_F(ParseServer, ClassPermissionsRefuseDeletingAddingColumnsAndWritingStatist
     EXPECT_EQ(del.body, refused);
     EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId).status, 200) << "the player is still there";
 
-    HttpResponse column = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId, "{\"cheat\":1}");
+    HttpResponse column = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId,
+                                   "{\"deviceId\":\"" + p.deviceId + "\",\"cheat\":1}");
     EXPECT_EQ(column.body, refused);
     HttpResponse statistics = Exchange(HttpMethod::Put, config_.statisticsUrl + "/" + config_.statisticsId,
                                        "{\"version\":\"999\"}");

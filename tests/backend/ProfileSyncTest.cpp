@@ -58,10 +58,11 @@ TEST_F(ProfileSync, ADeviceOnlyRecordGetsAServerCopyAtItsNextSave) {
 TEST_F(ProfileSync, ACloudSaveSendsTheNewStampWhileTheDeviceKeepsTheOldOne) {
     Global::Player& p = w_->player();
     p.objectId = "LOCAL";
+    p.nickname = "Stamp Pilot";
     w_->global->SavePlayer(true);
     ASSERT_TRUE(w_->StepUntil([&] { return p.objectId.size() >= 5; }));
     p.compareDate = "01/02/2020 03:04:05";
-    p.money = 77;
+    p.money = p.moneyTotal = 77;
     w_->global->SavePlayer(false);
     Platform::http().WaitIdle();
     auto server = ServerCopy();

@@ -145,8 +145,7 @@ TEST_F(StartupOnServer, TheServersForceFlagWinsWithALowerLevelAndIsClearedEveryw
     // Changed on the server's side: a lower level, a gift, and the flag.
     std::string changed = "{\"level\":5,\"moneyExtra\":250,\"forceCloudUpdate\":true}";
     auto r = Platform::http().Put(Parse::Instance->ServerIP + "/" + cloud.objectId,
-                                  {{"X-Parse-Application-Id", Parse::Instance->AppKey},
-                                   {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+                                  testing_support::MasterHeaders(Parse::Instance->AppKey, Parse::Instance->MasterKey),
                                   changed);
     Platform::http().WaitIdle();
     ASSERT_EQ(r.Result().status, 200) << r.Result().body;

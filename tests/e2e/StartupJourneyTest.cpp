@@ -22,6 +22,7 @@
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/LocalServer.h"
 #include "engine/ui/Text.h"
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
@@ -152,7 +153,9 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     // On the server's side Ann gets a gift of levels and the flag that makes her server
     // copy win.
     const std::string annId = OnServer(DeviceIdOf(deviceA)).at(0).objectId;
-    auto put = http_.Put(config_.playersUrl + "/" + annId, Headers(), R"({"level":62,"forceCloudUpdate":true})");
+    auto put = http_.Put(config_.playersUrl + "/" + annId,
+                         testing_support::MasterHeaders(config_.applicationId, config_.restKey),
+                         R"({"level":62,"forceCloudUpdate":true})");
     http_.WaitIdle();
     ASSERT_EQ(put.Result().status, 200) << put.Result().body;
 

@@ -13,8 +13,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/GameConfig.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Platform.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
@@ -26,6 +30,23 @@ inline std::string ServerConfigPath() {
     const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
     if (!path || !*path || !engine::GameConfig::Load(path).hasServer()) return {};
     return path;
+}
+
+// The local server's master key, from its settings beside the configuration file; empty
+// when there is none. Only the server's side holds it: gifts, forced restores, bans.
+inline std::string MasterKey() {
+    const std::string config = ServerConfigPath();
+    if (config.empty()) return {};
+    std::ifstream in(std::filesystem::path(config).parent_path() / "parse-settings.json");
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() ? j.value("masterKey", "") : "";
+}
+
+// The headers of a change made on the server's side: the game's two and the master key.
+inline std::vector<engine::HttpHeader> MasterHeaders(const std::string& applicationId, const std::string& restKey) {
+    return {{"X-Parse-Application-Id", applicationId},
+            {"X-Parse-REST-API-Key", restKey},
+            {"X-Parse-Master-Key", MasterKey()}};
 }
 
 // The server's record of the device `deviceId`, if it has one.
