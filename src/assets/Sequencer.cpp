@@ -8,7 +8,7 @@ namespace floemark {
 using engine::Sound;
 
 Sequencer::Sequencer(float bpm, int stepsPerBeat)
-    : bpm_(bpm), stepsPerBeat_(std::max(1, stepsPerBeat)), stepSeconds_(60.0 / bpm / std::max(1, stepsPerBeat)) {}
+    : stepsPerBeat_(std::max(1, stepsPerBeat)), stepSeconds_(60.0 / bpm / std::max(1, stepsPerBeat)) {}
 
 float Sequencer::Frequency(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
 

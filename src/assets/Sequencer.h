@@ -61,7 +61,6 @@ public:
     static std::vector<int> Chord(std::string_view name, int octave);
 
 private:
-    float bpm_;
     int stepsPerBeat_;
     double stepSeconds_;
     // One buffer per low-pass cutoff, filtered and summed when the music is finished.

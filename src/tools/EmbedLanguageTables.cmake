@@ -1,8 +1,14 @@
 # The language tables: a host program checks them against English and writes them into
 # the build tree as static data, which the game library links in. Included from
 # src/CMakeLists.txt after floemark_game, so the generated source belongs to that target.
-add_executable(embed_language_tables ${CMAKE_CURRENT_LIST_DIR}/embed_language_tables.cpp)
-target_link_libraries(embed_language_tables PRIVATE nlohmann_json::nlohmann_json)
+# A cross build (the browser's) runs the one a desktop build made.
+if(CMAKE_CROSSCOMPILING)
+  add_executable(embed_language_tables IMPORTED)
+  set_target_properties(embed_language_tables PROPERTIES IMPORTED_LOCATION ${FLOEMARK_HOST_TOOLS}/embed_language_tables)
+else()
+  add_executable(embed_language_tables ${CMAKE_CURRENT_LIST_DIR}/embed_language_tables.cpp)
+  target_link_libraries(embed_language_tables PRIVATE nlohmann_json::nlohmann_json)
+endif()
 
 # English first: it is the table the others are checked against.
 set(FLOEMARK_LANGUAGES en pl de po fr it ru es)

@@ -197,7 +197,10 @@ bool RigPilot::Steer() {
 void RigPilot::Release() {
     ScriptedInput* input = driver_.host().scriptedInput();
     if (!input) return;
-    const bool lifted = input->Release(ScriptedInput::Zone::Left) | input->Release(ScriptedInput::Zone::Right);
+    // Both fingers are lifted, whichever was down.
+    const bool leftLifted = input->Release(ScriptedInput::Zone::Left);
+    const bool rightLifted = input->Release(ScriptedInput::Zone::Right);
+    const bool lifted = leftLifted || rightLifted;
     if (lifted) driver_.Frames(1);
 }
 

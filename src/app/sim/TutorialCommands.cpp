@@ -71,7 +71,10 @@ void TapScreen(SimDriver& driver) {
     if (!input) return;
     // Lifted fingers show as ended in the next frame; the game reads a tap from the first
     // touch only, so the tap waits until they are gone.
-    const bool lifted = input->Release(ScriptedInput::Zone::Left) | input->Release(ScriptedInput::Zone::Right);
+    // Both fingers are lifted, whichever was down.
+    const bool leftLifted = input->Release(ScriptedInput::Zone::Left);
+    const bool rightLifted = input->Release(ScriptedInput::Zone::Right);
+    const bool lifted = leftLifted || rightLifted;
     if (lifted) driver.Frames(1);
     const engine::Vector2 middle{static_cast<float>(engine::Input::screenWidth()) / 2,
                                  static_cast<float>(engine::Input::screenHeight()) / 2};

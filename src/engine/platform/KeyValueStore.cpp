@@ -189,6 +189,8 @@ void KeyValueStore::DeleteAll() {
     if (!db_ || sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK) WriteFailed();
 }
 
+long long KeyValueStore::changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
 void KeyValueStore::Save() {
     // Each write was synced when it returned (synchronous=FULL); nothing waits here.
 }

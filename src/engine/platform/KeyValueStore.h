@@ -48,6 +48,10 @@ public:
     void DeleteAll();
     void Save();
 
+    // How many entries writes have changed since the store was opened: a copy of the file
+    // kept elsewhere (the browser's storage) is behind while this differs from its own.
+    long long changes() const;
+
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& file() const { return file_; }
     bool isPersistent() const { return !file_.empty(); }

@@ -1,0 +1,128 @@
+// floemark in a web page: the same game host as the desktop window, in the page's canvas.
+// The browser runs the frames (one per animation frame, none while the tab is hidden),
+// the data folder lives in the browser's storage (IndexedDB) and is written through after
+// every frame that changed the store, and the configuration is the page's floemark.json,
+// fetched by the page before the game starts.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/host/GameHost.h"
+#include "app/host/WindowLoop.h"
+#include "app/sim/RenderCommands.h"
+#include "app/sim/SimDriver.h"
+#include "engine/core/Console.h"
+#include "engine/platform/BrowserStorage.h"
+#include "engine/platform/Platform.h"
+
+extern "C" void floemark_page_init();
+
+namespace {
+
+// Where the page puts its floemark.json when it has one.
+constexpr const char* kConfigFile = "/config/floemark.json";
+
+struct Page {
+    std::unique_ptr<floemark::GameHost> host;
+    std::unique_ptr<floemark::WindowLoop> loop;
+    // The headless driver's view of the game (its named conditions, its state line),
+    // read by the page's own checks; it never drives the game.
+    std::unique_ptr<floemark::SimDriver> view;
+    std::string answer;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+EM_JS(void, ShowEnded, (const char* why), {
+    if (Module.floemarkEnded) Module.floemarkEnded(UTF8ToString(why));
+});
+
+EM_JS(int, PageSize, (int* width, int* height), {
+    HEAP32[width >> 2] = Math.max(64, Math.round(window.innerWidth));
+    HEAP32[height >> 2] = Math.max(64, Math.round(window.innerHeight));
+    return 1;
+});
+
+// Flushes the browser's storage when the tab goes away; the frames stop with it.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) engine::BrowserStorage::Flush();
+    return EM_FALSE;
+}
+
+void Frame() {
+    Page& page = ThePage();
+    const bool going = page.loop->Step();
+    engine::BrowserStorage::FlushIfStoreChanged();
+    if (going) return;
+    emscripten_cancel_main_loop();
+    engine::BrowserStorage::Flush();
+    ShowEnded("quit");
+}
+
+void Start(const char* storageFailure) {
+    if (storageFailure) engine::Console::Warn(std::string("storage: ") + storageFailure);
+    floemark::HostOptions options;
+    PageSize(&options.screenWidth, &options.screenHeight);
+    if (FILE* f = std::fopen(kConfigFile, "rb")) {
+        std::fclose(f);
+        options.configPath = kConfigFile;
+    }
+    if (auto why = engine::Platform::PrepareDataDir(options.DataDir()))
+        engine::Console::Warn("cannot keep the profile: " + *why);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return ShowEnded(SDL_GetError());
+
+    Page& page = ThePage();
+    page.host = std::make_unique<floemark::GameHost>(options);
+    if (!page.host->renderer()) return ShowEnded(page.host->rendererError().c_str());
+    page.view = std::make_unique<floemark::SimDriver>(*page.host);
+    page.loop = std::make_unique<floemark::WindowLoop>(*page.host);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+// The page's questions about the running game, one line each, answered as text:
+//   state        the state line of floemark-sim's `state`
+//   holds NAME   "1" when the named condition of floemark-sim's `wait` holds, else "0"
+//   where NAME   "X Y" in CSS pixels from the canvas's top left: the point a tap on the
+//                control named NAME presses; else the reason it cannot be pressed
+extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
+    Page& page = ThePage();
+    page.answer.clear();
+    if (!page.host) return "not started";
+    std::istringstream in(line ? line : "");
+    std::string word, name;
+    in >> word >> name;
+    if (word == "state") page.answer = page.host->State().dump();
+    else if (word == "holds") {
+        auto it = page.host->conditions.find(name);
+        page.answer = it == page.host->conditions.end() ? "no condition named " + name : it->second() ? "1" : "0";
+    } else if (word == "where") {
+        float x = 0, y = 0;
+        if (auto why = floemark::TapTarget(page.host->scene(), name, x, y)) page.answer = *why;
+        else {
+            // Renderer pixels to the page's CSS pixels.
+            int w = 0, h = 0, cssW = 0, cssH = 0;
+            SDL_Window* window = page.host->renderer()->window();
+            SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+            SDL_GetWindowSize(window, &cssW, &cssH);
+            const double sx = w > 0 ? static_cast<double>(cssW) / w : 1, sy = h > 0 ? static_cast<double>(cssH) / h : 1;
+            page.answer = std::to_string(x * sx) + " " + std::to_string(y * sy);
+        }
+    } else page.answer = "unknown question";
+    return page.answer.c_str();
+}
+
+int main() {
+    floemark_page_init();
+    engine::BrowserStorage::Mount(engine::Platform::DefaultDataDir().string(), Start);
+    return 0;
+}
