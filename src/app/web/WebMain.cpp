@@ -14,8 +14,11 @@
 #include "app/host/GameHost.h"
 #include "app/host/WindowLoop.h"
 #include "app/sim/RenderCommands.h"
+#include "app/sim/RigPilot.h"
 #include "app/sim/SimDriver.h"
 #include "engine/core/Console.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Platform.h"
 
@@ -56,6 +59,22 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// Renderer pixels to the page's CSS pixels (more than one renderer pixel to a CSS pixel
+// on a high-density screen).
+struct CssScale {
+    double x = 1, y = 1;
+};
+CssScale ScaleOf(floemark::GameHost& host) {
+    int w = 0, h = 0, cssW = 0, cssH = 0;
+    SDL_Window* window = host.renderer()->window();
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+    SDL_GetWindowSize(window, &cssW, &cssH);
+    CssScale k;
+    if (w > 0) k.x = static_cast<double>(cssW) / w;
+    if (h > 0) k.y = static_cast<double>(cssH) / h;
+    return k;
+}
+
 void Frame() {
     Page& page = ThePage();
     const bool going = page.loop->Step();
@@ -94,6 +113,8 @@ void Start(const char* storageFailure) {
 //   holds NAME   "1" when the named condition of floemark-sim's `wait` holds, else "0"
 //   where NAME   "X Y" in CSS pixels from the canvas's top left: the point a tap on the
 //                control named NAME presses; else the reason it cannot be pressed
+//   aim MODE     "LX LY RX RY" in CSS pixels: where the two steering fingers of
+//                floemark-sim's `pilot MODE` would be this frame; else "none"
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
     Page& page = ThePage();
     page.answer.clear();
@@ -109,13 +130,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
         float x = 0, y = 0;
         if (auto why = floemark::TapTarget(page.host->scene(), name, x, y)) page.answer = *why;
         else {
-            // Renderer pixels to the page's CSS pixels.
-            int w = 0, h = 0, cssW = 0, cssH = 0;
-            SDL_Window* window = page.host->renderer()->window();
-            SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
-            SDL_GetWindowSize(window, &cssW, &cssH);
-            const double sx = w > 0 ? static_cast<double>(cssW) / w : 1, sy = h > 0 ? static_cast<double>(cssH) / h : 1;
-            page.answer = std::to_string(x * sx) + " " + std::to_string(y * sy);
+            const CssScale k = ScaleOf(*page.host);
+            page.answer = std::to_string(x * k.x) + " " + std::to_string(y * k.y);
+        }
+    } else if (word == "aim") {
+        const auto mode = floemark::RigPilot::ModeNamed(name);
+        const auto aim = mode ? floemark::RigPilot::AimNow(page.host->scene(), *mode) : std::nullopt;
+        if (!aim) page.answer = mode ? "none" : "no pilot mode named " + name;
+        else {
+            const CssScale k = ScaleOf(*page.host);
+            const int w = engine::Input::screenWidth(), h = engine::Input::screenHeight();
+            auto at = [&](float x, float worldY) {
+                return std::to_string(x * k.x) + " " + std::to_string(engine::ScriptedInput::ScreenYOfWorld(worldY, h) * k.y);
+            };
+            page.answer = at(w / 8.0f, aim->left) + " " + at(w * 7.0f / 8.0f, aim->right);
         }
     } else page.answer = "unknown question";
     return page.answer.c_str();
