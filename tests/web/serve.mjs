@@ -18,7 +18,8 @@ const types = {
   ".png": "image/png",
 };
 
-export function serve(root, port = 0, host = "127.0.0.1") {
+// `extra` maps a path ("/floemark.json") to a text served in place of the folder's file.
+export function serve(root, port = 0, extra = {}) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     let name;
@@ -29,6 +30,11 @@ export function serve(root, port = 0, host = "127.0.0.1") {
       return;
     }
     if (name.endsWith("/")) name += "index.html";
+    if (Object.hasOwn(extra, name) && req.method === "GET") {
+      res.writeHead(200, { "Content-Type": types[path.extname(name)] || "text/plain", "Cache-Control": "no-cache" });
+      res.end(extra[name]);
+      return;
+    }
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep) || (req.method !== "GET" && req.method !== "HEAD")) {
       res.writeHead(req.method === "GET" || req.method === "HEAD" ? 404 : 405).end();
@@ -51,7 +57,7 @@ export function serve(root, port = 0, host = "127.0.0.1") {
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, host, () => resolve(server));
+    server.listen(port, "127.0.0.1", () => resolve(server));
   });
 }
 

@@ -20,6 +20,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/BrowserStorage.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/platform/Platform.h"
 
 extern "C" void floemark_page_init();
@@ -113,6 +115,7 @@ void Start(const char* storageFailure) {
 //   holds NAME   "1" when the named condition of floemark-sim's `wait` holds, else "0"
 //   where NAME   "X Y" in CSS pixels from the canvas's top left: the point a tap on the
 //                control named NAME presses; else the reason it cannot be pressed
+//   clicks NAME  how often the control named NAME has clicked, when it can be pressed now
 //   aim MODE     "LX LY RX RY" in CSS pixels: where the two steering fingers of
 //                floemark-sim's `pilot MODE` would be this frame; else "none"
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
@@ -130,9 +133,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
         float x = 0, y = 0;
         if (auto why = floemark::TapTarget(page.host->scene(), name, x, y)) page.answer = *why;
         else {
+            // The game counts screen pixels from the bottom left; the page from the top left.
             const CssScale k = ScaleOf(*page.host);
-            page.answer = std::to_string(x * k.x) + " " + std::to_string(y * k.y);
+            page.answer = std::to_string(x * k.x) + " " + std::to_string((engine::Input::screenHeight() - y) * k.y);
         }
+    } else if (word == "clicks") {
+        float x = 0, y = 0;
+        if (auto why = floemark::TapTarget(page.host->scene(), name, x, y)) page.answer = *why;
+        else if (engine::Selectable* control = engine::EventSystem::ControlAt(page.host->scene(), {x, y}))
+            page.answer = std::to_string(control->clickCount());
     } else if (word == "aim") {
         const auto mode = floemark::RigPilot::ModeNamed(name);
         const auto aim = mode ? floemark::RigPilot::AimNow(page.host->scene(), *mode) : std::nullopt;
@@ -141,7 +150,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
             const CssScale k = ScaleOf(*page.host);
             const int w = engine::Input::screenWidth(), h = engine::Input::screenHeight();
             auto at = [&](float x, float worldY) {
-                return std::to_string(x * k.x) + " " + std::to_string(engine::ScriptedInput::ScreenYOfWorld(worldY, h) * k.y);
+                return std::to_string(x * k.x) + " " +
+                       std::to_string((h - engine::ScriptedInput::ScreenYOfWorld(worldY, h)) * k.y);
             };
             page.answer = at(w / 8.0f, aim->left) + " " + at(w * 7.0f / 8.0f, aim->right);
         }
