@@ -130,9 +130,14 @@ export class Game {
 
   // Two fingers, one in each outer quarter, held where floemark-sim's pilot would hold
   // them, until the condition holds; the astronaut's "tap to continue" is tapped away.
-  async steer(mode, condition, seconds) {
-    const end = Date.now() + seconds * 1000;
+  // `shot` names a screenshot taken `shotAfter` seconds in.
+  async steer(mode, condition, seconds, shot = null, shotAfter = 10) {
+    const start = Date.now(), end = start + seconds * 1000;
     while (Date.now() < end) {
+      if (shot && Date.now() - start > shotAfter * 1000) {
+        await this.shot(shot);
+        shot = null;
+      }
       const [holds, tapMark, aim] = await this.page.evaluate(([c, m]) => [
         Module.floemarkQuery("holds " + c), Module.floemarkQuery("holds tap-to-continue"), Module.floemarkQuery("aim " + m),
       ], [condition, mode]);

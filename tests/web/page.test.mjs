@@ -45,7 +45,6 @@ describe("the page", () => {
       assert.equal(manifest.display, "fullscreen");
       assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
       await game.until("first-run", 60);
-      await game.until("window:WindowLanguage", 10).catch(() => {});
       // The canvas fills the window, and nothing else shows.
       const layout = await game.page.evaluate(() => {
         const c = document.getElementById("canvas").getBoundingClientRect();
@@ -128,12 +127,14 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     await game.shot("07-mission");
     await game.tap("WindowBeforeStartButton");
     await game.until("flight", 30);
-    await game.steer("play", "docked", 240);
-    await game.shot("08-docked");
+    await game.steer("play", "docked", 240, "08-flight");
+    await game.shot("09-docked");
+    assert.equal((await game.state()).level, 2, "raised on arrival");
+    await game.tap("ButtonClaim", 15);
+    await game.until("menu", 20);
     const s = await game.state();
-    assert.equal(s.level, 2, "raised on arrival");
-    await game.until("window:WindowReward", 5).catch(() => {});
-    assert.ok(!s.windows.includes("UIWindowGameOver"));
+    assert.ok(s.money > 0, "the reward was paid");
+    assert.equal(s.level, 2);
   });
 
   test("keeps the profile across a reload of the page", async () => {
@@ -144,17 +145,20 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.equal(after.level, before.level);
     assert.equal(after.objectId, before.objectId);
     assert.equal(after.money, before.money);
-    await game.shot("09-reloaded");
+    await game.shot("10-reloaded");
   });
 
   test("has the profile on the server", async () => {
     const { objectId, level } = await game.state();
     const config = JSON.parse(serverConfig);
-    const r = await fetch(`${config.playersUrl}/${objectId}`, {
+    const where = encodeURIComponent(JSON.stringify({ objectId }));
+    const r = await fetch(`${config.playersUrl}?where=${where}`, {
       headers: { "X-Parse-Application-Id": config.applicationId, "X-Parse-REST-API-Key": config.restKey },
     });
     assert.equal(r.status, 200);
-    const player = await r.json();
+    const { results } = await r.json();
+    assert.equal(results.length, 1);
+    const [player] = results;
     assert.equal(player.nickname, "Web Pilot");
     assert.equal(player.level, level);
   });
@@ -179,7 +183,7 @@ describe("a page whose server is gone", () => {
       await game.until("policy", 10);
       await game.tap("PolicyAccept");
       await game.until("intro-typed", 60);
-      await game.shot("10-no-server");
+      await game.shot("11-no-server");
       assert.deepEqual(game.errors, []);
     } finally {
       await context.close();
