@@ -282,7 +282,7 @@ void BuildNameWindow(SceneParts& parts) {
         if (!manager) return;
         manager->TutorialNameInsert();
         if (manager->tutorial0_NameInserted) return;
-        if (Audio::Instance) Audio::Instance->PlayWrong();
+        Audio::Get().PlayWrong();
         if (*rule) (*rule)->SetColor(Look::amber);
     };
     engine::GameObject& place = Ui::CreateObject(*parts.windowLayer, "tutorial0_NamePlace");

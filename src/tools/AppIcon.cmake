@@ -2,7 +2,7 @@
 # program writes it at each size of the icon theme into the build tree, and the
 # installation (packaging/) takes it from there.
 add_executable(make_app_icon ${CMAKE_CURRENT_LIST_DIR}/make_app_icon.cpp)
-target_link_libraries(make_app_icon PRIVATE floemark_game)
+target_link_libraries(make_app_icon PRIVATE floemark_assets)
 
 set(FLOEMARK_ICON_SIZES 128 256 CACHE INTERNAL "Sizes of the desktop icon")
 set(FLOEMARK_ICON_DIR ${CMAKE_BINARY_DIR}/icons CACHE INTERNAL "Where the desktop icon is drawn")

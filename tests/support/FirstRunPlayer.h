@@ -17,6 +17,7 @@
 #include "engine/platform/TempDir.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
+#include "game/flow/ProcessState.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
@@ -28,10 +29,7 @@ public:
     explicit FirstRunPlayer(std::string configPath = {}, const std::filesystem::path* dataDir = nullptr,
                             uint64_t seed = 7) {
         // A fresh process: what outlives a scene's reloads starts over.
-        floemark::Spaceship::selected = 0;
-        floemark::Language::text.clear();
-        floemark::Language::isSet = false;
-        floemark::Parse::isInternetAvailable = true;
+        floemark::ResetProcessState();
         floemark::HostOptions o;
         o.headless = true;
         o.dataDir = (dataDir ? *dataDir : own_.path()).string();

@@ -13,6 +13,7 @@
 #include "game/audio/Audio.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
+#include "game/flow/ProcessState.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
@@ -31,11 +32,7 @@ public:
     explicit GameTestWorld(bool freshProcess = true, const engine::PlatformOptions* platform = nullptr) {
         engine::Platform::Reset();
         if (platform) engine::Platform::SetUp(*platform);
-        if (freshProcess) {
-            floemark::Spaceship::selected = 0;
-            floemark::Language::text.clear();
-            floemark::Language::isSet = false;
-        }
+        if (freshProcess) floemark::ResetProcessState();
         floemark::Parse::isInternetAvailable = true;
         // A device that has a player (the start-up then waits quietly for a profile that
         // is not stored); a test of the first run deletes the key.

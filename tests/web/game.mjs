@@ -58,6 +58,22 @@ export class Game {
     return JSON.parse(await this.ask("state"));
   }
 
+  // Until `test(state)` is true of the state line, checked at every animation frame.
+  async untilState(test, seconds, what) {
+    try {
+      await this.page.waitForFunction(
+        (t) => window.Module && Module.floemarkReady && new Function("s", "return " + t)(JSON.parse(Module.floemarkQuery("state"))),
+        test, { polling: "raf", timeout: seconds * 1000 });
+    } catch (e) {
+      throw new Error(`${what} did not come within ${seconds} s: ${await this.ask("state")}`);
+    }
+  }
+
+  // The device's identifier, as the game keeps it in the browser's storage.
+  deviceId() {
+    return this.page.evaluate(() => FS.readFile("/home/web_user/.local/share/floemark/device-id", { encoding: "utf8" }).trim());
+  }
+
   // Until the game's condition holds, checked at every animation frame.
   async until(condition, seconds) {
     try {
@@ -136,6 +152,7 @@ export class Game {
     while (Date.now() < end) {
       if (shot && Date.now() - start > shotAfter * 1000) {
         await this.shot(shot);
+        this.framesAtShot = await this.ask("frames");
         shot = null;
       }
       const [holds, tapMark, aim] = await this.page.evaluate(([c, m]) => [
@@ -160,6 +177,11 @@ export class Game {
     }
     await this.liftAll();
     throw new Error(`'${condition}' did not hold within ${seconds} s of steering (${mode})`);
+  }
+
+  // Milliseconds from the navigation to the first frame, and to now.
+  timings() {
+    return this.page.evaluate(() => ({ firstFrame: Math.round(Module.floemarkFirstFrame), now: Math.round(performance.now()) }));
   }
 
   async shot(name) {

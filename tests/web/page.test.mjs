@@ -31,7 +31,7 @@ function closedPort() {
 }
 
 describe("the page", () => {
-  test("loads as the game alone and shows the first run's language screen", async () => {
+  test("loads as the game alone and shows the first run's language screen", async (t) => {
     const { server, url } = await servePage(null);
     const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
     try {
@@ -45,6 +45,8 @@ describe("the page", () => {
       assert.equal(manifest.display, "fullscreen");
       assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
       await game.until("first-run", 60);
+      const { firstFrame, now } = await game.timings();
+      t.diagnostic(`navigation to the first frame ${firstFrame} ms, to the language screen ${now} ms`);
       // The canvas fills the window, and nothing else shows.
       const layout = await game.page.evaluate(() => {
         const c = document.getElementById("canvas").getBoundingClientRect();
@@ -121,26 +123,30 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.deepEqual(game.errors, []);
   });
 
-  test("wins a mission", async () => {
+  test("wins a mission", async (t) => {
     await game.tap("ButtonStartMission");
     await game.until("window:WindowBeforeStart", 5);
     await game.shot("07-mission");
     await game.tap("WindowBeforeStartButton");
     await game.until("flight", 30);
-    await game.steer("play", "docked", 240, "08-flight");
+    await game.steer("play", "docked", 240, "08-flight", 20);
+    const f = (game.framesAtShot || "").split(" ").map(Number);
+    t.diagnostic(`flight, the last 600 frames: work mean ${f[0]?.toFixed(2)} ms (p95 ${f[2]?.toFixed(2)}), ` +
+      `frame to frame mean ${f[3]?.toFixed(2)} ms (p95 ${f[5]?.toFixed(2)})`);
     await game.shot("09-docked");
     assert.equal((await game.state()).level, 2, "raised on arrival");
     await game.tap("ButtonClaim", 15);
     await game.until("menu", 20);
-    const s = await game.state();
-    assert.ok(s.money > 0, "the reward was paid");
-    assert.equal(s.level, 2);
+    await game.untilState("s.money > 0", 10, "the reward");
+    assert.equal((await game.state()).level, 2);
   });
 
-  test("keeps the profile across a reload of the page", async () => {
+  test("keeps the profile across a reload of the page", async (t) => {
     const before = await game.state();
     await game.reload();
     await game.until("menu", 60);
+    const { firstFrame, now } = await game.timings();
+    t.diagnostic(`reload: navigation to the first frame ${firstFrame} ms, to the menu ${now} ms`);
     const after = await game.state();
     assert.equal(after.level, before.level);
     assert.equal(after.objectId, before.objectId);
@@ -149,9 +155,10 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
   });
 
   test("has the profile on the server", async () => {
-    const { objectId, level } = await game.state();
+    const { level } = await game.state();
+    const deviceId = await game.deviceId();
     const config = JSON.parse(serverConfig);
-    const where = encodeURIComponent(JSON.stringify({ objectId }));
+    const where = encodeURIComponent(JSON.stringify({ deviceId }));
     const r = await fetch(`${config.playersUrl}?where=${where}`, {
       headers: { "X-Parse-Application-Id": config.applicationId, "X-Parse-REST-API-Key": config.restKey },
     });

@@ -205,7 +205,7 @@ bool RigPilot::Steer() {
 void RigPilot::Release() {
     ScriptedInput* input = driver_.host().scriptedInput();
     if (!input) return;
-    // Both fingers are lifted, whichever was down.
+    // Both fingers are lifted, whichever of them was down.
     const bool leftLifted = input->Release(ScriptedInput::Zone::Left);
     const bool rightLifted = input->Release(ScriptedInput::Zone::Right);
     const bool lifted = leftLifted || rightLifted;

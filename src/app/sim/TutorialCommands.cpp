@@ -71,6 +71,7 @@ void TapScreen(SimDriver& driver) {
     if (!input) return;
     // Lifted fingers show as ended in the next frame; the game reads a tap from the first
     // touch only, so the tap waits until they are gone.
+    // Both fingers are lifted, whichever of them was down.
     const bool leftLifted = input->Release(ScriptedInput::Zone::Left);
     const bool rightLifted = input->Release(ScriptedInput::Zone::Right);
     const bool lifted = leftLifted || rightLifted;

@@ -13,6 +13,13 @@ namespace floemark {
 
 // ---- effects ---------------------------------------------------------------------------
 
+Audio& Audio::Get() {
+    if (Instance) return *Instance;
+    static Audio silent;
+    silent.isEnabled = false;  // nothing to play, and nothing that asks it plays either
+    return silent;
+}
+
 void Audio::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

@@ -19,6 +19,9 @@ public:
     using Source = engine::Ref<engine::AudioSource>;
 
     static inline Audio* Instance = nullptr;
+    // The scene's effects, or a silent stand-in with no sources while there is none (a
+    // test's scene, the moment between two loads): callers play through it unchecked.
+    static Audio& Get();
     Source audioDoorOpen;
     Source audioDoorClose;
     Source audioClick;

@@ -17,7 +17,7 @@ void BonusShield::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!asteroid || !asteroid->CompareTag("Asteroid")) return;
     // 1, 2.
     if (CameraShake::Instance) StartRoutine(CameraShake::Instance->Shake(0.3f, 0.1f));
-    if (Audio::Instance) Audio::Instance->PlayShieldHit();
+    Audio::Get().PlayShieldHit();
     // 3. A flash on the bubble, facing the hit.
     const engine::Vector3 d = transform().position() - asteroid->transform().position();
     if (ShieldHitPrefab) {

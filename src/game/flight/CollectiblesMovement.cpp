@@ -56,7 +56,7 @@ void CollectiblesMovement::DestroyCollectible() { StartRoutine(IE_DestroyCollect
 
 engine::Routine CollectiblesMovement::DestroyObject() {
     // 1.
-    if (Audio::Instance) Audio::Instance->PlayCollect();
+    Audio::Get().PlayCollect();
 
     // 2. The ice pickup rebuilds the ice where it was taken.
     if (id == kIcePickup) {

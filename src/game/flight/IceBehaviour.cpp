@@ -133,10 +133,8 @@ void IceBehaviour::HitByAsteroid(const engine::Collision2D& collision) {
 
     // 1. The crash, and a thud by size.
     if (AudioAsteroidHit::Instance) AudioAsteroidHit::Instance->Play();
-    if (Audio::Instance) {
-        if (mass > 80) Audio::Instance->PlayHitBig();
-        else Audio::Instance->PlayHitSmall();
-    }
+    if (mass > 80) Audio::Get().PlayHitBig();
+    else Audio::Get().PlayHitSmall();
 
     // 2, 3. The damage, by the ship's damage factor; a sliver of ice does not survive.
     const float k = mass / 6;

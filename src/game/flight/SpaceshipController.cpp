@@ -140,7 +140,7 @@ engine::Routine SpaceshipController::IE_Shield() {
     // 1. A fresh bubble takes the flashes of the last one away.
     shield->SetActive(true);
     for (engine::GameObject* hit : scene().FindGameObjectsWithTag("ShieldHit")) scene().Destroy(hit);
-    if (Audio::Instance) Audio::Instance->PlayShieldActivate();
+    Audio::Get().PlayShieldActivate();
     engine::Ref<engine::SpriteRenderer> sprite = shield->GetComponentInChildren<engine::SpriteRenderer>(true);
     auto paint = [&sprite](float alpha) {
         if (sprite) sprite->SetColor(engine::Color::White().WithAlpha(alpha));
@@ -159,7 +159,7 @@ engine::Routine SpaceshipController::IE_Shield() {
     const int level = Global::Instance ? Global::Instance->player->level : 0;
     co_await engine::Seconds(2 * Spaceship::Selected().Speed + 8 + static_cast<float>(level) / 100);
     // 4.
-    if (Audio::Instance) Audio::Instance->PlayShieldDeactivate();
+    Audio::Get().PlayShieldDeactivate();
     // 5. Fade out.
     while (a > 0) {
         paint(a);
@@ -173,7 +173,7 @@ engine::Routine SpaceshipController::IE_Shield() {
 }
 
 void SpaceshipController::ActivateExplode() {
-    if (Audio::Instance) Audio::Instance->PlayExplosion();
+    Audio::Get().PlayExplosion();
     if (!explode || !ice) return;
     // The ice's place in the rig, used as a world position: the rig sits at the origin.
     scene().Instantiate(explode, &transform(), ice->localPosition(), 0);

@@ -262,7 +262,7 @@ engine::Routine Manager::TutorialWait() {
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
     co_await Global::wait;
     co_await engine::Until([this] { return TouchedDown; });
-    if (Audio::Instance) Audio::Instance->PlayConfirm();
+    Audio::Get().PlayConfirm();
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(false);
 }
 

@@ -124,7 +124,7 @@ engine::Routine Manager::IE_ClaimReward() {
     } else {
         // 6. The countdown, one tick per drop.
         for (size_t i = 0; i < tally.counters.size(); ++i) {
-            if (Audio::Instance) Audio::Instance->PlayTyping();
+            Audio::Get().PlayTyping();
             int counter = tally.counters[i];
             int coins = i + 1 < tally.counters.size() ? counter * static_cast<int>(S) : tally.coinReward;
             showTexts(coins + rewardLevel, counter);
@@ -214,7 +214,7 @@ engine::Routine Manager::IE_AddMoney(int amount) {
     float m = static_cast<float>(p.money);
     p.money += amount;
     const float target = static_cast<float>(p.money);
-    if (Audio::Instance) Audio::Instance->PlayCoins();
+    Audio::Get().PlayCoins();
     for (;;) {
         if (m < target) {
             m += static_cast<float>(amount) / 20.0f;
@@ -236,7 +236,7 @@ engine::Routine Manager::IE_TakeMoney(int amount) {
     int m = p.money;
     p.money -= amount;
     const int target = p.money;
-    if (Audio::Instance) Audio::Instance->PlayCoins();
+    Audio::Get().PlayCoins();
     for (;;) {
         if (target < m) {
             m -= std::max(amount / 20, 1);

@@ -131,7 +131,7 @@ engine::Routine Manager::IE_StartTutorial() {
     co_await engine::Until([this] { return TouchedDown; });
 
     // 6. The intro fades; the astronaut comes.
-    if (Audio::Instance) Audio::Instance->PlayConfirm();
+    Audio::Get().PlayConfirm();
     {
         engine::Image* backdrop = tutorial0_IntroBackground ? tutorial0_IntroBackground->GetComponent<engine::Image>() : nullptr;
         engine::Text* introText = tutorial0_IntroText ? tutorial0_IntroText->GetComponent<engine::Text>() : nullptr;

@@ -27,7 +27,7 @@ void CanvasParticle::OnDestroy() {
 }
 
 void CanvasParticle::Spawn(engine::Vector2 position) {
-    if (Audio::Instance) Audio::Instance->PlayReward();
+    Audio::Get().PlayReward();
     for (int i = 0; i < kParticles; ++i) {
         engine::GameObject& p = scene().Instantiate(particle, &transform());
         p.transform().SetPosition({position.x, position.y, 0});

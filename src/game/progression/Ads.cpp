@@ -68,7 +68,7 @@ void Ads::SwitchAudioAd(bool isMuted) {
     const bool sfxOff = store.GetInt("settings_sfx") == 1;
     // What the player switched off stays off.
     if (!musicOff && AudioSoundtrack::Instance) AudioSoundtrack::Instance->SetVolume(isMuted ? 0.5f : 0.0f);
-    if (!sfxOff && Audio::Instance) Audio::Instance->SetEnabled(isMuted);
+    if (!sfxOff) Audio::Get().SetEnabled(isMuted);
 }
 
 bool Ads::CheckAdvertStatus() {

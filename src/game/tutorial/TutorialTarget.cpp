@@ -51,7 +51,7 @@ engine::Routine TutorialTarget::IE_Appear() {
 
 engine::Routine TutorialTarget::IE_Collected() {
     float a = 1;
-    if (Audio::Instance) Audio::Instance->PlayCollect();
+    Audio::Get().PlayCollect();
     for (;;) {
         if (a > 0) {
             a -= Time::deltaTime();

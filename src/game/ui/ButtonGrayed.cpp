@@ -6,8 +6,8 @@
 namespace floemark {
 
 void ButtonGrayed::PlayWrong() {
-    if (!audioWrong && Audio::Instance) audioWrong = Audio::Instance->audioWrong;
-    if (audioWrong && Audio::Instance && Audio::Instance->isEnabled) audioWrong->Play();
+    if (!audioWrong) audioWrong = Audio::Get().audioWrong;
+    if (audioWrong && Audio::Get().isEnabled) audioWrong->Play();
     if (Manager::Instance) Manager::Instance->SpawnNotUnlocked();
 }
 

@@ -57,7 +57,7 @@ engine::Routine LoadingScreen::OpenScreen() {
     smokelist.clear();
     co_await engine::Seconds(1);
 
-    if (Audio::Instance) Audio::Instance->PlaySteam();
+    Audio::Get().PlaySteam();
 
     if (Effect) {
         for (int i = 0; i < kPuffs; ++i) {

@@ -45,7 +45,7 @@ void Settings::OnValueChangedMusic() {
 void Settings::OnValueChangedSFX() {
     bool off = IsOn(toggleSFX);
     Store("settings_sfx", off);
-    if (Audio::Instance) Audio::Instance->SetEnabled(!off);
+    Audio::Get().SetEnabled(!off);
     isSFXDisabled = off;
 }
 

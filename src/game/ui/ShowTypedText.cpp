@@ -25,7 +25,7 @@ void ShowTypedText::Show(const std::string& t) {
     isShown = false;
     s = t;
     StopRoutine(c_show);
-    if (Audio::Instance) Audio::Instance->PlayTyping();
+    Audio::Get().PlayTyping();
     c_show = StartRoutine(IE_Show(t, 0.05f));
 }
 
@@ -40,7 +40,7 @@ engine::Routine ShowTypedText::IE_Show(std::string t, float time) {
             continue;
         }
         bool pause = ch == "." || ch == "," || ch == "?" || ch == "!";
-        if (ch != "\n" && Audio::Instance) Audio::Instance->PlayTyping();
+        if (ch != "\n") Audio::Get().PlayTyping();
         result += ch;
         if (text) text->SetText(result);
         co_await engine::Seconds(pause ? 0.5f : time);

@@ -109,7 +109,7 @@ engine::Routine WindowsSystem::RescaleWindow() {
         // Closing.
         std::erase(active, identity_);
         isOpen = false;
-        if (Audio::Instance) Audio::Instance->PlayDoorClose();
+        Audio::Get().PlayDoorClose();
         if (Window_Title) Window_Title->SetActive(false);
         if (Window_Button) {
             Window_Button->SetInteractable(false);
@@ -141,7 +141,7 @@ engine::Routine WindowsSystem::RescaleWindow() {
     int order = OpeningOrder(gameObject().name() == "UIWindowGameOver", static_cast<int>(active.size()));
     SetOrder(order);
     SetButtonOrder(order + 1);
-    if (Audio::Instance) Audio::Instance->PlayDoorOpen();
+    Audio::Get().PlayDoorOpen();
     if (canCloseOtherWindows) CloseOthers();
     if (Window_Title) Window_Title->SetActive(true);
     if (Window_Button) {

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/ProcessState.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/WindowsSystem.h"
@@ -123,6 +124,10 @@ public:
     SimDriver& driver() { return driver_; }
 
 private:
+    // A run is a new start of the program: what outlives reloads starts over first.
+    struct FreshProcess {
+        FreshProcess() { ResetProcessState(); }
+    } fresh_;
     platform_test::TempDir dir_;
     GameHost host_;
     SimDriver driver_;
