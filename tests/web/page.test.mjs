@@ -141,8 +141,35 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.equal((await game.state()).level, 2);
   });
 
+  test("has the profile on the server", async () => {
+    const { level, money } = await game.state();
+    const deviceId = await game.deviceId();
+    const config = JSON.parse(serverConfig);
+    const where = encodeURIComponent(JSON.stringify({ deviceId }));
+    // The coins are sent once the counter has counted them up.
+    let player;
+    for (let tries = 0; tries < 100; ++tries) {
+      const r = await fetch(`${config.playersUrl}?where=${where}`, {
+        headers: { "X-Parse-Application-Id": config.applicationId, "X-Parse-REST-API-Key": config.restKey },
+      });
+      assert.equal(r.status, 200);
+      const { results } = await r.json();
+      assert.equal(results.length, 1);
+      player = results[0];
+      if (player.money === money) break;
+      await game.nextFrames(6);
+    }
+    assert.equal(player.nickname, "Web Pilot");
+    assert.equal(player.level, level);
+    assert.equal(player.money, money);
+  });
+
   test("keeps the profile across a reload of the page", async (t) => {
     const before = await game.state();
+    const device = await game.deviceId();
+    // The profile as it is now is in the browser's storage (written at the end of the
+    // frame that changed it).
+    await game.page.waitForFunction(() => Module.floemarkQuery("stored") === "1", null, { polling: "raf", timeout: 5000 });
     await game.reload();
     await game.until("menu", 60);
     const { firstFrame, now } = await game.timings();
@@ -151,23 +178,8 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.equal(after.level, before.level);
     assert.equal(after.objectId, before.objectId);
     assert.equal(after.money, before.money);
+    assert.equal(await game.deviceId(), device, "the same device, from the browser's storage");
     await game.shot("10-reloaded");
-  });
-
-  test("has the profile on the server", async () => {
-    const { level } = await game.state();
-    const deviceId = await game.deviceId();
-    const config = JSON.parse(serverConfig);
-    const where = encodeURIComponent(JSON.stringify({ deviceId }));
-    const r = await fetch(`${config.playersUrl}?where=${where}`, {
-      headers: { "X-Parse-Application-Id": config.applicationId, "X-Parse-REST-API-Key": config.restKey },
-    });
-    assert.equal(r.status, 200);
-    const { results } = await r.json();
-    assert.equal(results.length, 1);
-    const [player] = results;
-    assert.equal(player.nickname, "Web Pilot");
-    assert.equal(player.level, level);
   });
 });
 

@@ -2,11 +2,41 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 
 namespace floemark {
 
+namespace {
+double NowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+void Keep(std::vector<double>& ring, double ms) {
+    if (ring.size() == WindowLoop::kKeptFrames) ring.erase(ring.begin());
+    ring.push_back(ms);
+}
+}  // namespace
+
+std::string WindowLoop::Summary(std::vector<double> v) {
+    if (v.empty()) return "0 0 0";
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
+    return std::to_string(sum / static_cast<double>(v.size())) + " " + std::to_string(at(0.5)) + " " +
+           std::to_string(at(0.95));
+}
+
 bool WindowLoop::Step() {
+    const double start = NowMs();
+    if (lastStart_ >= 0) Keep(gaps_, start - lastStart_);
+    lastStart_ = start;
+    struct Measure {
+        WindowLoop& loop;
+        double start;
+        ~Measure() { Keep(loop.work_, NowMs() - start); }
+    } measure{*this, start};
     bool running = !engine::Application::quitRequested();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

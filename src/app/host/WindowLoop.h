@@ -5,6 +5,9 @@
 // animation frames in a page).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/host/GameHost.h"
 #include "engine/core/Engine.h"
 
@@ -19,9 +22,20 @@ public:
     bool Step();
     bool paused() const { return clock_.paused(); }
 
+    // The last frames' figures, in milliseconds, as "mean p50 p95" each: how long a step
+    // took (events, the frame, the drawing), and the time from one step's start to the
+    // next one's.
+    std::string WorkSummary() const { return Summary(work_); }
+    std::string GapSummary() const { return Summary(gaps_); }
+    static constexpr size_t kKeptFrames = 600;
+
 private:
+    static std::string Summary(std::vector<double> ms);
+
     GameHost& host_;
     engine::FrameClock clock_;
+    std::vector<double> work_, gaps_;
+    double lastStart_ = -1;
 };
 
 }  // namespace floemark

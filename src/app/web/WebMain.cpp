@@ -7,7 +7,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,10 +39,7 @@ struct Page {
     // read by the page's own checks; it never drives the game.
     std::unique_ptr<floemark::SimDriver> view;
     std::string answer;
-    // What the last frames cost (ms of the main thread in the frame) and how far apart
-    // they ran (ms from one to the next), for the page's figures.
-    std::vector<double> work, gaps;
-    double lastStart = 0;
+    bool framed = false;
 };
 
 Page& ThePage() {
@@ -83,31 +79,12 @@ CssScale ScaleOf(floemark::GameHost& host) {
     return k;
 }
 
-void Remember(std::vector<double>& ring, double ms) {
-    constexpr size_t kKept = 600;
-    if (ring.size() == kKept) ring.erase(ring.begin());
-    ring.push_back(ms);
-}
-
-// "mean p50 p95" of the kept figures.
-std::string Summary(std::vector<double> v) {
-    if (v.empty()) return "0 0 0";
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
-    return std::to_string(sum / static_cast<double>(v.size())) + " " + std::to_string(at(0.5)) + " " + std::to_string(at(0.95));
-}
-
 void Frame() {
     Page& page = ThePage();
-    const double start = emscripten_get_now();
-    if (page.lastStart == 0) EM_ASM({ Module.floemarkFirstFrame = performance.now(); });
-    else Remember(page.gaps, start - page.lastStart);
-    page.lastStart = start;
+    if (!page.framed) EM_ASM({ Module.floemarkFirstFrame = performance.now(); });
+    page.framed = true;
     const bool going = page.loop->Step();
     engine::BrowserStorage::FlushIfStoreChanged();
-    Remember(page.work, emscripten_get_now() - start);
     if (going) return;
     emscripten_cancel_main_loop();
     engine::BrowserStorage::Flush();
@@ -143,6 +120,7 @@ void Start(const char* storageFailure) {
 //   where NAME   "X Y" in CSS pixels from the canvas's top left: the point a tap on the
 //                control named NAME presses; else the reason it cannot be pressed
 //   clicks NAME  how often the control named NAME has clicked, when it can be pressed now
+//   stored       "1" when the browser's storage holds the profile as it is now, else "0"
 //   frames       "WORK GAP": "mean p50 p95" in ms of the last 600 frames' own time and of
 //                the time from one frame to the next
 //   aim MODE     "LX LY RX RY" in CSS pixels: where the two steering fingers of
@@ -166,8 +144,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
             const CssScale k = ScaleOf(*page.host);
             page.answer = std::to_string(x * k.x) + " " + std::to_string((engine::Input::screenHeight() - y) * k.y);
         }
+    } else if (word == "stored") {
+        page.answer = engine::BrowserStorage::Current() ? "1" : "0";
     } else if (word == "frames") {
-        page.answer = Summary(page.work) + " " + Summary(page.gaps);
+        page.answer = page.loop->WorkSummary() + " " + page.loop->GapSummary();
     } else if (word == "clicks") {
         float x = 0, y = 0;
         if (auto why = floemark::TapTarget(page.host->scene(), name, x, y)) page.answer = *why;

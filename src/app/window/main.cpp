@@ -38,6 +38,8 @@ const char* kUsage =
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
     "  --demo             show the drawing demo instead of the game\n"
+    "  --frame-stats      at the end, print the last 600 frames' own time and the time\n"
+    "                     from frame to frame (mean, median, 95th percentile, in ms)\n"
     "  --version          print the game's version\n"
     "  --help             show this text\n";
 
@@ -61,6 +63,7 @@ void SetWindowIcon(SDL_Window* window) {
 
 int main(int argc, char** argv) {
     floemark::HostOptions options;
+    bool frameStats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
+        } else if (a == "--frame-stats") {
+            frameStats = true;
         } else if ((a == "--data-dir" || a == "--config" || a == "--screen") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
@@ -118,6 +123,8 @@ int main(int argc, char** argv) {
             double budget = 1.0 / std::max(1, engine::Time::targetFrameRate());
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
+        if (frameStats)
+            std::cout << "frames: work " << loop.WorkSummary() << " ms, frame to frame " << loop.GapSummary() << " ms\n";
     }
     SDL_Quit();
     return status;

@@ -20,6 +20,9 @@ public:
     static void Flush();
     // Flushes when the store has changed since the last flush; run once a frame.
     static void FlushIfStoreChanged();
+    // True when IndexedDB holds the store as it is now: no change since the last flush,
+    // and no flush still running.
+    static bool Current();
 };
 
 }  // namespace engine

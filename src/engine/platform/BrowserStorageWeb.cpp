@@ -53,7 +53,14 @@ EM_JS(void, FlushStorage, (), {
     run();
 });
 
+EM_JS(int, FlushRunning, (), {
+    const s = Module.floemarkStorage;
+    return s && s.busy ? 1 : 0;
+});
+
 }  // namespace
+
+bool BrowserStorage::Current() { return Platform::store().changes() == flushedChanges && FlushRunning() == 0; }
 
 void BrowserStorage::Mount(const std::string& dir, void (*ready)(const char*)) {
     onReady = ready;
