@@ -150,7 +150,7 @@ Picture Target(int radius, char colour, bool square) {
         PictureDraw::FillRect(p, c, size - 2 - radius / 2, 2, radius / 2, C(colour));
         PictureDraw::FillRect(p, 2, c, radius / 2, 2, C(colour));
         PictureDraw::FillRect(p, size - 2 - radius / 2, c, radius / 2, 2, C(colour));
-        PictureDraw::FillRect(p, c, c, 2, 2, C('W'));
+        PictureDraw::FillRect(p, c, c, 2, 2, C('r'));
     } else {
         // Corner brackets round a faint square: the spot to steer the ice into.
         const int arm = radius * 2 / 3;
@@ -205,8 +205,10 @@ PickupArt PickupArt::Build() {
     PictureDraw::Stamp(withPlus, plus, withPlus.width() - 7, withPlus.height() - 7);
     art.iceRefill = ArtTools::World("iceRefill", withPlus);
 
-    art.target = ArtTools::World("target", Target(kTargetRadius, 'y', false));
-    art.targetIce = ArtTools::World("targetIce", Target(kTargetIceRadius, 'i', true));
+    // The lesson asks for "the white and red targets": white rings for the ships, red
+    // frames for the ice.
+    art.target = ArtTools::World("target", Target(kTargetRadius, 'W', false));
+    art.targetIce = ArtTools::World("targetIce", Target(kTargetIceRadius, 'r', true));
 
     // The ice block with a small "%": the share of ice to deliver.
     Picture ice = RigArt::DrawIce(kRequirementIceWidth);

@@ -40,6 +40,7 @@
 #include "game/progression/Spaceship.h"
 #include "game/ui/Settings.h"
 #include "scene/SceneParts.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -372,7 +373,7 @@ void BuildFlightWorld(SceneParts& parts) {
     controller.ice = &iceObject.transform();
 
     // The percentage label, on a canvas of its own just over the world.
-    engine::Canvas& labelCanvas = engine::Ui::CreateCanvas(scene, "CanvasIce", 1);
+    engine::Canvas& labelCanvas = engine::Ui::CreateCanvas(scene, "CanvasIce", draw_order::kIceLabels);
     engine::Text& label = engine::Ui::CreateText(labelCanvas.transform(), "TextIceLeft", "100%", 8, {40, 12});
     label.SetColor(ice.textIceColor.WithAlpha(0));
     ice.textIceLeft = &label;

@@ -19,6 +19,8 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -34,14 +36,7 @@ namespace {
 using Sprites = std::vector<std::shared_ptr<engine::Sprite>>;
 
 Sprites Booster(int id) { return {kit::SpriteOf(GameArt::Get().Booster(id))}; }
-Sprites Gems() {
-    Sprites out;
-    for (int slot = 0; slot < 3; ++slot) out.push_back(kit::SpriteOf(GameArt::Get().RequirementIcon(slot, false)));
-    return out;
-}
 Sprites Leaderboard() { return {kit::SpriteOf(GameArt::Get().Icons().leaderboard)}; }
-Sprites Record() { return {kit::SpriteOf(GameArt::Get().Icons().recordMark)}; }
-Sprites Ship() { return {kit::SpriteOf(GameArt::Get().Icons().spaceship)}; }
 Sprites Warnings() {
     Sprites out;
     for (int type = 0; type < 3; ++type) out.push_back(kit::SpriteOf(GameArt::Get().WaveWarning(type)));
@@ -86,22 +81,26 @@ struct HintLook {
     Sprites pictures;     // shown side by side in a frame above the pointer
     Vector2 at;           // where the pointer's tip rests until it is aimed
     bool confirm;         // waits for the player's tap
+    int arrowScale = 2;   // screen pixels of the pointer's picture per its pixel
 };
 
 // Hints 2 and 4 to 11 speak through the astronaut at the bottom of the screen, so their
-// pointers rest higher up until they are aimed.
+// pointers rest higher up until they are aimed. The pointers aimed at a button among
+// others (the mission window's boosters and requirements, the menu's lower buttons) are
+// small and carry no picture: the button shows what the hint is about, and the words
+// around it stay readable.
 std::vector<HintLook> Hints() {
     return {
         {1, "tutorial1_pressbutton", {}, {0, -150}, false},
-        {2, nullptr, Booster(0), {-60, 20}, true},
+        {2, nullptr, {}, {-60, 20}, true, 1},
         {3, "tutorial3_pressbutton", Booster(0), {90, -150}, false},
-        {4, nullptr, Booster(1), {-20, 20}, true},
-        {5, nullptr, Booster(2), {20, 20}, true},
-        {6, nullptr, Booster(3), {60, 20}, true},
+        {4, nullptr, {}, {-20, 20}, true, 1},
+        {5, nullptr, {}, {20, 20}, true, 1},
+        {6, nullptr, {}, {60, 20}, true, 1},
         {7, "tutorial7_info", Leaderboard(), {0, -40}, true},
-        {8, nullptr, Gems(), {0, 40}, true},
-        {9, nullptr, Record(), {-60, -60}, true},
-        {10, nullptr, Ship(), {60, -60}, true},
+        {8, nullptr, {}, {0, 40}, true, 1},
+        {9, nullptr, {}, {-60, -60}, true, 1},
+        {10, nullptr, {}, {60, -60}, true, 1},
         {11, nullptr, Warnings(), {0, 60}, true},
     };
 }
@@ -142,7 +141,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 
     if (h.confirm) {
         // The whole screen takes the tap that confirms the hint.
-        engine::Image& catcher = Ui::CreateImage(root, "TutorialConfirm" + std::to_string(h.number), {0, 0},
+        engine::Image& catcher = Ui::CreateImage(root, controls::kTutorialConfirm + std::to_string(h.number), {0, 0},
                                                  Color(0, 0, 0, 0.25f));
         Ui::Rect(catcher).StretchToParent();
         auto& button = catcher.gameObject().AddComponent<engine::Button>();
@@ -165,8 +164,9 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 
     // The pointer and what it carries above its tip move together when it is aimed.
     engine::GameObject& pointer = Ui::CreateObject(root, "Pointer");
-    // Twice the picture's pixels: the one thing on the hint the eye must find.
-    Vector2 arrowSize{look.pointer->rect().width * 2, look.pointer->rect().height * 2};
+    // Mostly twice the picture's pixels: the one thing on the hint the eye must find.
+    const float scale = static_cast<float>(h.arrowScale);
+    Vector2 arrowSize{look.pointer->rect().width * scale, look.pointer->rect().height * scale};
     Ui::Rect(pointer).SetSizeDelta(arrowSize);
     Ui::Rect(pointer).SetPivot({0.5f, 0});
     Ui::Rect(pointer).SetAnchoredPosition(h.at);
@@ -196,7 +196,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 void BuildAstronaut(SceneParts& parts) {
     engine::Scene& scene = parts.scene;
     const Look& look = Look::Get();
-    engine::Canvas& canvas = Ui::CreateCanvas(scene, "CanvasTutorialAstronaut", 160);
+    engine::Canvas& canvas = Ui::CreateCanvas(scene, "CanvasTutorialAstronaut", draw_order::kAstronaut);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     // Taps go through the speech to the hint's confirmation (or the tutorial's own control).
     group.SetBlocksRaycasts(false);
@@ -205,14 +205,15 @@ void BuildAstronaut(SceneParts& parts) {
     engine::Image& astronaut = Ui::CreateImage(root, "Astronaut", {0, 0}, Color::White(), look.astronaut);
     astronaut.SetNativeSize();
     Ui::Rect(astronaut).SetAnchors({0, 0}, {0, 0});
-    Ui::Rect(astronaut).SetAnchoredPosition({30, 30});
+    // Low in the corner, so that the bubble leaves a window's button above it free.
+    Ui::Rect(astronaut).SetAnchoredPosition({30, 14});
 
     engine::Image& bubble = Ui::CreateImage(root, "Bubble", {0, 96}, Color::White(), look.speechBubble);
     bubble.SetType(engine::ImageType::Sliced);
     Ui::Rect(bubble).SetAnchors({0, 0}, {1, 0});
     Ui::Rect(bubble).SetPivot({0.5f, 0});
     Ui::Rect(bubble).SetSizeDelta({-66, 96});  // from 56 units on the left to 10 on the right
-    Ui::Rect(bubble).SetAnchoredPosition({23, 24});
+    Ui::Rect(bubble).SetAnchoredPosition({23, 8});
     engine::Image& tail = Ui::CreateImage(bubble.transform(), "Tail", {0, 0}, Color::White(), look.speechTail);
     tail.SetNativeSize();
     // Hangs from the bubble's lower edge, pointing down at the astronaut.
@@ -239,6 +240,14 @@ void BuildAstronaut(SceneParts& parts) {
     blink.SetRange(0.35f, 1);
     blink.SetPeriod(1.2f);
 
+    // Out of the way of what a hint points at.
+    auto& place = canvas.gameObject().AddComponent<kit::SpeakerPlace>();
+    for (kit::HintPointer* p : parts.hintPointer)
+        if (p) place.pointers.emplace_back(p);
+    place.moved = {&Ui::Rect(astronaut), &Ui::Rect(bubble)};
+    place.bubbleTop = 8 + 96;
+    parts.speaker = &place;
+
     // Both the hints and the first-run tutorial speak through this one layer.
     parts.tutorial->canvasTutorialAstronaut = &group;
     parts.tutorial->tutorialAstronautText = &typed;
@@ -251,7 +260,7 @@ void BuildAstronaut(SceneParts& parts) {
 }
 
 void BuildHints(SceneParts& parts) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasTutorial", 150);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasTutorial", draw_order::kTutorial);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     parts.manager->canvasTutorial = &group;
     parts.tutorial->tutorialCanvas.assign(12, nullptr);
@@ -279,7 +288,7 @@ engine::Template SteamPuffTemplate() {
 }
 
 void BuildDoors(SceneParts& parts) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasLoading", 200);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasLoading", draw_order::kLoading);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     parts.manager->canvasLoading = &group;
 
@@ -334,7 +343,7 @@ void BuildOverlays(SceneParts& parts) {
     m.text_notUnlocked = kit::NotUnlockedTemplate();
     if (!m.canvasAlwaysActive) {
         // The notes need a canvas to sit on; the main screens may bring their own.
-        engine::Canvas& always = Ui::CreateCanvas(parts.scene, "CanvasAlwaysActive", 100);
+        engine::Canvas& always = Ui::CreateCanvas(parts.scene, "CanvasAlwaysActive", draw_order::kAlwaysActive);
         m.canvasAlwaysActive = &always.gameObject().AddComponent<engine::CanvasGroup>();
     }
 }

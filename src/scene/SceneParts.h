@@ -19,6 +19,7 @@ class SpaceshipController;
 class Tutorial;
 namespace kit {
 class HintPointer;
+class SpeakerPlace;
 }
 
 struct SceneParts {
@@ -35,6 +36,8 @@ struct SceneParts {
     // The pointer of each hint, by tutorial number (none for 0 and 11): aim one at its
     // button with `hintPointer[n]->target = &Ui::Rect(button);`.
     std::array<kit::HintPointer*, 12> hintPointer{};
+    // Moves the astronaut out of the way; the menu adds the buttons it must leave readable.
+    kit::SpeakerPlace* speaker = nullptr;
     // Places in the menu that later builders fill with their own controls (the settings
     // button, the advert button); made by the screens' builder.
     engine::Transform* menuSettingsSlot = nullptr;

@@ -10,6 +10,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -21,14 +22,14 @@ using kit::Look;
 namespace {
 
 void BuildReadouts(Manager& m, engine::Transform& root) {
-    // The distance, across the top.
+    // The distance, under the top row that the coin counter and the speed hold.
     engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
     caption.SetText(kit::TextOf("game_kilometersleft"));
     caption.SetColor(Look::lightSteel);
-    Place(caption, {0.5f, 1}, {0, -12});
+    Place(caption, {0.5f, 1}, {0, -33});
     engine::Text& counter = kit::MakeText(root, "TextKilometersCounter", "", {120, 18}, Look::kTitle);
     counter.SetText("-");
-    Place(counter, {0.5f, 1}, {0, -28});
+    Place(counter, {0.5f, 1}, {0, -48});
     m.text_KilometersLeft = &caption;
     m.text_KilometersCounter = &counter;
 
@@ -50,29 +51,35 @@ void BuildReadouts(Manager& m, engine::Transform& root) {
 
 void BuildFuelGauge(Manager& m, engine::Transform& root) {
     const InterfaceArt& ui = GameArt::Get().Interface();
-    engine::Image& frame = Ui::CreateImage(root, "FuelGauge", {18, 54}, Color::White(), kit::SpriteOf(ui.fuelGaugeFrame));
+    // Frame, drop and percentage shown and hidden as one.
+    engine::GameObject& gauge = Ui::CreateObject(root, "FuelGauge");
+    Ui::Rect(gauge).StretchToParent();
+    engine::Transform& at = gauge.transform();
+    engine::Image& frame = Ui::CreateImage(at, "FuelFrame", {18, 54}, Color::White(), kit::SpriteOf(ui.fuelGaugeFrame));
     frame.SetType(engine::ImageType::Sliced);
     frame.SetRaycastTarget(false);
-    Place(frame, {0, 1}, {16, -64});
+    Place(frame, {0, 1}, {13, -64});
     // The bar shrinks toward its bottom end as the tank empties.
     engine::Image& bar = Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, Color::White(), kit::SpriteOf(ui.fuelGaugeBar));
     bar.SetType(engine::ImageType::Sliced);
     bar.SetRaycastTarget(false);
-    engine::Image& drop = Icon(root, "FuelIcon", GameArt::Get().Booster(3));
+    engine::Image& drop = Icon(at, "FuelIcon", GameArt::Get().Booster(3));
     Place(drop, {0, 1}, {37, -50});
-    engine::Text& left = kit::MakeText(root, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
+    engine::Text& left = kit::MakeText(at, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
     left.SetText("100%");
-    Place(left, {0, 1}, {47, -70});
+    Place(left, {0, 1}, {67, -50});  // from just right of the drop, above the requirements
     m.fuelBar = &bar.gameObject();
+    m.fuelGauge = &gauge;
     m.fuelTextLeft = &left;
     m.fuelBarColor = {Palette('f'), Palette('O'), Palette('r')};
 }
 
 void BuildRequirements(Manager& m, engine::Transform& root) {
-    // A row the flight centres: the first icon's height is the row's.
+    // A row the flight centres: the first icon's height is the row's. Under the
+    // distance, over the information panel of the take-off, beside the fuel gauge.
     engine::GameObject& row = Ui::CreateObject(root, "GameRequirements");
     Ui::Rect(row).SetSizeDelta({240, 20});
-    Place(Ui::Rect(row), {0.5f, 1}, {0, -52});
+    Place(Ui::Rect(row), {0.5f, 1}, {0, -71});
     m.gameReqImages.clear();
     static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
     for (int j = 0; j < 4; ++j) {
@@ -88,18 +95,18 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
     engine::GameObject& row = Ui::CreateObject(root, "BoosterButtons");
     Ui::Rect(row).SetSizeDelta({240, 44});
     Place(Ui::Rect(row), {0.5f, 0}, {0, 34});
-    const std::function<void()> presses[] = {
+    const std::array<std::function<void()>, kBoosterCount> presses = {
         [manager] { if (manager) manager->BonusShield(); },
         [manager] { if (manager) manager->BonusExplode(); },
         [manager] { if (manager) manager->BonusMaterialize(true); },
         [manager] { if (manager) manager->BonusFuel(true); },
     };
-    static const char* kNames[] = {"ButtonBonusShield", "ButtonBonusExplode", "ButtonBonusMaterialize", "ButtonBonusFuel"};
+    const auto& kNames = controls::kBoosterButtons;
     m.buttonBonus.clear();
     m.bonusAmountText.clear();
     m.bonusGrayed.clear();
-    for (int i = 0; i < 4; ++i) {
-        engine::Button& b = MakePlainButton(row.transform(), kNames[i], {44, 44}, presses[i]);
+    for (int i = 0; i < kBoosterCount; ++i) {
+        engine::Button& b = MakePlainButton(row.transform(), kNames[static_cast<size_t>(i)], {44, 44}, presses[static_cast<size_t>(i)]);
         Place(Icon(b.transform(), "Icon", GameArt::Get().Booster(i), 2), {0.5f, 0.5f}, {0, 2});
         // The count in a dark tab on the lower right corner.
         engine::Image& tab = Ui::CreateImage(b.transform(), "AmountTab", {16, 11}, Look::ink.WithAlpha(0.85f));

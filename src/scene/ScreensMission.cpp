@@ -12,6 +12,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -23,7 +24,9 @@ using kit::Look;
 namespace {
 
 // The two layouts: without requirements the window is shorter.
-constexpr Vector2 kSmallWindow{232, 152}, kBigWindow{232, 208};
+// The requirements' and the boosters' captions leave room above their rows for a hint's
+// pointer.
+constexpr Vector2 kSmallWindow{232, 184}, kBigWindow{232, 240};
 constexpr Vector2 kFrame{16, 28};  // the panel's frame and title around the content
 
 // Stacks the window's blocks in the middle of its content, top to bottom, leaving out the
@@ -66,8 +69,8 @@ engine::RectTransform& Block(engine::Transform& parent, std::string name, float 
 // One booster of the row: its picture, its count (or "+"), the lock that names its level.
 Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());
-    static const char* kNames[] = {"BonusSelectShield", "BonusSelectExplode", "BonusSelectMaterialize", "BonusSelectFuel"};
-    engine::Image& face = Ui::CreateImage(parent, kNames[id], {44, 40}, Color::White(), Look::Get().buttonPlain);
+    const auto& kNames = controls::kBoosterChoices;
+    engine::Image& face = Ui::CreateImage(parent, kNames[static_cast<size_t>(id)], {44, 40}, Color::White(), Look::Get().buttonPlain);
     face.SetType(engine::ImageType::Sliced);
     auto& button = face.gameObject().AddComponent<engine::Button>();
     button.SetTargetGraphic(&face);
@@ -135,7 +138,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.wbsKilometers = &km;
 
     // The requirements: a caption and a row of icons the mission centres.
-    engine::RectTransform& reqs = Block(content, "Requirements", 34);
+    engine::RectTransform& reqs = Block(content, "Requirements", 50);
     engine::Text& reqCaption = kit::MakeText(reqs, "Caption", "menu_wbsreq", {200, 10}, Look::kBody);
     reqCaption.SetColor(Look::lightSteel);
     Place(reqCaption, {0.5f, 1}, {0, -5});
@@ -146,7 +149,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.reqObject.clear();
     for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&RequirementValueIcon(icons.transform(), kReqNames[j], j));
     m.reqContent = &reqs.gameObject();
-    AimHint(parts, 8, &reqs.gameObject());
+    AimHint(parts, 8, &icons);
 
     // The environment note on its coloured plate.
     engine::RectTransform& envBlock = Block(content, "Environment", 28);
@@ -160,17 +163,18 @@ void BuildBeforeStart(SceneParts& parts) {
     m.environment_textInfo = &envText;
 
     // The boosters to buy, each behind its lock until its level.
-    engine::RectTransform& boosterBlock = Block(content, "Boosters", 54);
+    engine::RectTransform& boosterBlock = Block(content, "Boosters", 70);
     engine::Text& boosterCaption = kit::MakeText(boosterBlock, "Caption", "menu_wbsbooster", {200, 10}, Look::kBody);
     boosterCaption.SetColor(Look::lightSteel);
     Place(boosterCaption, {0.5f, 1}, {0, -5});
     m.wbsBoosters.clear();
-    static constexpr int kHints[] = {2, 4, 5, 6};
-    for (int id = 0; id < 4; ++id) {
+    // The hint that shows each booster the first time its button is open.
+    static constexpr std::array<int, kBoosterCount> kHints = {2, 4, 5, 6};
+    for (int id = 0; id < kBoosterCount; ++id) {
         Bonus_Select& b = BoosterButton(boosterBlock, id);
         Place(b, {0.5f, 0}, {-75.0f + 50.0f * static_cast<float>(id), 20});
         m.wbsBoosters.emplace_back(b.text_bonusAmount);
-        AimHint(parts, kHints[id], &b.gameObject());
+        AimHint(parts, kHints[static_cast<size_t>(id)], &b.gameObject());
     }
 
     auto& layout = w.object->AddComponent<BeforeStartLayout>();
@@ -193,21 +197,21 @@ void BuildBoosterPurchase(SceneParts& parts) {
                                                           .canCloseOtherWindows = false});
     engine::Transform& content = *w.content;
     boosters->bbImage.clear();
-    for (int id = 0; id < 4; ++id) {
+    for (int id = 0; id < kBoosterCount; ++id) {
         engine::Image& picture = Icon(content, "Booster" + std::to_string(id), GameArt::Get().Booster(id), 3);
         Place(picture, {0.5f, 0.5f}, {-10, 28});
         picture.gameObject().SetActive(false);
         boosters->bbImage.emplace_back(&picture.gameObject());
     }
     engine::Text& pack = kit::MakeText(content, "Pack", "", {30, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
-    pack.SetText("x3");
+    pack.SetText("x" + std::to_string(kBoosterPack));
     pack.SetColor(Look::amber);
     Place(pack, {0.5f, 0.5f}, {38, 16});
     engine::Image& coin = Icon(content, "Coin", GameArt::Get().Icons().coin);
     Place(coin, {0.5f, 0.5f}, {-24, -16});
     engine::Text& price = kit::MakeText(content, "Price", "", {70, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
     Place(price, {0.5f, 0.5f}, {20, -16});
-    engine::Button& buy = kit::MakeButton(content, "ButtonBuyBooster", "spaceships_buytitle", {96, 22}, [shop] {
+    engine::Button& buy = kit::MakeButton(content, controls::kBuyBooster, "spaceships_buytitle", {96, 22}, [shop] {
         if (shop) shop->BuyBonus();
     });
     Place(buy, {0.5f, 0}, {0, 14});

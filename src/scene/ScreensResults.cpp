@@ -17,6 +17,8 @@
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark::screens {
 
@@ -28,7 +30,7 @@ using kit::Look;
 namespace {
 
 // Things that fly from a dialog to the counter draw over the dialogs.
-constexpr int kFlyingOrder = 145;
+constexpr int kFlyingOrder = draw_order::kFlyingCoins;
 
 // The reward window: taller when a gift waits in it.
 constexpr Vector2 kRewardSmall{220, 150}, kRewardBig{220, 206};
@@ -108,7 +110,7 @@ void BuildEndOfRun(SceneParts& parts) {
     m.overText5000 = &offer.gameObject();
 
     // "Continue for" over the price.
-    engine::Button& more = kit::MakeButton(content, "ButtonContinue", "", {132, 34}, [manager] {
+    engine::Button& more = kit::MakeButton(content, controls::kContinue, "", {132, 34}, [manager] {
         if (manager) manager->ContinueAfterEnd();
     });
     Place(more, {0.5f, 0}, {0, 50});
@@ -123,7 +125,7 @@ void BuildEndOfRun(SceneParts& parts) {
     Place(price, {0.5f, 0.5f}, {16, -5});
     m.overContinuePriceText = &price;
 
-    engine::Button& back = kit::MakeButton(content, "ButtonBackToStation", "over_backtobase", {132, 20}, [manager] {
+    engine::Button& back = kit::MakeButton(content, controls::kBackToStation, "over_backtobase", {132, 20}, [manager] {
         if (manager) manager->ReloadAfterEndGame();
     }, kit::ButtonStyle::Quiet);
     Place(back, {0.5f, 0}, {0, 16});
@@ -175,7 +177,7 @@ void BuildReward(SceneParts& parts) {
     m.rewardCoinPrefab = RewardCoinTemplate();
 
     // The gift of every tenth level, tapped open before the claim.
-    engine::Image& box = Icon(content, "GiftBox", art.Icons().giftBox, 2);
+    engine::Image& box = Icon(content, controls::kGiftBox, art.Icons().giftBox, 2);
     box.SetRaycastTarget(true);
     auto& open = box.gameObject().AddComponent<engine::Button>();
     open.SetTargetGraphic(&box);
@@ -192,9 +194,9 @@ void BuildReward(SceneParts& parts) {
     m.addRewardOpenText = &openText.gameObject();
     m.addRewardPrefab = GiftTemplate();
     m.addRewardSprites.clear();
-    for (int id = 0; id < 4; ++id) m.addRewardSprites.push_back(kit::SpriteOf(art.Booster(id)));
+    for (int id = 0; id < kBoosterCount; ++id) m.addRewardSprites.push_back(kit::SpriteOf(art.Booster(id)));
 
-    engine::Button& claim = kit::MakeButton(content, "ButtonClaim", "reward_claim", {100, 24}, [manager] {
+    engine::Button& claim = kit::MakeButton(content, controls::kClaim, "reward_claim", {100, 24}, [manager] {
         if (manager) manager->ClaimReward();
     });
     Place(claim, {0.5f, 0}, {0, 16});

@@ -26,6 +26,8 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -171,7 +173,7 @@ void BuildCoinCounter(SceneParts& parts) {
     Ui::Rect(host).StretchToParent();
     auto& order = host.AddComponent<engine::Canvas>();
     order.SetOverrideSorting(true);
-    order.SetSortingOrder(146);
+    order.SetSortingOrder(draw_order::kParticles);
     auto& particles = host.AddComponent<CanvasParticle>();
     particles.pallete = GameArt::Get().ParticlePalette().picture;
     particles.particle = ParticleTemplate();
@@ -198,7 +200,7 @@ void OpenBoard(bool endless) {
 void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     Manager& m = *parts.manager;
     const IconArt& icons = GameArt::Get().Icons();
-    engine::CanvasGroup& menu = MakeScreen(parts, "CanvasMenu", 10);
+    engine::CanvasGroup& menu = MakeScreen(parts, "CanvasMenu", draw_order::kMenu);
     m.canvasMenu = &menu;
     engine::Transform& root = menu.transform();
     engine::Ref<Manager> manager(&m);
@@ -226,7 +228,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::Transform& b = block.transform();
 
     // The mission: "▶ Level N", opening the before-start window.
-    engine::Button& mission = kit::MakeButton(b, "ButtonStartMission", "", {156, 34}, [manager] {
+    engine::Button& mission = kit::MakeButton(b, controls::kStartMission, "", {156, 34}, [manager] {
         if (manager) manager->OpenWindowBeforeStart();
     });
     Place(mission, {0.5f, 1}, {0, -17});
@@ -243,7 +245,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::GameObject& endless = Ui::CreateObject(b, "EndlessButtons");
     Ui::Rect(endless).SetSizeDelta({156, 26});
     Place(Ui::Rect(endless), {0.5f, 0.5f}, {0, -4});
-    engine::Button& endlessRun = kit::MakeButton(endless.transform(), "ButtonEndless", "endless_title", {118, 26}, [manager] {
+    engine::Button& endlessRun = kit::MakeButton(endless.transform(), controls::kEndless, "endless_title", {118, 26}, [manager] {
         if (manager) manager->StartFlying(true);
     });
     Place(endlessRun, {0, 0.5f}, {59, 0});
@@ -263,7 +265,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     m.buttonLeaderboard = &board.gameObject();
 
     engine::Ref<WindowsSystem> catalogue(spaceships);
-    engine::Button& ships = MakePlainButton(b, "ButtonBuySpaceship", {74, 26}, [catalogue] {
+    engine::Button& ships = MakePlainButton(b, controls::kBuySpaceship, {74, 26}, [catalogue] {
         if (catalogue) catalogue->WindowChangeState();
     });
     Place(ships, {1, 0}, {-37, 13});
@@ -276,7 +278,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     m.buttonBuySpaceship = &ships.gameObject();
 
     // The information panel: what the station says, under the title.
-    engine::CanvasGroup& panelGroup = MakeScreen(parts, "CanvasPanelInfo", 20);
+    engine::CanvasGroup& panelGroup = MakeScreen(parts, "CanvasPanelInfo", draw_order::kPanelInfo);
     panelGroup.SetBlocksRaycasts(false);
     m.canvasPanelInfo = &panelGroup;
     engine::Image& panel = kit::MakePanel(panelGroup.transform(), "PanelInfo", {196, 26});
@@ -309,9 +311,10 @@ void BuildScreens(SceneParts& parts) {
     Manager& m = *parts.manager;
     auto aim = [&parts](int hint, const engine::Ref<engine::GameObject>& at) { screens::AimHint(parts, hint, at.Get()); };
     aim(1, m.buttonStartMission);
+    if (parts.speaker && m.buttonStartMission) parts.speaker->keepClear.emplace_back(&Ui::Rect(*m.buttonStartMission));
     aim(7, m.buttonLeaderboard);
     aim(10, m.buttonBuySpaceship);
-    if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find("ButtonEndless") : nullptr)
+    if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)
         aim(9, &endless->gameObject());
 }
 

@@ -17,6 +17,7 @@
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -70,7 +71,7 @@ void BuildPurchaseWindows(SceneParts& parts, Spaceship& ships) {
     engine::Text& question = kit::MakeText(*buy.content, "BuyInfo", "", {190, 36}, Look::kBody);
     Place(question, {0.5f, 1}, {0, -20});
     engine::Ref<WindowsSystem> buyWindow(buy.system);
-    engine::Button& yes = kit::MakeButton(*buy.content, "ButtonBuySpaceshipYes", "spaceships_yes", {72, 22}, [shop] {
+    engine::Button& yes = kit::MakeButton(*buy.content, controls::kBuySpaceshipYes, "spaceships_yes", {72, 22}, [shop] {
         if (shop) shop->UnlockShip();
     });
     Place(yes, {0.5f, 0}, {-44, 16});
@@ -144,7 +145,7 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
 
         // Ship i is bought with buy index i - 1.
         const int buyIndex = i - 1;
-        engine::Image& lock = Ui::CreateImage(row, "SpaceshipLock" + std::to_string(i), {0, 0}, Color::White(), Look::Get().cover);
+        engine::Image& lock = Ui::CreateImage(row, controls::kSpaceshipLock + std::to_string(i), {0, 0}, Color::White(), Look::Get().cover);
         lock.SetType(engine::ImageType::Sliced);
         Ui::Rect(lock).StretchToParent();
         auto& buyButton = lock.gameObject().AddComponent<engine::Button>();

@@ -3,6 +3,7 @@
 #include "assets/GameArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,8 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -31,25 +34,27 @@ void Place(engine::Component& c, Vector2 at) { Ui::Rect(c).SetAnchoredPosition(a
 
 // The full-screen language window: one button per language and a close button.
 engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "WindowLanguage", 140, parts.windowLayer);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "WindowLanguage", draw_order::kLanguageWindow, parts.windowLayer);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     engine::Image& backdrop = Ui::CreateImage(canvas.transform(), "Backdrop", {0, 0}, kit::Look::ink.WithAlpha(0.92f));
     Ui::Rect(backdrop).StretchToParent();
-    engine::Image& panel = kit::MakePanel(canvas.transform(), "Panel", {220, 300});
-    Place(kit::MakeText(panel.transform(), "Title", "settings_language", {200, 20}, kit::Look::kTitle), {0, 130});
+    // The title, eight languages, the note on the marked ones and the way back, each
+    // clear of the next.
+    engine::Image& panel = kit::MakePanel(canvas.transform(), "Panel", {220, 366});
+    Place(kit::MakeText(panel.transform(), "Title", "settings_language", {200, 20}, kit::Look::kTitle), {0, 160});
     const auto codes = LanguageTables::Codes();
     for (size_t i = 0; i < codes.size(); ++i) {
         std::string code(codes[i]);
         engine::Button& b = kit::MakeButton(panel.transform(), "ButtonLanguage_" + code, "", {180, 22},
                                             [code] { if (Language::Instance) Language::Instance->SetLang(code); });
         if (auto* label = b.GetComponentInChildren<engine::Text>(true)) label->SetText(std::string(LanguageTables::DisplayName(code)));
-        Place(b, {0, 96 - 27.0f * static_cast<float>(i)});
+        Place(b, {0, 126 - 27.0f * static_cast<float>(i)});
     }
-    Place(kit::MakeText(panel.transform(), "LanguageInfo", "lang_info", {200, 40}), {0, -126 + 24});
+    Place(kit::MakeText(panel.transform(), "LanguageInfo", "lang_info", {200, 44}), {0, -114});
     engine::Ref<Settings> s = &settings;
-    engine::Button& close = kit::MakeButton(panel.transform(), "ButtonLanguageClose", "menu_no", {60, 20},
+    engine::Button& close = kit::MakeButton(panel.transform(), controls::kLanguageClose, "menu_no", {60, 20},
                                             [s] { if (s) s->CloseLanguageWindow(); }, kit::ButtonStyle::Quiet);
-    Place(close, {0, -136});
+    Place(close, {0, -160});
     if (auto* label = close.GetComponentInChildren<engine::Text>(true)) kit::SetTextKey(*label, "settings_title");
     return group;
 }
@@ -83,17 +88,26 @@ void BuildSettings(SceneParts& parts) {
     // Without a configured host there is no page to open.
     privacy.SetInteractable(!Settings::PrivacyUrl().empty());
 
+    // Opened over the settings, it covers them whole, title bar and cross too.
     kit::Window credits = kit::BuildWindow(*parts.windowLayer, {.name = "WindowCredits",
                                                                 .titleKey = "settings_credits",
-                                                                .size = {230, 200},
+                                                                .size = {240, 250},
                                                                 .closeCross = true,
                                                                 .canCloseOtherWindows = false});
-    Place(kit::MakeText(*credits.content, "CreditsName", "menu_gamename", {200, 20}, kit::Look::kTitle), {0, 60});
-    engine::Text& about = kit::MakeText(*credits.content, "CreditsText", "", {200, 80});
-    about.SetText("Made with SDL2, Box2D, SQLite, libcurl and nlohmann-json.\nFonts: GNU Unifont, DejaVu Sans.");
+    Place(kit::MakeText(*credits.content, "CreditsName", "menu_gamename", {200, 20}, kit::Look::kTitle), {0, 80});
+    engine::Text& about = kit::MakeText(*credits.content, "CreditsText", "settings_madewith", {200, 56});
     about.SetFont(engine::Font::Sans());
-    Place(about, {0, 10});
-    Place(kit::MakeText(*credits.content, "CreditsTranslate", "settings_infolang", {200, 50}), {0, -50});
+    Place(about, {0, 32});
+    // The call for translators and the address it names, only where players can write to.
+    const std::string& contact = engine::Platform::config().contactEmail;
+    engine::Text& translate = kit::MakeText(*credits.content, "CreditsTranslate", "settings_infolang", {200, 50});
+    Place(translate, {0, -28});
+    engine::Text& address = kit::MakeText(*credits.content, "CreditsContact", "", {200, 14});
+    address.SetText(contact);
+    address.SetColor(kit::Look::amber);
+    Place(address, {0, -64});
+    translate.gameObject().SetActive(!contact.empty());
+    address.gameObject().SetActive(!contact.empty());
     settings.WindowCredits = credits.system;
 
     engine::CanvasGroup& language = BuildLanguageWindow(parts, settings);
@@ -126,9 +140,9 @@ void BuildAdverts(SceneParts& parts) {
     Ui::Rect(Ui::CreateImage(*w.content, "AdCoin", {14, 14}, engine::Color::White(),
                              kit::SpriteOf(GameArt::Get().Icons().coin)))
         .SetAnchoredPosition({-40, 30});
-    Place(kit::MakeButton(*w.content, "ButtonWatchAdvert", "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
+    Place(kit::MakeButton(*w.content, controls::kWatchAdvert, "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
           {0, -6});
-    engine::Button& claim = kit::MakeButton(*w.content, "ButtonClaimAdvert", "reward_claim", {150, 22},
+    engine::Button& claim = kit::MakeButton(*w.content, controls::kClaimAdvert, "reward_claim", {150, 22},
                                             [a] { if (a) a->ClaimAdReward(); });
     Place(claim, {0, -36});
     engine::Text& reward2 = kit::MakeText(claim.transform(), "AdReward2", "", {40, 16});
@@ -144,7 +158,7 @@ void BuildAdverts(SceneParts& parts) {
                                                         : nullptr;
     if (slot) {
         engine::Ref<WindowsSystem> window = w.system;
-        engine::Button& offer = kit::MakeButton(*slot, "ButtonAd", "ad_title", {40, 24}, [a, window] {
+        engine::Button& offer = kit::MakeButton(*slot, controls::kAdvert, "ad_title", {40, 24}, [a, window] {
             if (!a || !window) return;
             a->RefreshAdReward();
             window->WindowChangeState();

@@ -17,6 +17,7 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -29,8 +30,8 @@ using kit::Look;
 namespace {
 
 // Above the loading doors (200) and the notes (210): both screens show over shut doors.
-constexpr int kUpdateOrder = 215;
-constexpr int kBannedOrder = 220;
+constexpr int kUpdateOrder = draw_order::kUpdateGame;
+constexpr int kBannedOrder = draw_order::kBanned;
 
 // A screen-wide shade that takes every press, so nothing beneath it can be used.
 engine::Image& Shade(engine::Transform& parent, std::string name, Color colour) {

@@ -29,6 +29,8 @@
 #include "game/ui/ShowTypedText.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
+#include "scene/ControlNames.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -99,8 +101,8 @@ public:
 // Drawing orders: the doors (200) open onto the language screen, which fades away over the
 // policy; both lie under the dialogs (from 130), so the exit question shows over them,
 // and under the hints' layer (150), where the intro and the arrows live.
-constexpr int kLanguageOrder = 128;
-constexpr int kPolicyOrder = 127;
+constexpr int kLanguageOrder = draw_order::kLanguage;
+constexpr int kPolicyOrder = draw_order::kPolicy;
 // The targets sit in the world under the rig (tether 20, ships 21) and over the rocks.
 constexpr int kTargetOrder = 15;
 
@@ -169,7 +171,7 @@ void BuildLanguageScreen(SceneParts& parts) {
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    engine::Button& confirm = kit::MakeButton(root, "LanguageConfirm", "", {64, 28}, [manager] {
+    engine::Button& confirm = kit::MakeButton(root, controls::kLanguageConfirm, "", {64, 28}, [manager] {
         if (manager) manager->LanguageSelected();
     });
     Ui::Rect(confirm).SetAnchoredPosition({0, -110});
@@ -217,7 +219,7 @@ void BuildPolicyScreen(SceneParts& parts) {
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    engine::Button& accept = kit::MakeButton(root, "PolicyAccept", "policy_accept", {110, 28}, [manager] {
+    engine::Button& accept = kit::MakeButton(root, controls::kPolicyAccept, "policy_accept", {110, 28}, [manager] {
         if (manager) manager->PolicyAccepted();
     });
     Ui::Rect(accept).SetAnchoredPosition({0, -160});
@@ -298,7 +300,7 @@ void BuildNameWindow(SceneParts& parts) {
     *rule = &info;
     // Room for names well past the longest one taken, so the rule shows; 20 wide letters
     // fill about half the field.
-    engine::InputField& field = Ui::CreateInputField(*w.content, "tutorial0_NameInputField", {176, 22}, "", 32);
+    engine::InputField& field = Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", 32);
     auto* face = field.gameObject().GetComponent<engine::Image>();
     face->SetSprite(Picture(GameArt::Get().Interface().inputField));
     face->SetType(engine::ImageType::Sliced);

@@ -17,9 +17,11 @@
 #include "engine/ui/Ui.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
+#include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark::kit {
 
@@ -248,7 +250,7 @@ engine::Template NotUnlockedTemplate() {
         Vector2 size{80, 50};
         Ui::Rect(root).SetSizeDelta(size);
         auto& canvas = root.AddComponent<engine::Canvas>();
-        canvas.SetSortingOrder(210);
+        canvas.SetSortingOrder(draw_order::kNotUnlocked);
         root.AddComponent<TextNotUnlocked>();
         // The visible words first, their shadow second, drawn just beneath them.
         engine::Text& top = MakeText(root.transform(), "Text", "info_notunlocked", size, Look::kBody);
@@ -258,14 +260,14 @@ engine::Template NotUnlockedTemplate() {
         Ui::Rect(shadow).SetAnchoredPosition({1, -1});
         auto& below = shadow.gameObject().AddComponent<engine::Canvas>();
         below.SetOverrideSorting(true);
-        below.SetSortingOrder(209);
+        below.SetSortingOrder(draw_order::kNotUnlockedShadow);
     });
 }
 
 // ---- windows --------------------------------------------------------------------------
 
 engine::Transform& MakeWindowLayer(engine::Scene& scene) {
-    return Ui::CreateCanvas(scene, "CanvasWindows", 130).transform();
+    return Ui::CreateCanvas(scene, "CanvasWindows", draw_order::kWindows).transform();
 }
 
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
@@ -278,7 +280,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     w.object = &panel.gameObject();
     auto& canvas = w.object->AddComponent<engine::Canvas>();
     canvas.SetOverrideSorting(true);
-    canvas.SetSortingOrder(125);
+    canvas.SetSortingOrder(draw_order::kClosedWindow);
 
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
@@ -339,7 +341,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
                                        options.onButton);
         auto& order = b.gameObject().AddComponent<engine::Canvas>();
         order.SetOverrideSorting(true);
-        order.SetSortingOrder(125);
+        order.SetSortingOrder(draw_order::kClosedWindow);
         Ui::Rect(b).SetAnchoredPosition({0, -options.size.y / 2});
         if (options.disableButtonWhenClosed) b.gameObject().SetActive(false);
         system.Window_Button = &b;
@@ -378,6 +380,42 @@ void HintPointer::LateUpdate() {
         return;
     }
     transform().SetLocalPosition({home_.x, home_.y + bob, home_.z});
+}
+
+bool SpeakerPlace::Under(const engine::RectTransform& r) const {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!canvas || !r.gameObject().activeInHierarchy()) return false;
+    const engine::Vector2 size = canvas->size();
+    engine::Vector2 corners[4];
+    r.GetWorldCorners(corners);
+    // In canvas units from the screen's lower left corner.
+    const engine::Vector3 a = canvas->InverseTransformPoint({corners[0].x, corners[0].y, 0});
+    const engine::Vector3 b = canvas->InverseTransformPoint({corners[2].x, corners[2].y, 0});
+    const float bottom = std::min(a.y, b.y) + size.y / 2, right = std::max(a.x, b.x) + size.x / 2;
+    // The bubble spans from 56 units on the left to the right edge.
+    return bottom < bubbleTop + 2 && right > 56;
+}
+
+bool SpeakerPlace::Covered() const {
+    for (const auto& p : pointers)
+        if (p && p->target && p->gameObject().activeInHierarchy() && Under(*p->target)) return true;
+    if (Global::Instance && Global::Instance->activeWindow.empty())
+        for (const auto& r : keepClear)
+            if (r && Under(*r)) return true;
+    return false;
+}
+
+void SpeakerPlace::LateUpdate() {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!canvas) return;
+    if (bottomY_.size() != moved.size()) {
+        bottomY_.clear();
+        for (const auto& r : moved) bottomY_.push_back(r ? r->anchoredPosition().y : 0);
+    }
+    atTop_ = Covered();
+    const float lift = atTop_ ? canvas->size().y - topMargin - bubbleTop : 0;
+    for (size_t i = 0; i < moved.size(); ++i)
+        if (moved[i]) moved[i]->SetAnchoredPosition({moved[i]->anchoredPosition().x, bottomY_[i] + std::round(lift)});
 }
 
 void ButtonLook::LateUpdate() {

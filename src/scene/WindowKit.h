@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -177,6 +178,29 @@ public:
 
 private:
     engine::Vector3 home_;
+};
+
+// Lifts the astronaut and the speech bubble from the bottom of the screen to the top
+// while a hint's pointer aims at something the bubble would cover there (the menu's lower
+// buttons), or the menu's own buttons would lie half under it, and brings them down again
+// after.
+class SpeakerPlace : public engine::Component {
+public:
+    std::vector<engine::Ref<HintPointer>> pointers;
+    // Controls of the menu kept readable while no dialog lies over them.
+    std::vector<engine::Ref<engine::RectTransform>> keepClear;
+    std::vector<engine::Ref<engine::RectTransform>> moved;  // the astronaut and the bubble
+    float bubbleTop = 120;  // canvas units from the bottom, at the bottom
+    float topMargin = 34;   // canvas units left above the bubble at the top (the coin counter)
+
+    void LateUpdate() override;
+    bool atTop() const { return atTop_; }
+
+private:
+    bool Covered() const;
+    bool Under(const engine::RectTransform& r) const;
+    std::vector<float> bottomY_;  // each moved rectangle's height at the bottom
+    bool atTop_ = false;
 };
 
 // Puts a grey cover's padlock where it leaves the button's words readable: at the right

@@ -26,8 +26,9 @@ namespace testing_support {
 
 class FirstRunPlayer {
 public:
+    // `width` x `height`: the screen in pixels.
     explicit FirstRunPlayer(std::string configPath = {}, const std::filesystem::path* dataDir = nullptr,
-                            uint64_t seed = 7) {
+                            uint64_t seed = 7, int width = 540, int height = 960) {
         // A fresh process: what outlives a scene's reloads starts over.
         floemark::ResetProcessState();
         floemark::HostOptions o;
@@ -36,6 +37,8 @@ public:
         o.configPath = std::move(configPath);
         o.hasSeed = true;
         o.seed = seed;
+        o.screenWidth = width;
+        o.screenHeight = height;
         host_ = std::make_unique<floemark::GameHost>(o);
         driver_ = std::make_unique<floemark::SimDriver>(*host_);
     }

@@ -29,6 +29,7 @@
 #include "game/ui/Settings.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 
@@ -66,8 +67,8 @@ constexpr long kFlightLimit = 30 * kSecond;
 // The end-of-run window's offer is made a second after it opens.
 constexpr long kOfferDelay = 90;
 
-const char* kBoosterButtons[] = {"ButtonBonusShield", "ButtonBonusExplode", "ButtonBonusMaterialize", "ButtonBonusFuel"};
-const char* kBoosterChoices[] = {"BonusSelectShield", "BonusSelectExplode", "BonusSelectMaterialize", "BonusSelectFuel"};
+using controls::kBoosterButtons;
+using controls::kBoosterChoices;
 
 bool Active(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 bool Active(const engine::Ref<engine::CanvasGroup>& g) { return g && g->gameObject().activeInHierarchy(); }
@@ -176,7 +177,7 @@ private:
         if (Active(m->canvasTutorialAstronaut) && m->tutorialAstronautText && !m->tutorialAstronautText->isShown) return -1;
         for (size_t n = 2; n < t->tutorialCanvas.size(); ++n)
             if (Active(t->tutorialCanvas[n]) && t->tutorialCanvas[n]->interactable() &&
-                t->tutorialCanvas[n]->transform().Find("TutorialConfirm" + std::to_string(n)))
+                t->tutorialCanvas[n]->transform().Find(controls::kTutorialConfirm + std::to_string(n)))
                 return static_cast<int>(n);
         return -1;
     }
@@ -238,8 +239,8 @@ private:
             return;
         }
         Manager& m = *Manager::Instance;
-        if (screen == "first-run:language") Tap("LanguageConfirm");
-        else if (screen == "first-run:policy") Tap("PolicyAccept");
+        if (screen == "first-run:language") Tap(controls::kLanguageConfirm);
+        else if (screen == "first-run:policy") Tap(controls::kPolicyAccept);
         else if (screen == "window:tutorial0_WindowName") GiveName();
         else if (screen.starts_with("hint:")) ConfirmHint();
         else if (screen == "astronaut" || screen == "first-run:intro") TapScreen(driver_);
@@ -251,7 +252,7 @@ private:
             // Left open by a purchase that did not go through.
             if (!Tap("WindowBuyBooster/Content/Close")) driver_.Frames(1);
         } else if (screen == "window:WindowBeforeStart") BeforeStart();
-        else if (screen == "language") Tap("ButtonLanguageClose");
+        else if (screen == "language") Tap(controls::kLanguageClose);
         else if (screen == "menu") Menu(on);
         else if (screen.starts_with("window:")) {
             // A window the autopilot has no business with: closed as a player would.
@@ -270,7 +271,7 @@ private:
         for (size_t n = t->tutorialCanvas.size(); n-- > 2;) {
             if (!Active(t->tutorialCanvas[n])) continue;
             float x = 0, y = 0;
-            const std::string name = "TutorialConfirm" + std::to_string(n);
+            const std::string name = controls::kTutorialConfirm + std::to_string(n);
             if (auto why = TapTarget(scene(), name, x, y)) {
                 why_ = *why;
                 continue;
@@ -281,7 +282,7 @@ private:
     }
 
     void GiveName() {
-        if (!Tap("tutorial0_NameInputField")) return driver_.Frames(1);
+        if (!Tap(controls::kNameInputField)) return driver_.Frames(1);
         if (engine::ScriptedInput* input = driver_.host().scriptedInput()) input->Type(options_.nickname);
         driver_.Frames(1);
         if (!Tap("tutorial0_WindowNameButton")) driver_.Frames(1);
@@ -300,19 +301,19 @@ private:
         if (TryAdvert()) return;
         if (TryShip()) return;
         // Every fourth run an endless one, once its button is open.
-        if (report_.missions % 4 == 3 && player().level >= 20 && Tap("ButtonEndless")) return;
-        Tap("ButtonStartMission");
+        if (report_.missions % 4 == 3 && player().level >= 20 && Tap(controls::kEndless)) return;
+        Tap(controls::kStartMission);
     }
 
     // Watches the advert the menu offers, to its end, and claims its coins; tried once
     // between two runs.
     bool TryAdvert() {
         float x = 0, y = 0;
-        if (advertTried_ || TapTarget(scene(), "ButtonAd", x, y)) return false;
+        if (advertTried_ || TapTarget(scene(), controls::kAdvert, x, y)) return false;
         advertTried_ = true;
-        if (!Tap("ButtonAd") || !WaitFor([this] { return Condition("window:WindowAdvert"); }, 3)) return true;
+        if (!Tap(controls::kAdvert) || !WaitFor([this] { return Condition("window:WindowAdvert"); }, 3)) return true;
         driver_.Frames(kSecond / 2);
-        if (!Tap("ButtonWatchAdvert")) return true;
+        if (!Tap(controls::kWatchAdvert)) return true;
         Ads* ads = Ads::Instance;
         auto earned = [ads] { return ads && ads->button_claimAdReward && ads->button_claimAdReward->activeInHierarchy(); };
         // The advert plays over the game; once it has paid, its close control ends it.
@@ -321,7 +322,7 @@ private:
         if (TapTarget(scene(), engine::TestAdvertService::kCloseButtonName, x, y) == std::nullopt)
             Tap(engine::TestAdvertService::kCloseButtonName);
         const int before = player().watchedAds;
-        if (earned() && Tap("ButtonClaimAdvert") && player().watchedAds > before) ++report_.adverts;
+        if (earned() && Tap(controls::kClaimAdvert) && player().watchedAds > before) ++report_.adverts;
         return true;
     }
 
@@ -342,13 +343,13 @@ private:
         const size_t k = static_cast<size_t>(buy);
         const std::string ship = std::to_string(buy + 1);
         // A hint fading out may still cover the button: tried again at the next step.
-        if (!Tap("ButtonBuySpaceship")) return true;
+        if (!Tap(controls::kBuySpaceship)) return true;
         shipTried_ = true;
         if (!WaitFor([this] { return Condition("window:WindowSpaceships"); }, 5)) return true;
         driver_.Frames(kSecond / 2);  // the window grows open
-        if (Tap("SpaceshipLock" + ship) && WaitFor([this] { return Condition("window:WindowBuySpaceship"); }, 5)) {
+        if (Tap(controls::kSpaceshipLock + ship) && WaitFor([this] { return Condition("window:WindowBuySpaceship"); }, 5)) {
             driver_.Frames(kSecond / 2);
-            if (Tap("ButtonBuySpaceshipYes") && WaitFor([this, k] { return player().shipUnlocked[k] == 1; }, 5)) {
+            if (Tap(controls::kBuySpaceshipYes) && WaitFor([this, k] { return player().shipUnlocked[k] == 1; }, 5)) {
                 ++report_.shipsBought;
                 driver_.Frames(kSecond / 2);
                 Tap("Spaceship" + ship);
@@ -373,14 +374,14 @@ private:
     void BuyBoosters() {
         Bonus_Global* shop = Bonus_Global::Instance;
         if (!shop || !shop->bbPrice) return;
-        for (size_t id = 0; id < 4; ++id) {
+        for (size_t id = 0; id < kBoosterChoices.size(); ++id) {
             const Global::Player& p = player();
             const int price = (*shop->bbPrice)[id];
             if (!shop->isBonusUnlocked[id] || p.boosters[id] > 0 || p.money < price + 1000) continue;
             if (!Tap(kBoosterChoices[id]) || !WaitFor([this] { return Condition("window:WindowBuyBooster"); }, 3)) continue;
             driver_.Frames(kSecond / 2);
             const int before = player().boosters[id];
-            if (Tap("ButtonBuyBooster") && WaitFor([this, id, before] { return player().boosters[id] > before; }, 3)) ++report_.boostersBought;
+            if (Tap(controls::kBuyBooster) && WaitFor([this, id, before] { return player().boosters[id] > before; }, 3)) ++report_.boostersBought;
             WaitFor([this] { return !Condition("window:WindowBuyBooster"); }, 3);
             driver_.Frames(kSecond / 4);
         }
@@ -428,13 +429,13 @@ private:
     void FireBoosters(Manager& m) {
         if (engine::Time::frameCount() < nextBooster_) return;
         const float ice = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
-        bool want[4] = {
+        const std::array<bool, kBoosterCount> want = {
             ice < 70 && RocksNear(scene(), 1.2f, 0.5f) > 0,
             RocksNear(scene(), 2.5f, 1.5f) >= 4,
             ice < 45,
             m.fuelMax > 0 && m.fuelCurrent < 0.25f * m.fuelMax,
         };
-        for (size_t id = 0; id < 4; ++id) {
+        for (size_t id = 0; id < want.size(); ++id) {
             if (!want[id] || player().boosters[id] <= 0) continue;
             const int before = player().boosters[id];
             float x = 0, y = 0;
@@ -458,14 +459,14 @@ private:
         const bool afford = player().money >= m.overContinuePrice;
         // Continues while they are cheap next to the coins, at most twice a run.
         if (afford && continuesThisRun_ < 2 && m.overContinuePrice * 2 <= player().money) {
-            if (Tap("ButtonContinue")) {
+            if (Tap(controls::kContinue)) {
                 ++continuesThisRun_;
                 ++report_.continues;
                 WaitFor([&m] { return !m.isEnd || m.canControlUpDownMovement; }, 5);
             }
             return;
         }
-        if (!Tap("ButtonBackToStation")) driver_.Frames(1);
+        if (!Tap(controls::kBackToStation)) driver_.Frames(1);
         else WaitFor([this] { return Condition("menu"); }, 30);
     }
 
@@ -476,10 +477,10 @@ private:
         }
         // A gift is opened first; the claim comes after it.
         if (Active(m.addRewardImageGift) && !m._isAdditionalRewardOpened) {
-            if (Tap("GiftBox")) driver_.Frames(kSecond / 2);
+            if (Tap(controls::kGiftBox)) driver_.Frames(kSecond / 2);
             return;
         }
-        if (Active(m.rewardButtonClaim)) Tap("ButtonClaim");
+        if (Active(m.rewardButtonClaim)) Tap(controls::kClaim);
     }
 
     SimDriver& driver_;

@@ -35,6 +35,7 @@ constexpr StringField kStrings[] = {
     {"iosTestKey", &GameConfig::iosTestKey, false, false},
     {"privacyHost", &GameConfig::privacyHost, false, false},
     {"packageId", &GameConfig::packageId, false, false},
+    {"contactEmail", &GameConfig::contactEmail, false, false},
     {"testAdvert", &GameConfig::testAdvert, false, false},
 };
 

@@ -1,5 +1,6 @@
 // The build's configuration: where the server is and the keys the game sends it, the
-// advert unit identifiers, the privacy page's host and the package identifier. It comes
+// advert unit identifiers, the privacy page's host, the package identifier and the
+// players' contact address. It comes
 // from one JSON file; nothing of it is built into the program.
 //
 //     {
@@ -10,6 +11,7 @@
 //       "androidReleaseKey": "...", "iosReleaseKey": "...",
 //       "androidTestKey": "...", "iosTestKey": "...",
 //       "privacyHost": "example.org", "packageId": "org.example.floemark",
+//       "contactEmail": "hello@example.org",
 //       "offline": false,
 //       "testAdvert": "fail-load"
 //     }
@@ -44,6 +46,7 @@ struct GameConfig {
     std::string androidReleaseKey, iosReleaseKey, androidTestKey, iosTestKey;
     std::string privacyHost;
     std::string packageId;
+    std::string contactEmail;  // where players write to help translate; shown in the about window
     bool offline = false;  // forces the network off
     std::string testAdvert;  // "", "fail-load" or "fail-show"
 

@@ -28,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "game/flight/Environment.h"
 
 namespace engine {
 class AudioSource;
@@ -97,7 +98,7 @@ public:
     engine::Template text_notUnlocked;
     ImageRef environment_imageWindowBg;
     TextRef environment_textInfo;
-    int environmentType = 0;
+    Environment environmentType = Environment::Normal;
     GameObjectRef UIBanned;
     TextRef TextBanned;
     std::vector<GameObjectRef> buttonBonus;     // 4, by booster id
@@ -118,6 +119,7 @@ public:
     std::vector<GameObjectRef> gameReqImages;   // 4
     engine::Template fuelPrefab;
     GameObjectRef fuelBar;
+    GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
     engine::Ref<engine::RectTransform> _fuelBarRect;
     ImageRef _fuelBarImage;
     float fuelCurrent = 0;

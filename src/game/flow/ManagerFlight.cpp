@@ -28,8 +28,6 @@ using engine::Vector3;
 using Korvanti::Extensions;
 
 namespace {
-constexpr int kBoosterLevels[] = {15, 25, 35, 45};
-
 void Fade(const Manager::GroupRef& g, bool in) {
     if (!Extensions::Canvas || !g) return;
     if (in) Extensions::Canvas->Open(g.Get());
@@ -67,15 +65,15 @@ engine::Routine Manager::IE_StartGame() {
 
     // 2. An endless run has no requirements and a normal environment.
     if (isEndlessMode) {
-        environmentType = 0;
+        environmentType = Environment::Normal;
         std::fill(_reqEnabled.begin(), _reqEnabled.end(), false);
         std::fill(reqValues.begin(), reqValues.end(), 0);
     }
 
     // 3. The sky by environment.
     if (engine::Camera* cam = engine::Camera::main()) {
-        static const engine::Color kSky[] = {ColorT(10, 10, 10, 255), ColorT(61, 48, 16, 255), ColorT(0, 48, 58, 255)};
-        cam->SetBackgroundColor(kSky[environmentType >= 0 && environmentType < 3 ? environmentType : 0]);
+        static const engine::Color kSky[kEnvironmentCount] = {ColorT(10, 10, 10, 255), ColorT(61, 48, 16, 255), ColorT(0, 48, 58, 255)};
+        cam->SetBackgroundColor(kSky[EnvironmentIndex(environmentType)]);
     }
 
     // 4.
@@ -99,9 +97,9 @@ engine::Routine Manager::IE_StartGame() {
 
     // 7. The booster buttons the level opens.
     std::vector<engine::Transform*> boosters;
-    for (size_t i = 0; i < buttonBonus.size() && i < 4; ++i) {
+    for (size_t i = 0; i < buttonBonus.size() && i < kBoosterUnlockLevels.size(); ++i) {
         if (!buttonBonus[i]) continue;
-        bool open = p.level >= kBoosterLevels[i];
+        bool open = p.level >= kBoosterUnlockLevels[i];
         buttonBonus[i]->SetActive(open);
         if (open) boosters.push_back(&buttonBonus[i]->transform());
     }
@@ -166,7 +164,7 @@ engine::Routine Manager::IE_StartGame() {
         for (size_t j = 0; j < 3 && j < _reqEnabled.size(); ++j) gems = gems || _reqEnabled[j];
         if (gems) c_InstantiateCollectible = StartRoutine(IE_InstantiateCollectible());
     }
-    if (environmentType == 1) c_InstantiateCollectibleIce = StartRoutine(IE_InstantiateCollectibleIce());
+    if (environmentType == Environment::Hot) c_InstantiateCollectibleIce = StartRoutine(IE_InstantiateCollectibleIce());
 
     // 13.
     if (textPanelInfo) textPanelInfo->SetFontSize(8);

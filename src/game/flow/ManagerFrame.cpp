@@ -15,6 +15,7 @@
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace floemark {
@@ -60,7 +61,8 @@ void Manager::Update() {
 
     // 2. The kilometre counter.
     if (text_KilometersCounter)
-        text_KilometersCounter->SetText(canControlUpDownMovement && currentKilometers > 0
+        // From the take-off on, so the caption is never shown without its number.
+        text_KilometersCounter->SetText(currentKilometers > 0
                                             ? Global::FormatNumber(currentKilometers)
                                             : std::string("-"));
 
@@ -70,7 +72,8 @@ void Manager::Update() {
 
     // 4. The back key asks to quit when no window is open.
     if (Input::backKeyDown() && windowExit && Global::Instance) {
-        bool anyOpen = false;
+        // The language window, over every dialog, answers the press itself.
+        bool anyOpen = Settings::Instance && Settings::Instance->LanguageWindowShows();
         for (auto& w : Global::Instance->windows)
             if (w && w->isOpen) anyOpen = true;
         if (!anyOpen) {
@@ -92,8 +95,8 @@ void Manager::Update() {
         if (!isEndlessMode) {
             currentKilometers += ((shipCurrentSpeed * dt) * -100.0f) * (2.0f * speed);
             if (IceBehaviour::Instance) {
-                if (environmentType == 2) IceBehaviour::Instance->AddDurability(dt);
-                else if (environmentType == 1) IceBehaviour::Instance->SubstractDurability(dt);
+                if (environmentType == Environment::Cold) IceBehaviour::Instance->AddDurability(dt);
+                else if (environmentType == Environment::Hot) IceBehaviour::Instance->SubstractDurability(dt);
             }
         } else {
             currentKilometers += ((shipCurrentSpeed * dt) * 100.0f) * (2.0f * speed);

@@ -25,7 +25,7 @@ struct EnvironmentNote {
     engine::Color colour;
     const char* key;
 };
-const EnvironmentNote kEnvironments[] = {{{0.8f, 0.8f, 0.8f, 1}, "info_environment0"},
+const EnvironmentNote kEnvironments[kEnvironmentCount] = {{{0.8f, 0.8f, 0.8f, 1}, "info_environment0"},
                                          {{0.78f, 0.6f, 0, 1}, "info_environment1"},
                                          {{0, 0.73f, 1, 1}, "info_environment2"}};
 
@@ -75,7 +75,7 @@ void Manager::OpenWindowBeforeStart() {
         Tutorial::SetKey(n, "open");
         if (booster >= 0) {
             if (Bonus_Global::Instance) Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
-            p.boosters[static_cast<size_t>(booster)] += 3;
+            p.boosters[static_cast<size_t>(booster)] += kBoosterPack;
             Global::Instance->SavePlayer(true);
         }
         t->EnableTutorialCanvas(n);
@@ -101,14 +101,13 @@ void Manager::GenerateRequirements() {
     const int chance = G.Next(0, 101);
     // 3. The environment: hot and cold each one chance in six from level 12.
     if (level >= 12) {
-        int e = G.Next(0, 6);
-        environmentType = e < 3 ? e : 0;
+        environmentType = EnvironmentFrom(G.Next(0, 6));
     } else {
-        environmentType = 0;
+        environmentType = Environment::Normal;
     }
     // 4. The environment note.
     if (level >= 10) {
-        const EnvironmentNote& note = kEnvironments[environmentType];
+        const EnvironmentNote& note = kEnvironments[EnvironmentIndex(environmentType)];
         if (environment_imageWindowBg) environment_imageWindowBg->SetColor(note.colour);
         SetText(environment_textInfo, Language::Text(note.key));
     } else {
@@ -161,7 +160,7 @@ void Manager::GenerateRequirements() {
 
 void Manager::RefreshBonusAmount(int id) {
     if (id == -1) {
-        for (int i = 0; i < 4; ++i) RefreshBonusAmount(i);
+        for (int i = 0; i < kBoosterCount; ++i) RefreshBonusAmount(i);
         return;
     }
     if (id < 0 || id > 3 || !Global::Instance) return;

@@ -19,6 +19,7 @@
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
+#include "game/progression/Boosters.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -273,7 +274,7 @@ engine::Routine Manager::AddFuel() {
 void Manager::BonusShield() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
     Global::Player& p = *Global::Instance->player;
-    p.boosters[0] -= 1;
+    p.boosters[BoosterIndex(Booster::Shield)] -= 1;
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 0 && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
@@ -282,7 +283,7 @@ void Manager::BonusShield() {
 void Manager::BonusExplode() {
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateExplode();
     Global::Player& p = *Global::Instance->player;
-    p.boosters[1] -= 1;
+    p.boosters[BoosterIndex(Booster::Explode)] -= 1;
     RefreshBonusAmount(1);
     Global::Instance->SavePlayer(true);
     if (bonusGrayed.size() > 1 && bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
@@ -297,7 +298,7 @@ void Manager::BonusMaterialize(bool take) {
     }
     if (SpaceshipController::Instance) SpaceshipController::Instance->ActivateMaterialize();
     if (take) {
-        Global::Instance->player->boosters[2] -= 1;
+        Global::Instance->player->boosters[BoosterIndex(Booster::Materialize)] -= 1;
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(2);
@@ -306,7 +307,7 @@ void Manager::BonusMaterialize(bool take) {
 void Manager::BonusFuel(bool take) {
     StartRoutine(AddFuel());
     if (take) {
-        Global::Instance->player->boosters[3] -= 1;
+        Global::Instance->player->boosters[BoosterIndex(Booster::Fuel)] -= 1;
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(3);

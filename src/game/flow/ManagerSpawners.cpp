@@ -55,15 +55,17 @@ void ShowWarning(GameObject* warning, const std::shared_ptr<engine::Sprite>& pic
 // One asteroid of template `i` from the environment's list, at the bottom of the field.
 void SpawnAsteroid(Manager& m, size_t i) {
     const std::vector<engine::Template>& list =
-        m.environmentType == 1 ? m.asteroidsMagma : m.environmentType == 2 ? m.asteroidsIce : m.asteroids;
+        m.environmentType == Environment::Hot    ? m.asteroidsMagma
+        : m.environmentType == Environment::Cold ? m.asteroidsIce
+                                                 : m.asteroids;
     if (i >= list.size() || !list[i]) return;
     const float x = Random::Range(-1.3f, 1.3f);
     GameObject& a = Spawn(m.scene(), list[i], m.asteroidParent.Get(), x, -2.7f);
     const float t = Random::Range(0.0f, 1.0f);
     // Hot rocks glow red, cold ones icy blue.
-    if (m.environmentType == 1 || m.environmentType == 2)
+    if (m.environmentType != Environment::Normal)
         if (auto* sprite = a.GetComponent<engine::SpriteRenderer>())
-            sprite->SetColor(m.environmentType == 1 ? engine::Color(1, t, t, 1) : engine::Color(t, 1, 1, 1));
+            sprite->SetColor(m.environmentType == Environment::Hot ? engine::Color(1, t, t, 1) : engine::Color(t, 1, 1, 1));
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ engine::Routine Manager::IE_StartTutorial() {
     Toggle(tutorial0_WindowName);
     co_await engine::Until([this] { return tutorial0_NameInserted; });
     Toggle(tutorial0_WindowName);
-    say(Language::Text("tutorial0_welcome2") + name() + "!");
+    say(Language::Text("tutorial0_welcome2") + name() + Language::Text("tutorial0_exclaim"));
     co_await TutorialWait();
     say(Language::Text("tutorial0_welcome3"));
     co_await TutorialWait();
@@ -183,7 +183,9 @@ engine::Routine Manager::IE_StartTutorial() {
 
     // 14. - 16. The asteroid run, until it is flown without losing the ice.
     StartRoutine(IE_ChangeTextSpeed(isEndlessMode));
+    // No fuel burns in this run: no gauge either.
     Show(fuelBar, false);
+    Show(fuelGauge, false);
     for (auto& b : buttonBonus) Show(b, false);
     for (auto& r : gameReqImages) Show(r, false);
     Fade(canvasGame, true);
@@ -230,6 +232,7 @@ engine::Routine Manager::IE_StartTutorial() {
             for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
         fuelCurrent = 30;
         Show(fuelBar, true);
+        Show(fuelGauge, true);
         takeFuel = true;
         SpawnFuel();
         bool failed = false;
@@ -289,7 +292,7 @@ engine::Routine Manager::IE_StartTutorial() {
     StopRoutine(c_InstantiatePlanets);
     DeleteAllObjects();
     co_await TutorialWait();
-    say(Language::Text("tutorial0_info5") + name() + "!");
+    say(Language::Text("tutorial0_info5") + name() + Language::Text("tutorial0_exclaim"));
     co_await engine::Seconds(1);
     co_await TutorialWait();
     ReloadAfterEndGame();

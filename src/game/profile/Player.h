@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/progression/Boosters.h"
+
 namespace floemark {
 
 struct PlayerRecord {
@@ -20,7 +22,7 @@ struct PlayerRecord {
     int moneySpent = 0;
     int level = 0;
     double levelendless = 0;  // best endless distance in whole kilometres
-    std::vector<int> boosters = {0, 0, 0, 0};      // by booster id: shield, explode, materialize, fuel
+    std::vector<int> boosters = std::vector<int>(kBoosterCount, 0);  // by booster id: shield, explode, materialize, fuel
     std::string lang;
     int shipSelected = 0;
     std::vector<int> shipUnlocked = {0, 0, 0, 0};  // by buy index

@@ -32,12 +32,12 @@ engine::Routine Bonus_Global::UnlockCheck() {
     co_await engine::Until([] { return Global::Instance && Global::Instance->isLoaded; });
     int level = Global::Instance->player->level;
     bbPrice = Prices(level);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kBoosterUnlockLevels.size(); ++i)
         if (level >= kUnlockLevels[i]) isBonusUnlocked[i] = true;
 }
 
 void Bonus_Global::OpenBuyWindow(int _id) {
-    if (_id < 0 || _id > 3 || !bbPrice) return;
+    if (!IsBoosterId(_id) || !bbPrice) return;
     bonusID = _id;
     for (size_t i = 0; i < bbImage.size(); ++i)
         if (bbImage[i]) bbImage[i]->SetActive(static_cast<int>(i) == bonusID);
@@ -51,7 +51,7 @@ void Bonus_Global::BuyBonus() {
     int price = (*bbPrice)[static_cast<size_t>(bonusID)];
     if (p.money < price) return;
     if (Manager::Instance) Manager::Instance->TakeMoney(price);
-    p.boosters[static_cast<size_t>(bonusID)] += 3;
+    p.boosters[static_cast<size_t>(bonusID)] += kBoosterPack;
     Global::Instance->SavePlayer(true);
     RefreshButtons();
     if (Manager::Instance) Manager::Instance->RefreshBonusAmount(-1);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/progression/Boosters.h"
 
 namespace engine {
 class GameObject;
@@ -27,12 +28,12 @@ class Bonus_Global : public engine::Component {
 public:
     static inline Bonus_Global* Instance = nullptr;
     std::vector<engine::Ref<Bonus_Select>> allBonusButtons;
-    std::array<bool, 4> isBonusSelected{};
-    std::array<bool, 4> isBonusUnlocked{};
+    std::array<bool, kBoosterCount> isBonusSelected{};
+    std::array<bool, kBoosterCount> isBonusUnlocked{};
     engine::Ref<WindowsSystem> bbWindow;
-    std::vector<engine::Ref<engine::GameObject>> bbImage;  // 4, by booster id
+    std::vector<engine::Ref<engine::GameObject>> bbImage;  // one per booster, by id
     engine::Ref<engine::Text> bbPriceText;
-    std::optional<std::array<int, 4>> bbPrice;  // absent until the profile is loaded
+    std::optional<std::array<int, kBoosterCount>> bbPrice;  // absent until the profile is loaded
     int bonusID = 0;
 
     void Awake() override { Instance = this; }
@@ -45,8 +46,8 @@ public:
     void DeselectAllBonus();
 
     // The prices at level L, by booster id, and the level each kind unlocks at.
-    static std::array<int, 4> Prices(int level) { return {4 * level + 1000, 4 * level + 900, 4 * level + 1200, 4 * level + 800}; }
-    static constexpr std::array<int, 4> kUnlockLevels = {15, 25, 35, 45};
+    static constexpr std::array<int, kBoosterCount> Prices(int level) { return BoosterPrices(level); }
+    static constexpr const std::array<int, kBoosterCount>& kUnlockLevels = kBoosterUnlockLevels;
 
 private:
     engine::Routine UnlockCheck();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SpriteMask.h"
@@ -24,6 +25,10 @@ void Store(const char* key, bool on) {
 }
 bool IsOn(const engine::Ref<engine::Toggle>& t) { return t && t->isOn(); }
 }  // namespace
+
+void Settings::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
 
 void Settings::Start() {
     engine::KeyValueStore& store = Platform::store();
@@ -57,14 +62,22 @@ void Settings::OnValueChangedColorblind() {
         if (marker->isActiveAndEnabled()) marker->Set();
 }
 
+void Settings::Update() {
+    if (engine::Input::backKeyDown() && languageOpen_ && LanguageWindowShows()) CloseLanguageWindow();
+}
+
+bool Settings::LanguageWindowShows() const { return WindowLanguage && WindowLanguage->gameObject().activeInHierarchy(); }
+
 void Settings::OpenLanguageWindow() {
     if (!WindowLanguage) return;
+    languageOpen_ = true;
     WindowLanguage->SetAlpha(0);
     WindowLanguage->gameObject().SetActive(true);
     if (Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Open(WindowLanguage.Get());
 }
 
 void Settings::CloseLanguageWindow() {
+    languageOpen_ = false;
     if (WindowLanguage && Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Close(WindowLanguage.Get());
 }
 

@@ -29,8 +29,13 @@ public:
     engine::Ref<engine::Toggle> toggleColorblind;
     engine::Ref<WindowsSystem> WindowCredits;
     engine::Ref<engine::CanvasGroup> WindowLanguage;
+    static inline Settings* Instance = nullptr;
 
+    void Awake() override { Instance = this; }
+    void OnDestroy() override;
     void Start() override;
+    // The back key closes the language window while it shows.
+    void Update() override;
 
     void OnValueChangedMusic();
     void OnValueChangedSFX();
@@ -39,9 +44,15 @@ public:
     void CloseLanguageWindow();
     void OpenCreditsWindow();
     void OpenPrivacy();
+    // The language window lies over every dialog while it shows (fading in or out too):
+    // the back key is its alone.
+    bool LanguageWindowShows() const;
 
     // The privacy page on the configured host; empty when none is configured.
     static std::string PrivacyUrl();
+
+private:
+    bool languageOpen_ = false;  // opened and not yet sent away
 };
 
 class RequirementColorblind : public engine::Component {

@@ -1,5 +1,7 @@
 #include "game/ui/WindowsSystem.h"
 
+#include "game/ui/Settings.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,8 @@
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/Settings.h"
+#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -43,6 +47,8 @@ void WindowsSystem::SetUp() {
 
 void WindowsSystem::Update() {
     if (!engine::Input::backKeyDown() || !isOpen || !canBeClosedByESC || !Global::Instance) return;
+    // The language window lies over every dialog and takes the press itself.
+    if (Settings::Instance && Settings::Instance->LanguageWindowShows()) return;
     // The window that closed first this frame took the press; the one it uncovered waits
     // for the next.
     if (engine::Time::frameCount() == backKeyFrame_) return;
@@ -124,8 +130,8 @@ engine::Routine WindowsSystem::RescaleWindow() {
                 rect->SetLocalPosition(Window_Small_Pos);
                 if (Window_Button) Window_Button->SetInteractable(true);
                 if (windowSmallSize.SqrLength() < 1e-10f) gameObject().SetActive(false);
-                SetOrder(125);
-                SetButtonOrder(125);
+                SetOrder(draw_order::kClosedWindow);
+                SetButtonOrder(draw_order::kClosedWindow);
                 co_return;
             }
             float f = step();

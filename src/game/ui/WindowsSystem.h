@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/ui/DrawOrder.h"
 
 namespace engine {
 class Button;
@@ -62,7 +63,9 @@ public:
 
     // The drawing order of an opening window with `openCount` windows open or opening
     // (itself included).
-    static int OpeningOrder(bool isGameOver, int openCount) { return isGameOver ? 115 : 130 + 2 * openCount; }
+    static int OpeningOrder(bool isGameOver, int openCount) {
+        return isGameOver ? draw_order::kGameOverWindow : draw_order::kWindows + 2 * openCount;
+    }
 
 private:
     // Runs once, on the first frame or at the first toggle if that comes earlier (a window

@@ -22,6 +22,7 @@ const char* kFull = R"({
   "androidReleaseKey": "unit-android", "iosReleaseKey": "unit-ios",
   "androidTestKey": "test-android", "iosTestKey": "test-ios",
   "privacyHost": "example.org", "packageId": "org.example.floemark",
+  "contactEmail": "hello@example.org",
   "offline": true
 })";
 
@@ -53,6 +54,7 @@ TEST(GameConfig, ReadsEveryValueAndMasksTheKeys) {
     EXPECT_EQ(c.iosTestKey, "test-ios");
     EXPECT_EQ(c.privacyHost, "example.org");
     EXPECT_EQ(c.packageId, "org.example.floemark");
+    EXPECT_EQ(c.contactEmail, "hello@example.org");
     EXPECT_TRUE(c.offline);
     EXPECT_EQ(c.source, dir / "floemark.json");
     std::string shown = c.Describe();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -164,4 +165,25 @@ TEST_F(GameArtTest, SizesThePlacementRulesRelyOn) {
     EXPECT_EQ(art().EngineFlame().pivot.y, 0.0f);
     EXPECT_EQ(art().Icons().appIcon.picture.width(), 128);
     EXPECT_EQ(art().Icons().ranks.size(), 13u);
+}
+
+TEST_F(GameArtTest, TheLessonsTargetsAreTheWhiteAndRedItsWordsName) {
+    // "Collect all the white and red targets": the ships' targets white, the ice's red.
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto red = [](Pixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+    struct Case {
+        const Art& art;
+        std::function<bool(Pixel)> colour;
+    };
+    for (const Case& c : {Case{art().Target(), white}, Case{art().TargetIce(), red}}) {
+        SCOPED_TRACE(c.art.name);
+        int solid = 0, ofItsColour = 0;
+        for (const Pixel& px : c.art.picture.pixels()) {
+            if (px.a < 255 || px.r + px.g + px.b < 120) continue;  // the faint fill, the dark outline
+            ++solid;
+            if (c.colour(px)) ++ofItsColour;
+        }
+        ASSERT_GT(solid, 0);
+        EXPECT_GT(ofItsColour * 10, solid * 8) << ofItsColour << " of " << solid;
+    }
 }

@@ -109,7 +109,7 @@ TEST_F(SpawnFixture, EachEnvironmentTakesItsOwnListAndTint) {
         log->clear();
         Clear();
         w.Step();
-        m->environmentType = c.environment;
+        m->environmentType = EnvironmentFrom(c.environment);
         m->c_InstantiateAsteroids = m->StartRoutine(m->IE_InstantiateAsteroids());
         w.Step(120);
         m->StopRoutine(m->c_InstantiateAsteroids);

@@ -43,7 +43,7 @@ TEST(FlightSequence, TheSkyTakesTheEnvironmentsColour) {
     GameRun run(Profile(30));
     run.ToMenu();
     run.FlyMission();
-    const int env = run.manager().environmentType;
+    const int env = EnvironmentIndex(run.manager().environmentType);
     const engine::Color sky[] = {Manager::ColorT(10, 10, 10, 255), Manager::ColorT(61, 48, 16, 255), Manager::ColorT(0, 48, 58, 255)};
     EXPECT_EQ(engine::Camera::main()->backgroundColor(), sky[env]) << env;
 }

@@ -30,7 +30,7 @@ Mission Prepare(GameRun& run, int level) {
     run.player().level = level;
     m._isRequirementsGenerated = false;
     m.OpenWindowBeforeStart();
-    return {m.environmentType, m._reqEnabled, m.reqValues};
+    return {EnvironmentIndex(m.environmentType), m._reqEnabled, m.reqValues};
 }
 
 struct Preparation : ::testing::Test {

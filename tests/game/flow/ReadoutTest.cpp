@@ -47,7 +47,7 @@ TEST_F(Readout, TheRankingTextNamesTheScoreToBeatLastWithTheTwoAheadOfIt) {
     EXPECT_EQ(m->EndlessLeaderboardText(2), "1. 1 234 567 km\n2. 900 km");
 }
 
-TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecond) {
+TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringTheSpeedFadingOutBeforeItFadesIn) {
     run.OpenMission();
     ASSERT_EQ(run.Run("tap WindowBeforeStartButton"), std::nullopt);
     run.Frames(30);
@@ -58,10 +58,15 @@ TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecond) {
     EXPECT_EQ(m->text_Level->text(), "Level 20");
     run.Frames(55);
     EXPECT_EQ(LevelAlpha(), 0) << "still the speed, a second after steering starts";
-    run.Frames(35);
-    EXPECT_NEAR(LevelAlpha(), 0.5f, 0.1f);
-    EXPECT_NEAR(m->text_Speed->color().a, 0.5f, 0.1f);
-    run.Frames(40);
+    // The two share one corner: while one shows, the other is gone.
+    bool speedGone = false;
+    for (int frame = 0; frame < 75; ++frame) {
+        run.Frames(1);
+        const float speed = m->text_Speed->color().a, level = LevelAlpha();
+        EXPECT_FALSE(speed > 0 && level > 0) << "frame " << frame << ": speed " << speed << ", level " << level;
+        speedGone = speedGone || speed == 0;
+    }
+    EXPECT_TRUE(speedGone);
     EXPECT_GE(LevelAlpha(), 1);
     EXPECT_FALSE(RecordMark());
 }

@@ -55,7 +55,7 @@ TEST(RewardTally, CountsTheIceDownTickByTickAndPaysTheCoinPartWithTheLevelBonus)
 void Dock(GameRun& run, float ice) {
     run.ToMenu();
     run.FlyMission();
-    run.manager().environmentType = 0;  // neither melting nor growing on the way in
+    run.manager().environmentType = Environment::Normal;  // neither melting nor growing on the way in
     run.Arrive();
     run.ice().durability = ice;
     ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);

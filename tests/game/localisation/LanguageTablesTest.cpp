@@ -69,7 +69,7 @@ TEST(LanguageTables, EnglishTextsAreExact) {
     EXPECT_EQ(policy.find("\n\n"), std::string_view::npos) << "no empty line";
     EXPECT_NE(policy.find("Accept"), std::string_view::npos) << "the last line names the Accept button";
 
-    ASSERT_EQ(LanguageTables::KeyCount(), 106u);
+    ASSERT_EQ(LanguageTables::KeyCount(), 108u);
     const auto english = LanguageTables::Table("en");
     EXPECT_EQ(english.front().key, "update_title");
     EXPECT_EQ(english.back().key, "info_loading");

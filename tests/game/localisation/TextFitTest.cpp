@@ -271,8 +271,8 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
                             "tutorial5_info", "tutorial6_info", "tutorial8_info", "tutorial9_info", "tutorial10_info",
                             "tutorial11_info"})
         speech.push_back(Words(key));
-    speech.push_back(Words("tutorial0_welcome2", "", name + "!"));
-    speech.push_back(Words("tutorial0_info5", "", name + "!"));
+    speech.push_back([=] { return Language::Text("tutorial0_welcome2") + name + Language::Text("tutorial0_exclaim"); });
+    speech.push_back([=] { return Language::Text("tutorial0_info5") + name + Language::Text("tutorial0_exclaim"); });
     std::vector<Composed> out = {
         {"the information panel", [m] { return TextOf(m->textPanelInfo); },
          {Words("menu_selectmission"), Words("game_startmission"), Words("game_goodluck"), Words("game_docking"),

@@ -141,6 +141,23 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     }
 }
 
+TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
+    struct Case {
+        const char* code;
+        const char* greeting;  // after the name
+    };
+    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
+        SCOPED_TRACE(c.code);
+        FirstRunPlayer p;
+        ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) + "\ntap LanguageConfirm\nwait policy 10\n" +
+                         std::string(FirstRunPlayer::kToName) + FirstRunPlayer::GiveName("Zo\u00e9") +
+                         "wait says:tutorial0_welcome2 20\n"),
+                  "");
+        const std::string& said = p.manager().tutorialAstronautText->s;
+        EXPECT_EQ(said, Language::Text("tutorial0_welcome2") + c.greeting);
+    }
+}
+
 // ---- the lesson's targets -------------------------------------------------------------------
 
 struct Targets : ::testing::Test {
@@ -249,6 +266,8 @@ TEST_F(TestRuns, TheShipsLessonBodiesAreGoneBeforeTheAsteroidRun) {
         EXPECT_EQ(ship->GetComponent<engine::CircleCollider2D>(), nullptr);
     }
     EXPECT_FALSE(m().takeFuel) << "no fuel burns in the asteroid run";
+    for (const char* part : {"FuelGauge", "FuelBar", "FuelIcon", "FuelTextLeft"})
+        EXPECT_FALSE(p.Named(part)->activeInHierarchy()) << part << ": no gauge either";
 }
 
 TEST_F(TestRuns, LosingTheIceInTheAsteroidRunRepeatsItFrom20000KmWithTheIceRestored) {
@@ -274,6 +293,8 @@ TEST_F(TestRuns, MissingTheFuelUntilTheTankIsEmptyRepeatsTheFuelRunFrom30) {
     ASSERT_EQ(p.Play("wait says:tutorial0_fuel 20\nwait tap-to-continue 5\ntap-screen\n"), "");
     ASSERT_TRUE(m().takeFuel);
     EXPECT_NEAR(m().fuelCurrent, 30, 0.5f);
+    for (const char* part : {"FuelGauge", "FuelBar", "FuelIcon", "FuelTextLeft"})
+        EXPECT_TRUE(p.Named(part)->activeInHierarchy()) << part << ": the gauge of the fuel run";
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("miss " + std::to_string(attempt));
         ASSERT_EQ(p.scene().FindGameObjectsWithTag("Fuel").size(), 1u);

@@ -1,0 +1,34 @@
+// The boosters as the whole game counts them: the four kinds by id (every per-booster
+// array of the game, the record's `boosters` among them, is indexed by this order), the
+// level each unlocks at, the pack a purchase or a gift brings, and the price of a pack.
+// A new booster starts here; docs/architecture.md lists the places this leads to.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "assets/IconArt.h"
+
+namespace floemark {
+
+enum class Booster : int { Shield = 0, Explode = 1, Materialize = 2, Fuel = 3 };
+
+inline constexpr int kBoosterCount = 4;
+inline constexpr std::array<Booster, kBoosterCount> kBoosters = {Booster::Shield, Booster::Explode,
+                                                                 Booster::Materialize, Booster::Fuel};
+static_assert(IconArt::kBoosters == kBoosterCount, "one picture per booster");
+
+constexpr std::size_t BoosterIndex(Booster b) { return static_cast<std::size_t>(b); }
+// Whether a number read from a button or a record names a booster.
+constexpr bool IsBoosterId(int id) { return id >= 0 && id < kBoosterCount; }
+
+// The player level from which each booster can be bought (and its button shows in flight).
+inline constexpr std::array<int, kBoosterCount> kBoosterUnlockLevels = {15, 25, 35, 45};
+// Boosters come in packs: a purchase and a level's gift each bring this many.
+inline constexpr int kBoosterPack = 3;
+// The price of one pack of each booster at player level `level`.
+constexpr std::array<int, kBoosterCount> BoosterPrices(int level) {
+    return {4 * level + 1000, 4 * level + 900, 4 * level + 1200, 4 * level + 800};
+}
+
+}  // namespace floemark

@@ -1,0 +1,293 @@
+// Every screen as the player meets it, in each of the eight languages and on three phones
+// (540 x 960, 1080 x 1920, 1080 x 2400): each window opened over what it opens on, each
+// hint with the astronaut over its screen, the flight screen at take-off and in flight
+// with four requirements, both readouts and the hints of the flight. On each, from the
+// interface the frame draws (in drawing order, with its canvas groups' opacity):
+//
+// - words are never partly covered by a picture or a button drawn after them (a window
+//   laid over a screen hides its words whole, which is fine);
+// - words shown together do not run into each other;
+// - a hint's pointer aims at something nothing covers, and its picture shows whole;
+// - the flight's gauge and requirement icons, and their numbers, do not lie on each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/platform/TempDir.h"
+#include "game/flow/Manager.h"
+#include "game/localisation/Language.h"
+#include "game/localisation/LanguageTables.h"
+#include "app/sim/ScreenCommands.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/ui/WindowsSystem.h"
+#include "scene/WindowKit.h"
+#include "support/FirstRunPlayer.h"
+
+namespace floemark {
+namespace {
+
+using engine::Vector2;
+
+std::string PathOf(const engine::GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+    // More than a sliver in common: neighbours that touch, or an outline's pixel, do not count.
+    bool Overlaps(const Box& o, float e) const { return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e; }
+    bool Contains(const Box& in, float e) const { return x0 <= in.x0 + e && y0 <= in.y0 + e && in.x1 <= x1 + e && in.y1 <= y1 + e; }
+};
+
+Box RectOf(const engine::RectTransform& rt) {
+    Vector2 c[4];
+    rt.GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+// What the words cover, placed in their box as the alignment places them.
+Box InkOf(const engine::Text& t) {
+    const engine::RectTransform& rt = *t.rectTransform();
+    const engine::Rect r = rt.rect();
+    const Vector2 size = t.preferredSize();
+    const int a = static_cast<int>(t.alignment());
+    const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
+    const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;
+    const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
+    const engine::Vector3 p0 = rt.TransformPoint({x, y, 0}), p1 = rt.TransformPoint({x + size.x, y + size.y, 0});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+}
+
+const WindowsSystem* WindowOf(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* w = t->gameObject().GetComponent<WindowsSystem>()) return w;
+    return nullptr;
+}
+
+bool IsBelow(const engine::GameObject& o, const engine::GameObject& above) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &above) return true;
+    return false;
+}
+
+// One thing drawn, as the frame lists it.
+struct Drawn {
+    const engine::Graphic* graphic;
+    const engine::Text* text;    // words, or
+    const engine::Image* image;  // a picture
+    float alpha;                 // as it shows: its colour's and its groups'
+    Box box;                     // the words' ink, or the picture's rectangle
+    float unit;                  // world units of one canvas unit
+};
+
+class Look {
+public:
+    explicit Look(engine::Scene& scene) {
+        engine::UiFrame frame = engine::UiFrame::Build(scene);
+        for (const engine::UiItem& item : frame.items()) {
+            const engine::Graphic* g = item.graphic;
+            if (!g->rectTransform()) continue;
+            const Box rect = RectOf(*g->rectTransform());
+            const float width = g->rectTransform()->size().x;
+            const float unit = width > 0 && rect.x1 > rect.x0 ? (rect.x1 - rect.x0) / width : 1;
+            const float alpha = item.alpha * g->color().a;
+            if (auto* t = dynamic_cast<const engine::Text*>(g)) {
+                if (t->text().empty() || alpha < 0.1f) continue;
+                drawn_.push_back({g, t, nullptr, alpha, InkOf(*t), unit});
+            } else if (auto* i = dynamic_cast<const engine::Image*>(g)) {
+                if (alpha < 0.5f) continue;  // a dimming veil reads through
+                drawn_.push_back({g, nullptr, i, alpha, RectOf(*g->rectTransform()), unit});
+            }
+        }
+    }
+
+    // Everything wrong with the screen, one line each.
+    std::vector<std::string> Faults(engine::Scene& scene) const {
+        std::vector<std::string> out;
+        // A window's dialog takes the player from the screen beneath it: what peeks out
+        // of that screen around the window is no longer read.
+        size_t firstWindow = drawn_.size();
+        for (size_t i = 0; i < drawn_.size() && firstWindow == drawn_.size(); ++i)
+            if (const WindowsSystem* w = WindowOf(drawn_[i].graphic->gameObject()); w && w->isOpen) firstWindow = i;
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& a = drawn_[i];
+            if (!a.text || HiddenWhole(i)) continue;
+            if (i < firstWindow && firstWindow < drawn_.size() && !WindowOf(a.graphic->gameObject())) continue;
+            for (size_t j = i + 1; j < drawn_.size(); ++j) {
+                const Drawn& b = drawn_[j];
+                const float e = a.unit;  // a canvas unit of slack
+                if (!a.box.Overlaps(b.box, e)) continue;
+                if (b.image && !IsBelow(b.graphic->gameObject(), a.graphic->gameObject()) && !b.box.Contains(a.box, e))
+                    out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) + ") is partly covered by " +
+                                  PathOf(b.graphic->gameObject()));
+                if (b.text && !HiddenWhole(j))
+                    out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) + ") runs into \"" +
+                                  b.text->text() + "\" (" + PathOf(b.graphic->gameObject()) + ")");
+            }
+        }
+        // The hints: the pointer's target and the picture above it, clear of all drawn later.
+        for (kit::HintPointer* p : scene.FindObjectsOfType<kit::HintPointer>()) {
+            if (!p->target || !p->target->gameObject().activeInHierarchy()) continue;
+            const size_t at = FirstOf(p->gameObject());
+            if (at == drawn_.size()) continue;  // not drawn: the hint does not show
+            const size_t target = LastOf(p->target->gameObject());
+            const Box box = RectOf(*p->target);
+            for (size_t j = target + 1; j < drawn_.size() && target < drawn_.size(); ++j)
+                if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), p->target->gameObject()) &&
+                    box.Overlaps(drawn_[j].box, drawn_[j].unit))
+                    out.push_back("the pointer of " + PathOf(p->gameObject()) + " aims at " + PathOf(p->target->gameObject()) +
+                                  ", covered by " + PathOf(drawn_[j].graphic->gameObject()));
+        }
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& a = drawn_[i];
+            if (!a.image || a.graphic->gameObject().name() != "Picture") continue;
+            for (size_t j = i + 1; j < drawn_.size(); ++j)
+                if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), a.graphic->gameObject()) &&
+                    a.box.Overlaps(drawn_[j].box, a.unit))
+                    out.push_back("the hint's picture " + PathOf(a.graphic->gameObject()) + " is covered by " +
+                                  PathOf(drawn_[j].graphic->gameObject()));
+        }
+        // The flight's gauge and requirement icons, each on its own.
+        std::vector<const Drawn*> readout;
+        for (const Drawn& d : drawn_) {
+            const engine::Transform* parent = d.graphic->transform().parent();
+            const std::string& name = d.graphic->gameObject().name();
+            const bool requirement = parent && parent->parent() && parent->parent()->gameObject().name() == "GameRequirements";
+            if ((d.image && (name == "FuelIcon" || name == "FuelFrame" || (name == "Icon" && requirement))) ||
+                (d.text && (name == "FuelTextLeft" || (name == "Value" && requirement))))
+                readout.push_back(&d);
+        }
+        for (size_t i = 0; i < readout.size(); ++i)
+            for (size_t j = i + 1; j < readout.size(); ++j)
+                if (readout[i]->box.Overlaps(readout[j]->box, readout[i]->unit))
+                    out.push_back(PathOf(readout[i]->graphic->gameObject()) + " and " + PathOf(readout[j]->graphic->gameObject()) +
+                                  " lie on each other");
+        return out;
+    }
+
+private:
+    // Words that a picture drawn after them covers whole: hidden on purpose (a window
+    // over the menu, a lock over a count).
+    bool HiddenWhole(size_t i) const {
+        for (size_t j = i + 1; j < drawn_.size(); ++j)
+            if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), drawn_[i].graphic->gameObject()) &&
+                drawn_[j].box.Contains(drawn_[i].box, drawn_[i].unit))
+                return true;
+        return false;
+    }
+    size_t FirstOf(const engine::GameObject& o) const {
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (IsBelow(drawn_[i].graphic->gameObject(), o)) return i;
+        return drawn_.size();
+    }
+    size_t LastOf(const engine::GameObject& o) const {
+        size_t last = drawn_.size();
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (IsBelow(drawn_[i].graphic->gameObject(), o)) last = i;
+        return last;
+    }
+
+    std::vector<Drawn> drawn_;
+};
+
+struct Phone {
+    int width, height;
+};
+
+// A player of level 55 with every feature open, in the language under test; the hints the
+// game would show on its own are behind it, each is shown here on its screen.
+class ScreenLook : public ::testing::TestWithParam<Phone> {
+protected:
+    struct Step {
+        std::string script;  // from where the step before left the game
+        std::string what;    // the screen it shows; empty: nothing to look at
+        std::function<void()> before = {};
+    };
+
+    void LookAtEveryScreen(std::string_view code) {
+        const std::string profile = dir_.path().string() + "/profile.json";
+        std::ofstream(profile) << R"({"objectId":"LOCAL","nickname":"Mmmmmmmmmmmmmmmmmmmm","money":500000,"moneyTotal":500000,)"
+                               << R"("moneySpent":0,"level":55,"levelendless":0,"lang":")" << code << R"(",)"
+                               << R"("boosters":[3,3,3,3]})";
+        testing_support::FirstRunPlayer player({}, nullptr, 7, GetParam().width, GetParam().height);
+        ASSERT_EQ(RestoreProfile(profile), std::nullopt);
+        for (int n = 1; n <= 11; ++n) Tutorial::SetDone(n);
+        auto away = [] { return std::string("tap-screen\nseconds 2\n"); };
+        std::vector<Step> steps = {
+            {"wait menu 30\nseconds 2\n", "the menu"},
+            {"tap ButtonSettings\nseconds 1.5\n", "the settings"},
+            {"tap ButtonLanguage\nseconds 1.5\n", "the language window over the settings"},
+            {"tap ButtonLanguageClose\nseconds 1.5\ntap ButtonCredits\nseconds 1.5\n", "the about window over the settings"},
+            {"key escape\nseconds 1\nkey escape\nseconds 1\n", ""},
+        };
+        // Hint n as the game shows it, once, after `before`: its closing is still to come.
+        auto hint = [&](int n, std::string before, std::string what) {
+            steps.push_back({std::move(before), ""});
+            const std::string typed = n == 1 ? "seconds 2\n" : "wait tap-to-continue 30\nseconds 0.5\n";  // 1 does not speak
+            steps.push_back({"hint " + std::to_string(n) + "\n" + typed, std::move(what),
+                             [n] { engine::Platform::store().DeleteKey(Tutorial::KeyOf(n, "close")); }});
+        };
+        hint(1, "", "hint 1 on the menu");  // closed by the next window that opens
+        steps.push_back({"tap ButtonSettings\nseconds 1.5\nkey escape\nseconds 1\n", ""});
+        hint(9, "", "hint 9 on the menu");
+        hint(10, away(), "hint 10 on the menu");
+        hint(11, away(), "hint 11 on the menu");
+        steps.push_back({away() + "tap ButtonStartMission\nseconds 1.5\n", "the mission window"});
+        for (int n : {2, 4, 5, 6, 8}) hint(n, n == 2 ? "" : away(), "hint " + std::to_string(n) + " on the mission window");
+        Manager* m = nullptr;
+        steps.push_back({away(), "", [&] {
+                             // Four requirements for the flight.
+                             m = &player.manager();
+                             m->_reqEnabled.assign(4, true);
+                             m->reqValues = {99, 99, 99, 90};
+                         }});
+        steps.push_back({"tap WindowBeforeStartButton\nseconds 0.5\n", "the flight screen at take-off"});
+        steps.push_back({"wait flight 30\nseconds 1.5\n", "the flight screen as its readout changes"});
+        steps.push_back({"seconds 1\n", "the flight screen in flight"});
+        steps.push_back({"frames 1\n", "the flight screen with the endless caption", [&] {
+                             m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless"));
+                         }});
+        for (const Step& s : steps) {
+            if (s.before) s.before();
+            ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;
+            if (s.what.empty()) continue;
+            for (const std::string& fault : Look(player.scene()).Faults(player.scene()))
+                ADD_FAILURE() << code << ", " << s.what << ": " << fault;
+            if (s.what.rfind("the flight screen", 0) == 0 && m) {
+                EXPECT_NE(m->text_KilometersCounter->text(), "-") << code << ", " << s.what << ": the distance has its number";
+            }
+        }
+    }
+
+    platform_test::TempDir dir_;
+};
+
+TEST_P(ScreenLook, EveryScreenShowsItsWordsAndPicturesUncovered) {
+    for (const std::string_view code : LanguageTables::Codes()) {
+        SCOPED_TRACE(std::string(code));
+        LookAtEveryScreen(code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenLook, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}, Phone{1080, 2400}),
+                         [](const ::testing::TestParamInfo<Phone>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
+
+}  // namespace
+}  // namespace floemark
