@@ -29,6 +29,7 @@ public:
 
     Task<HttpResponse> Send(HttpRequest request) override;
     void SetTimeout(std::chrono::milliseconds limit) override;
+    std::chrono::milliseconds timeout() const { return std::chrono::milliseconds(timeoutMs_); }
     // A page cannot block for its answers; what is still running ends on its own, and is
     // answered Other once the client is gone.
     void WaitIdle() override {}
