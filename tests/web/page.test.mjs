@@ -202,6 +202,17 @@ describe("a page whose server is gone", () => {
       await game.until("policy", 10);
       await game.tap("PolicyAccept");
       await game.until("intro-typed", 60);
+      await game.tapScreen();
+      await game.until("says:tutorial0_welcome", 20);
+      await game.until("tap-to-continue", 5);
+      await game.tapScreen();
+      await game.until("window:tutorial0_WindowName", 10);
+      await game.tap("tutorial0_NameInputField");
+      await game.page.keyboard.type("Lone Pilot");
+      await game.tap("tutorial0_WindowNameButton");
+      // The server never answered (the version check at the start failed): the lesson
+      // goes on all the same.
+      await game.until("says:tutorial0_welcome2", 20);
       await game.shot("11-no-server");
       assert.deepEqual(game.errors, []);
     } finally {
