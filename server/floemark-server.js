@@ -154,6 +154,9 @@ async function main() {
     // the proxy makes the client's own address count for masterKeyIps.
     trustProxy: settings.trustProxy,
     mountPath: '/parse',
+    // The game's page (served from another origin) may send the headers the game sends;
+    // the browser asks first (CORS) and Parse Server answers with these besides its own.
+    allowHeaders: ['X-Parse-Application-Id', 'X-Parse-REST-API-Key', 'Content-Type'],
     middleware: objectOrder,
     allowClientClassCreation: false,
     enableAnonymousUsers: false,

@@ -2,11 +2,17 @@
 # the build tree as static data, which the game library links in. Included from
 # src/CMakeLists.txt after floemark_game, so the generated source belongs to that target.
 # The check itself is a library of its own, for the program and for trying tables on it.
-add_library(language_table_check STATIC ${CMAKE_CURRENT_LIST_DIR}/LanguageTableCheck.cpp)
-target_include_directories(language_table_check PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(language_table_check PUBLIC nlohmann_json::nlohmann_json)
-add_executable(embed_language_tables ${CMAKE_CURRENT_LIST_DIR}/embed_language_tables.cpp)
-target_link_libraries(embed_language_tables PRIVATE language_table_check)
+# A cross build (the browser's) runs the program a desktop build made.
+if(CMAKE_CROSSCOMPILING)
+  add_executable(embed_language_tables IMPORTED)
+  set_target_properties(embed_language_tables PROPERTIES IMPORTED_LOCATION ${FLOEMARK_HOST_TOOLS}/embed_language_tables)
+else()
+  add_library(language_table_check STATIC ${CMAKE_CURRENT_LIST_DIR}/LanguageTableCheck.cpp)
+  target_include_directories(language_table_check PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(language_table_check PUBLIC nlohmann_json::nlohmann_json)
+  add_executable(embed_language_tables ${CMAKE_CURRENT_LIST_DIR}/embed_language_tables.cpp)
+  target_link_libraries(embed_language_tables PRIVATE language_table_check)
+endif()
 
 # English first: it is the table the others are checked against.
 set(FLOEMARK_LANGUAGES en pl de po fr it ru es)

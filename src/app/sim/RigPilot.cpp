@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/sim/SimDriver.h"
@@ -43,14 +44,12 @@ float ShareOf(const SpaceshipController& rig, float x) {
 
 // Tilts the tether so the ice slides toward `share` and levels it once there, with the
 // ice at height `y`.
-bool Hold(const SpaceshipController& rig, ScriptedInput& input, float share, float y) {
+RigPilot::Aim Hold(const SpaceshipController& rig, float share, float y) {
     // The ice slides at the left ship's height minus the right one's, in shares a second.
     const float slide = std::clamp((rig.icePos - share) * -4.0f, -1.0f, 1.0f);
     const float left = slide * rig.icePos, right = left - slide;
     const float limit = SpaceshipController::kFollowLimit;
-    input.Steer(ScriptedInput::Zone::Left, std::clamp(y + left, -limit, limit));
-    input.Steer(ScriptedInput::Zone::Right, std::clamp(y + right, -limit, limit));
-    return true;
+    return {std::clamp(y + left, -limit, limit), std::clamp(y + right, -limit, limit)};
 }
 
 GameObject* Nearest(engine::Scene& scene, const char* tag, Vector3 from) {
@@ -152,16 +151,15 @@ std::optional<RigPilot::Mode> RigPilot::ModeNamed(const std::string& w) {
     return std::nullopt;
 }
 
-bool RigPilot::Steer() {
+std::optional<RigPilot::Aim> RigPilot::AimNow(engine::Scene& scene, Mode mode) {
     SpaceshipController* rig = SpaceshipController::Instance;
-    ScriptedInput* input = driver_.host().scriptedInput();
-    if (!rig || !rig->shipLeft || !rig->shipRight || !rig->ice || !input) return false;
-    engine::Scene& scene = driver_.host().scene();
-    switch (mode_) {
+    if (!rig || !rig->shipLeft || !rig->shipRight || !rig->ice) return std::nullopt;
+    switch (mode) {
         case Mode::Targets: {
             // Each ship for the nearest target on its side; a side with none holds.
-            for (auto [zone, ship] : {std::pair{ScriptedInput::Zone::Left, rig->shipLeft.Get()},
-                                      std::pair{ScriptedInput::Zone::Right, rig->shipRight.Get()}}) {
+            float ys[2] = {0, 0};
+            int side = 0;
+            for (const engine::Transform* ship : {rig->shipLeft.Get(), rig->shipRight.Get()}) {
                 const Vector3 at = ship->position();
                 float best = std::numeric_limits<float>::max(), y = at.y;
                 for (GameObject* t : OpenTargets(scene, "Target")) {
@@ -172,29 +170,39 @@ bool RigPilot::Steer() {
                         y = p.y;
                     }
                 }
-                input->Steer(zone, y);
+                ys[side++] = y;
             }
-            return true;
+            return Aim{ys[0], ys[1]};
         }
         case Mode::IceTargets: {
             std::vector<GameObject*> open = OpenTargets(scene, "TargetIce");
-            if (open.empty()) return Hold(*rig, *input, rig->icePos, 0);
+            if (open.empty()) return Hold(*rig, rig->icePos, 0);
             const Vector3 p = open.front()->transform().position();
-            return Hold(*rig, *input, ShareOf(*rig, p.x), p.y);
+            return Hold(*rig, ShareOf(*rig, p.x), p.y);
         }
         case Mode::Fuel: {
             GameObject* fuel = Nearest(scene, "Fuel", rig->ice->position());
             const float x = fuel ? fuel->transform().position().x : 0;
-            return Hold(*rig, *input, ShareOf(*rig, x), 0);
+            return Hold(*rig, ShareOf(*rig, x), 0);
         }
-        case Mode::Dodge: return Hold(*rig, *input, ShareOf(*rig, BestX(scene, *rig, {}, 1)), 0);
+        case Mode::Dodge: return Hold(*rig, ShareOf(*rig, BestX(scene, *rig, {}, 1)), 0);
         case Mode::Play: {
             const std::vector<Pull> wanted = Manager::Instance ? Wanted(*Manager::Instance) : std::vector<Pull>{};
-            return Hold(*rig, *input, ShareOf(*rig, BestX(scene, *rig, wanted, 1)), 0);
+            return Hold(*rig, ShareOf(*rig, BestX(scene, *rig, wanted, 1)), 0);
         }
-        case Mode::Crash: return Hold(*rig, *input, ShareOf(*rig, BestX(scene, *rig, {}, -1)), 0);
+        case Mode::Crash: return Hold(*rig, ShareOf(*rig, BestX(scene, *rig, {}, -1)), 0);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool RigPilot::Steer() {
+    ScriptedInput* input = driver_.host().scriptedInput();
+    if (!input) return false;
+    const std::optional<Aim> aim = AimNow(driver_.host().scene(), mode_);
+    if (!aim) return false;
+    input->Steer(ScriptedInput::Zone::Left, aim->left);
+    input->Steer(ScriptedInput::Zone::Right, aim->right);
+    return true;
 }
 
 void RigPilot::Release() {

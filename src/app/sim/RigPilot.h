@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Scene;
+}
+
 namespace floemark {
 
 class SimDriver;
@@ -24,6 +28,15 @@ public:
     static std::optional<Mode> ModeNamed(const std::string& word);
     // The names of every mode, for help texts.
     static const char* ModeNames() { return "targets, ice-targets, dodge, fuel, play, crash"; }
+
+    // Where the two steering fingers go this frame: the world heights of the left and the
+    // right ship's fingers.
+    struct Aim {
+        float left;
+        float right;
+    };
+    // The fingers' heights for `mode` now; nothing when there is no rig to steer.
+    static std::optional<Aim> AimNow(engine::Scene& scene, Mode mode);
 
     RigPilot(SimDriver& driver, Mode mode) : driver_(driver), mode_(mode) {}
     void SetMode(Mode mode) { mode_ = mode; }

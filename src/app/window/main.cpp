@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "app/host/WindowLoop.h"
 #include "app/sim/DemoScene.h"
 #include "assets/GameArt.h"
 #include "engine/core/Application.h"
@@ -123,34 +124,16 @@ int main(int argc, char** argv) {
         // game plays on without them when SDL cannot look for any.
         if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
-        engine::FrameClock clock(engine::FrameClock::Mode::Real);
+        floemark::WindowLoop loop(host);
         bool running = status == 0;
-        while (running && !engine::Application::quitRequested()) {
+        bool firstFrameShown = false;
+        while (running) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                host.HandleEvent(e);  // input and sound see every event
-                if (e.type == SDL_QUIT) running = false;
-                else if (e.type == SDL_WINDOWEVENT) {
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                        case SDL_WINDOWEVENT_HIDDEN:
-                        case SDL_WINDOWEVENT_MINIMIZED: clock.SetPaused(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                        case SDL_WINDOWEVENT_RESTORED: clock.SetPaused(false); break;
-                        default: break;
-                    }
-                } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                    SDL_Window* window = host.renderer()->window();
-                    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
+            running = loop.Step();
+            if (quitAfter > 0 && !firstFrameShown && engine::Time::frameCount() >= 1) {
+                firstFrameShown = true;
+                std::cout << "first frame" << std::endl;
             }
-            // The frame draws itself through the renderer module.
-            double dt = clock.Next();
-            if (dt > 0) host.Frame(dt);
-            if (quitAfter > 0 && dt > 0 && engine::Time::frameCount() == 1) std::cout << "first frame" << std::endl;
             if (quitAfter > 0 && engine::Time::frameCount() >= quitAfter) running = false;
             // Hold the frame rate the game asked for when vsync does not.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /

@@ -1,8 +1,6 @@
 #include "Device.h"
 
 #include <fcntl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,21 +117,6 @@ Device::Device(const fs::path& dataDir) {
 
 std::string Device::versionString() { return FLOEMARK_STR(FLOEMARK_VERSION_NUMBER); }
 
-bool Device::IsNetworkReachable() const {
-    if (forcedOff_) return false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool reachable = false;
-    for (ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
-        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
-        int family = a->ifa_addr->sa_family;
-        if (family != AF_INET && family != AF_INET6) continue;
-        if ((a->ifa_flags & IFF_LOOPBACK) && !loopbackCounts_) continue;
-        reachable = true;
-    }
-    freeifaddrs(list);
-    return reachable;
-}
 
 std::string Device::NewUuid() {
     unsigned char b[16];

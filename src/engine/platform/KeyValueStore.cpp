@@ -364,4 +364,6 @@ void KeyValueStore::Flush() {
                   "); it is held in memory and tried again at every save");
 }
 
+long long KeyValueStore::changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
 }  // namespace engine

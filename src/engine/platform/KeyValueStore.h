@@ -68,6 +68,9 @@ public:
 
     // Every write so far is on the disk (always true for a store in memory).
     bool keepsWrites() const { return writable_ && unsaved_.empty() && !clearAll_; }
+    // How many entries writes have changed since the store was opened: a copy of the file
+    // kept elsewhere (the browser's storage) is behind while this differs from its own.
+    long long changes() const;
 
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& file() const { return file_; }

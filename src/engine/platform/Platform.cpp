@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "NullHttp.h"
+#ifdef __EMSCRIPTEN__
+#include "FetchHttp.h"
+#endif
 #include "engine/core/Console.h"
 
 namespace engine {
@@ -109,7 +112,11 @@ void Platform::SetUp(const PlatformOptions& options) {
     s.device->SetNetworkForcedOff(s.config->offline);
     // A server on this machine is reachable without any other network.
     s.device->SetLoopbackCounts(s.config->hasServer() && IsLoopback(HostOf(s.config->playersUrl)));
+#ifdef __EMSCRIPTEN__
+    s.http = std::make_unique<FetchHttp>();
+#else
     s.http = std::make_unique<CurlHttp>();
+#endif
     s.http->SetTimeout(s.config->requestTimeout);
     s.links = std::make_unique<Links>(options.headless);
 }
