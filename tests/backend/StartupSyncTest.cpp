@@ -263,8 +263,7 @@ TEST_F(StartupOnServer, AFieldOfTheWrongTypeOnTheServerLeavesTheRestOfTheRecordA
     Create(cloud);
     // A gift written on the server's side as a number with a fraction.
     auto r = Platform::http().Put(Parse::Instance->ServerIP + "/" + cloud.objectId,
-                                  {{"X-Parse-Application-Id", Parse::Instance->AppKey},
-                                   {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+                                  testing_support::MasterHeaders(Parse::Instance->AppKey, Parse::Instance->MasterKey),
                                   "{\"moneyExtra\":250.5}");
     Platform::http().WaitIdle();
     ASSERT_EQ(r.Result().status, 200) << r.Result().body;
@@ -281,7 +280,7 @@ TEST_F(StartupOnServer, AFieldOfTheWrongTypeOnTheServerLeavesTheRestOfTheRecordA
     EXPECT_EQ(ServerRecords().size(), 1u);
 }
 
-TEST_F(StartupOnServer, AnUnreadableStoredRecordTakesTheServersCopyOrStartsAfreshWithOneRecord) {
+TEST_F(StartupOnServer, AnUnreadableStoredRecordTakesTheServersCopyOrStartsAfreshOnTheDevice) {
     const char* damaged = R"({"objectId":"abcdefghij","nickname":"Dev)";
     for (bool onServer : {true, false}) {
         SCOPED_TRACE(onServer ? "the server has the device's record" : "the server has none");
@@ -292,13 +291,25 @@ TEST_F(StartupOnServer, AnUnreadableStoredRecordTakesTheServersCopyOrStartsAfres
         Platform::store().SetString(Global::kPlayerSaveKey, damaged);
 
         ASSERT_TRUE(StartUntilLoaded());
+        EXPECT_EQ(Platform::store().GetString(Global::kDamagedSaveKey), onServer ? "" : damaged);
+        if (!onServer) {
+            // A fresh record without a name, which the server does not take: the game plays
+            // on the device's copy and makes no server record.
+            for (int save = 0; save < 3; ++save) {
+                w_->global->SavePlayer(true);
+                w_->Step(60);
+            }
+            EXPECT_EQ(w_->player().level, 1);
+            EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+            EXPECT_TRUE(ServerRecords().empty());
+            continue;
+        }
         ASSERT_TRUE(UntilServerIdentity());
         auto server = ServerRecords();
         ASSERT_EQ(server.size(), 1u);
         EXPECT_EQ(w_->player().objectId, server[0].objectId);
         EXPECT_EQ(StoredRecord().objectId, server[0].objectId);
-        EXPECT_EQ(w_->player().level, onServer ? 12 : 1);
-        EXPECT_EQ(Platform::store().GetString(Global::kDamagedSaveKey), onServer ? "" : damaged);
+        EXPECT_EQ(w_->player().level, 12);
     }
 }
 

@@ -41,7 +41,7 @@ public:
 private:
     std::map<int, std::shared_ptr<TaskState<HttpResponse>>> pending_;
     int nextId_ = 1;
-    long long timeoutMs_ = 0;
+    long long timeoutMs_ = kDefaultTimeout.count();
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ HttpResponse Failure(HttpError error, std::string why) {
 // Starts one exchange; its outcome comes back through floemark_fetch_done. `headers` is
 // a JSON array of [name, value] pairs; `body` is null for none.
 EM_JS(void, StartFetch, (int id, const char* method, const char* url, const char* headers, const char* body,
-                         int bodyLength, int timeoutMs), {
+                         int bodyLength, int timeoutMs, int maxBytes), {
     const init = {
         method: UTF8ToString(method),
         headers: JSON.parse(UTF8ToString(headers)),
@@ -45,7 +45,11 @@ EM_JS(void, StartFetch, (int id, const char* method, const char* url, const char
     const abort = new AbortController();
     init.signal = abort.signal;
     const timer = timeoutMs > 0 ? setTimeout(() => { timedOut = true; abort.abort(); }, timeoutMs) : null;
+    let finished = false;
     const done = (status, bytes, kind, why) => {
+        // Once only: an exchange given up (too large) may still report its abort.
+        if (finished) return;
+        finished = true;
         if (timer !== null) clearTimeout(timer);
         const n = bytes ? bytes.length : 0;
         const data = _malloc(n + 1);
@@ -61,7 +65,32 @@ EM_JS(void, StartFetch, (int id, const char* method, const char* url, const char
     fetch(url_, init)
         .then((r) => {
             if (r.type === "opaqueredirect") return done(0, null, 2, "a redirect, not followed");
-            return r.arrayBuffer().then((b) => done(r.status, new Uint8Array(b), 0, ""));
+            // The answer is read up to maxBytes and given up past that, as on the desktop.
+            const tooLarge = () => {
+                done(0, null, 2, "the answer is larger than " + maxBytes + " bytes");
+                abort.abort();
+            };
+            if (Number(r.headers.get("Content-Length")) > maxBytes) return tooLarge();
+            if (!r.body) {
+                return r.arrayBuffer().then((b) =>
+                    b.byteLength > maxBytes ? tooLarge() : done(r.status, new Uint8Array(b), 0, ""));
+            }
+            const reader = r.body.getReader();
+            const parts = [];
+            let total = 0;
+            const pump = () => reader.read().then((chunk) => {
+                if (chunk.done) {
+                    const all = new Uint8Array(total);
+                    let at = 0;
+                    for (const part of parts) { all.set(part, at); at += part.length; }
+                    return done(r.status, all, 0, "");
+                }
+                total += chunk.value.length;
+                if (total > maxBytes) return tooLarge();
+                parts.push(chunk.value);
+                return pump();
+            });
+            return pump();
         })
         .catch((e) => {
             if (timedOut) done(0, null, 2, "the exchange took longer than " + timeoutMs + " ms");
@@ -119,11 +148,13 @@ Task<HttpResponse> FetchHttp::Send(HttpRequest request) {
     const std::string body = request.body.value_or(std::string());
     StartFetch(id, MethodName(request.method), EncodeUrl(request.url).c_str(),
                HeadersJson(request.headers, request.body.has_value()).c_str(), hasBody ? body.c_str() : nullptr,
-               static_cast<int>(body.size()), static_cast<int>(timeoutMs_));
+               static_cast<int>(body.size()), static_cast<int>(timeoutMs_), static_cast<int>(kMaxBodyBytes));
     return Task<HttpResponse>(state);
 }
 
-void FetchHttp::SetTimeout(std::chrono::milliseconds limit) { timeoutMs_ = limit.count() > 0 ? limit.count() : 0; }
+void FetchHttp::SetTimeout(std::chrono::milliseconds limit) {
+    timeoutMs_ = limit.count() > 0 ? limit.count() : kDefaultTimeout.count();
+}
 
 void FetchHttp::Complete(int id, HttpResponse response) {
     auto it = pending_.find(id);

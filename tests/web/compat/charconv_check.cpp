@@ -16,6 +16,13 @@ void Write(T v) {
     std::printf("to_chars %s\n", r.ec == std::errc() ? std::string(buf, r.ptr).c_str() : "error");
 }
 
+// The scientific form, as a huge score is spelt out from it.
+void WriteScientific(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::printf("to_chars scientific %s\n", r.ec == std::errc() ? std::string(buf, r.ptr).c_str() : "error");
+}
+
 template <class T>
 void Read(const char* text) {
     T v = T(-7);
@@ -33,6 +40,7 @@ int main() {
                               2.2250738585072014e-308, 30.0, 26252.0, 99.99, 0.02, 16.666666666666668,
                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     for (double d : doubles) Write(d);
+    for (double d : {9007199254740993.0, 1e300, -2.5e20, 123456789e15, 1.0}) WriteScientific(d);
     const float floats[] = {0.0f, 1.0f, 0.1f, 0.3f, 1.0f / 3, 100.0f, 1234.5f, 1e10f, 3.4028235e38f, 1e-45f,
                             0.02f, 16.666666f, 99.99f};
     for (float f : floats) Write(f);
