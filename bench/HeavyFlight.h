@@ -37,7 +37,8 @@ struct StepProbe : engine::Component {
 // the fingers sway the rig from side to side.
 class HeavyFlight {
 public:
-    explicit HeavyFlight(int warmUpFrames = 60 * 60) : dir_(Fresh(std::filesystem::temp_directory_path() / "floemark-bench-flight")), host_(Options(dir_)) {
+    explicit HeavyFlight(int warmUpFrames = 60 * 60)
+        : dir_(Fresh(std::filesystem::temp_directory_path() / "floemark-bench-flight")), host_(Options(dir_)) {
         // A returning player at level 400 who has seen every hint, in the menu.
         const std::string profile = (dir_ / "profile.json").string();
         std::ofstream(profile) << R"({"objectId":"LOCAL","nickname":"Bench","level":400,"lang":"en"})";

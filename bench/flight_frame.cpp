@@ -13,10 +13,10 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "HeavyFlight.h"

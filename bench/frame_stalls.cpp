@@ -29,9 +29,10 @@ using Clock = std::chrono::steady_clock;
 std::string Players(int count) {
     std::string answer = R"({"results":[)";
     for (int i = 0; i < count; ++i)
-        answer += std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
-                  R"(","createdAt":"2026-12-23T14:28:30.469Z","updatedAt":"2026-12-23T14:28:30.469Z","nickname":"Pilot )" +
-                  std::to_string(i) + R"(","level":)" + std::to_string(5000 - i) + "}";
+        answer +=
+            std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
+            R"(","createdAt":"2026-12-23T14:28:30.469Z","updatedAt":"2026-12-23T14:28:30.469Z","nickname":"Pilot )" +
+            std::to_string(i) + R"(","level":)" + std::to_string(5000 - i) + "}";
     return answer + "]}";
 }
 
@@ -69,7 +70,7 @@ void BM_HeavyFlightStalls(benchmark::State& state) {
                 events.push_back(f);
             }
             if (f == 1500) m.StartRoutine(m.IE_InstantiatePlanets());  // a planet now
-            if (f == 2100 && floemark::AudioSoundtrack::Instance) {  // the next track
+            if (f == 2100 && floemark::AudioSoundtrack::Instance) {    // the next track
                 floemark::AudioSoundtrack::Instance->PlaySoundtrackIntro();
                 events.push_back(f);
             }
@@ -88,7 +89,8 @@ void BM_HeavyFlightStalls(benchmark::State& state) {
         if (std::getenv("FLOEMARK_STALLS_TRACE")) {
             for (int e : events) std::fprintf(stderr, "event at frame %d\n", e);
             for (int f = 0; f < kFrames; ++f)
-                if (work[static_cast<size_t>(f)] > 10) std::fprintf(stderr, "frame %d: %.2f ms\n", f, work[static_cast<size_t>(f)]);
+                if (work[static_cast<size_t>(f)] > 10)
+                    std::fprintf(stderr, "frame %d: %.2f ms\n", f, work[static_cast<size_t>(f)]);
         }
         for (int e : events)
             for (int f = e; f < std::min(kFrames, e + kAfter); ++f) eventWork.push_back(work[static_cast<size_t>(f)]);

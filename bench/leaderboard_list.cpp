@@ -36,9 +36,10 @@ const bool kKeepScratchMemory = [] {
 std::string Players(int count) {
     std::string answer = R"({"results":[)";
     for (int i = 0; i < count; ++i)
-        answer += std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
-                  R"(","createdAt":"2026-12-23T14:28:30.469Z","updatedAt":"2026-12-23T14:28:30.469Z","nickname":"Pilot )" +
-                  std::to_string(i) + R"(","level":)" + std::to_string(5000 - i) + "}";
+        answer +=
+            std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
+            R"(","createdAt":"2026-12-23T14:28:30.469Z","updatedAt":"2026-12-23T14:28:30.469Z","nickname":"Pilot )" +
+            std::to_string(i) + R"(","level":)" + std::to_string(5000 - i) + "}";
     return answer + "]}";
 }
 

@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kBodies = 300;
 constexpr int kSteps = 300;
-constexpr float kHalf = 4;       // the walled square spans -4..4
-constexpr float kWall = 0.25f;   // half thickness
+constexpr float kHalf = 4;      // the walled square spans -4..4
+constexpr float kWall = 0.25f;  // half thickness
 constexpr float kFriction = 0.4f;
 constexpr float kBodyBounce = 0.5f;
 constexpr float kWallBounce = 1.0f;

@@ -59,8 +59,8 @@ void BM_GenerateMapLargestPlanet(benchmark::State& state) {
     }
     state.counters["size"] = gen.mapSize;
     state.counters["octaves"] = gen.octaves;
-    state.counters["share_of_60Hz_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 60, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["share_of_60Hz_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) / 60, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GenerateMapLargestPlanet)->Unit(benchmark::kMillisecond);
 

@@ -40,7 +40,9 @@ struct World {
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
                     if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 200 + i * 20)
-                        p.SetPixel(x, y, {static_cast<uint8_t>(rnd.Next(0, 256)), static_cast<uint8_t>(rnd.Next(0, 256)), 200, 255});
+                        p.SetPixel(
+                            x, y,
+                            {static_cast<uint8_t>(rnd.Next(0, 256)), static_cast<uint8_t>(rnd.Next(0, 256)), 200, 255});
             sprites.push_back(Sprite::FromPicture(p));
         }
         auto& cam = scene.CreateObject("Main Camera");

@@ -59,8 +59,7 @@ double MsToFirstLine(std::vector<std::string> argv, const std::string& input = "
             break;
         }
     // The rest of the output and the way out are not timed.
-    while (!failed && read(out[0], &c, 1) == 1) {
-    }
+    while (!failed && read(out[0], &c, 1) == 1) {}
     close(out[0]);
     int status = 0;
     if (!failed) waitpid(pid, &status, 0);
@@ -105,8 +104,8 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
-    Pair(state, {FLOEMARK_SIM, "--data-dir", DataDir(), "--frames", "1", "-"}, {BARE_SDL, "--headless", "--screen", "540x960"},
-         "state\n");
+    Pair(state, {FLOEMARK_SIM, "--data-dir", DataDir(), "--frames", "1", "-"},
+         {BARE_SDL, "--headless", "--screen", "540x960"}, "state\n");
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

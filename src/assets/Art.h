@@ -26,7 +26,8 @@ struct Art {
 
     // Size in world units at the picture's own pixels per unit.
     engine::Vector2 size() const {
-        return {static_cast<float>(picture.width()) / pixelsPerUnit, static_cast<float>(picture.height()) / pixelsPerUnit};
+        return {static_cast<float>(picture.width()) / pixelsPerUnit,
+                static_cast<float>(picture.height()) / pixelsPerUnit};
     }
 };
 

@@ -23,14 +23,14 @@ namespace {
 struct Rock {
     float diameter;  // world units
     float mass;
-    float force;     // leaves at force x flight speed x 0.02 units per second
-    int corners;     // of the drawn outline, before the collider is cut to 8
+    float force;  // leaves at force x flight speed x 0.02 units per second
+    int corners;  // of the drawn outline, before the collider is cut to 8
     uint32_t seed;
 };
 constexpr Rock kRocks[AsteroidSet::kShapes] = {
-    {0.20f, 4, 24, 7, 11},   {0.22f, 6, 24, 8, 23},   {0.24f, 8, 23, 7, 37},   {0.26f, 10, 23, 9, 41},
-    {0.28f, 12, 22, 8, 53},  {0.32f, 18, 21, 9, 67},  {0.36f, 25, 20, 8, 71},  {0.40f, 32, 20, 10, 83},
-    {0.44f, 40, 19, 9, 97},  {0.48f, 50, 18, 10, 101}, {0.54f, 62, 17, 11, 113}, {0.60f, 75, 16, 10, 127},
+    {0.20f, 4, 24, 7, 11},    {0.22f, 6, 24, 8, 23},     {0.24f, 8, 23, 7, 37},     {0.26f, 10, 23, 9, 41},
+    {0.28f, 12, 22, 8, 53},   {0.32f, 18, 21, 9, 67},    {0.36f, 25, 20, 8, 71},    {0.40f, 32, 20, 10, 83},
+    {0.44f, 40, 19, 9, 97},   {0.48f, 50, 18, 10, 101},  {0.54f, 62, 17, 11, 113},  {0.60f, 75, 16, 10, 127},
     {0.66f, 88, 16, 11, 131}, {0.72f, 100, 15, 12, 149}, {0.80f, 120, 14, 12, 151},
 };
 constexpr int kMaxColliderPoints = 8;
@@ -74,8 +74,8 @@ float Hash(int x, int y, uint32_t seed) {
 // for the magma kind, where the cracks run.
 struct Shape {
     int size = 0;
-    std::vector<int> level;  // -1 outside, else 0..3
-    std::vector<uint8_t> crack;  // 0 none, 1 glow, 2 hot core
+    std::vector<int> level;         // -1 outside, else 0..3
+    std::vector<uint8_t> crack;     // 0 none, 1 glow, 2 hot core
     std::vector<Vector2> collider;  // art pixels about the middle
 };
 
@@ -111,7 +111,8 @@ Shape MakeShape(const Rock& rock) {
         float a = (static_cast<float>(i) + dice.Range(-0.3f, 0.3f)) * 2 * engine::kPi / rock.corners;
         float r = radius * dice.Range(0.66f, 1.0f);
         Vector2 v{r * std::cos(a - axis), r * std::sin(a - axis) * stretch};
-        corners.push_back({mid + v.x * std::cos(axis) - v.y * std::sin(axis), mid + v.x * std::sin(axis) + v.y * std::cos(axis)});
+        corners.push_back(
+            {mid + v.x * std::cos(axis) - v.y * std::sin(axis), mid + v.x * std::sin(axis) + v.y * std::cos(axis)});
     }
     Picture mask(shape.size, shape.size);
     ArtTools::FillPolygon(mask, corners, Pixel{255, 255, 255, 255});
@@ -125,7 +126,8 @@ Shape MakeShape(const Rock& rock) {
     const int craterCount = 1 + static_cast<int>(radius / 6);
     for (int i = 0; i < craterCount; ++i) {
         float a = dice.Range(0, 2 * engine::kPi), d = dice.Range(0, radius * 0.55f);
-        craters.push_back({{mid + d * std::cos(a), mid + d * std::sin(a)}, std::max(1.2f, radius * dice.Range(0.14f, 0.28f))});
+        craters.push_back(
+            {{mid + d * std::cos(a), mid + d * std::sin(a)}, std::max(1.2f, radius * dice.Range(0.14f, 0.28f))});
     }
 
     const Vector2 light{-0.62f, 0.78f};
@@ -138,7 +140,8 @@ Shape MakeShape(const Rock& rock) {
             bool edge = mask.GetPixel(x - 1, y).a == 0 || mask.GetPixel(x + 1, y).a == 0 ||
                         mask.GetPixel(x, y - 1).a == 0 || mask.GetPixel(x, y + 1).a == 0;
             if (edge && Hash(x, y, rock.seed) > 0.72f) continue;
-            Vector2 d = (Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - Vector2{mid, mid}) / radius;
+            Vector2 d =
+                (Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - Vector2{mid, mid}) / radius;
             float v = 1.45f + 1.5f * Vector2::Dot(d, light) - 0.6f * d.SqrLength();
             v += (Hash(x / 2, y / 2, rock.seed + 7) - 0.5f) * 0.9f;
             for (const Crater& c : craters) {

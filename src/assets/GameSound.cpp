@@ -18,8 +18,8 @@ using Measure = SoundTools::Measure;
 namespace {
 
 // ---- Tunables of the effects: one loudness for all, a little less for the ticks ----
-constexpr float kLoudness = 0.2f;      // RMS of the loudest 50 ms
-constexpr float kQuiet = 0.12f;        // clicks, typing, the steam's hiss
+constexpr float kLoudness = 0.2f;         // RMS of the loudest 50 ms
+constexpr float kQuiet = 0.12f;           // clicks, typing, the steam's hiss
 constexpr float kEngineLoudness = 0.09f;  // a steady sound is heard as louder
 constexpr float kEngineSeconds = 1.0f;
 
@@ -152,9 +152,10 @@ std::unique_ptr<GameSound> GameSound::Build() {
 }
 
 std::vector<engine::AudioClipRef> GameSound::All() const {
-    std::vector<engine::AudioClipRef> all = {doorOpen_, doorClose_, click_, collect_, confirm_, typing_,
-                                             steam_, coins_, hitBig_, hitSmall_, shieldActivate_, shieldDeactivate_,
-                                             shieldHit_, reward_, explosion_, wrong_, engineLoop_};
+    std::vector<engine::AudioClipRef> all = {
+        doorOpen_,  doorClose_, click_,     collect_,  confirm_,        typing_,
+        steam_,     coins_,     hitBig_,    hitSmall_, shieldActivate_, shieldDeactivate_,
+        shieldHit_, reward_,    explosion_, wrong_,    engineLoop_};
     all.insert(all.end(), crashes_.begin(), crashes_.end());
     return all;
 }

@@ -48,8 +48,8 @@ public:
 private:
     GameSound() = default;
 
-    engine::AudioClipRef doorOpen_, doorClose_, click_, collect_, confirm_, typing_, steam_, coins_, hitBig_,
-        hitSmall_, shieldActivate_, shieldDeactivate_, shieldHit_, reward_, explosion_, wrong_, engineLoop_;
+    engine::AudioClipRef doorOpen_, doorClose_, click_, collect_, confirm_, typing_, steam_, coins_, hitBig_, hitSmall_,
+        shieldActivate_, shieldDeactivate_, shieldHit_, reward_, explosion_, wrong_, engineLoop_;
     std::array<engine::AudioClipRef, kAsteroidCrashes> crashes_;
 };
 

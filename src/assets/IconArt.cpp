@@ -69,8 +69,7 @@ Picture ShieldIcon() {
     const int s = kBoosterSize - 2;
     Picture p(s, s);
     const float w = static_cast<float>(s);
-    const std::vector<Vector2> shape = {{1, w - 1}, {w - 1, w - 1}, {w - 1, w * 0.45f}, {w * 0.5f, 0},
-                                        {1, w * 0.45f}};
+    const std::vector<Vector2> shape = {{1, w - 1}, {w - 1, w - 1}, {w - 1, w * 0.45f}, {w * 0.5f, 0}, {1, w * 0.45f}};
     ArtTools::FillPolygon(p, shape, C('c'));
     const std::vector<Vector2> lit = {{1, w - 1}, {w * 0.5f, w - 1}, {w * 0.5f, 0}, {1, w * 0.45f}};
     ArtTools::FillPolygon(p, lit, C('C'));
@@ -97,7 +96,8 @@ Picture MaterializeIcon() {
     // A six-armed crystal with short side twigs.
     for (int k = 0; k < 3; ++k) {
         const float a = static_cast<float>(k) * engine::kPi / 3 + engine::kPi / 2;
-        const int dx = static_cast<int>(std::lround((m - 1) * std::cos(a))), dy = static_cast<int>(std::lround((m - 1) * std::sin(a)));
+        const int dx = static_cast<int>(std::lround((m - 1) * std::cos(a))),
+                  dy = static_cast<int>(std::lround((m - 1) * std::sin(a)));
         PictureDraw::Line(p, m - dx, m - dy, m + dx, m + dy, C('i'));
         PictureDraw::Line(p, m - dx + 1, m - dy, m + dx + 1, m + dy, C('C'));
     }
@@ -113,7 +113,8 @@ Picture FuelIcon() {
     Picture p(s, s);
     const float m = s * 0.5f;
     PictureDraw::FillCircle(p, m, s * 0.36f, s * 0.36f, C('O'));
-    const std::vector<Vector2> tip = {{m - s * 0.34f, s * 0.42f}, {m, static_cast<float>(s)}, {m + s * 0.34f, s * 0.42f}};
+    const std::vector<Vector2> tip = {
+        {m - s * 0.34f, s * 0.42f}, {m, static_cast<float>(s)}, {m + s * 0.34f, s * 0.42f}};
     ArtTools::FillPolygon(p, tip, C('O'));
     Shade(p, 'y', 'o');
     PictureDraw::FillRect(p, static_cast<int>(m) - 4, s / 4, 2, 4, C('Y'));
@@ -147,8 +148,7 @@ Picture Badge(const Metal& metal, int chevrons) {
     const float w = static_cast<float>(s);
     const std::vector<Vector2> shape = {{2, w}, {w - 2, w}, {w - 2, w * 0.38f}, {w * 0.5f, 0}, {2, w * 0.38f}};
     ArtTools::FillPolygon(p, shape, C(metal.rim));
-    const std::vector<Vector2> inner = {{4, w - 2}, {w - 4, w - 2}, {w - 4, w * 0.42f}, {w * 0.5f, 3},
-                                        {4, w * 0.42f}};
+    const std::vector<Vector2> inner = {{4, w - 2}, {w - 4, w - 2}, {w - 4, w * 0.42f}, {w * 0.5f, 3}, {4, w * 0.42f}};
     ArtTools::FillPolygon(p, inner, C(metal.face));
     PictureDraw::FillRect(p, 4, s - 3, s - 8, 1, C(metal.light));
     for (int c = 0; c < chevrons; ++c) {
@@ -188,7 +188,12 @@ Picture Medal() {
     Picture p(s, s);
     // Ribbon.
     ArtTools::FillPolygon(p, {{3, static_cast<float>(s)}, {8, static_cast<float>(s)}, {11, 8}, {7, 8}}, C('c'));
-    ArtTools::FillPolygon(p, {{static_cast<float>(s) - 3, static_cast<float>(s)}, {static_cast<float>(s) - 8, static_cast<float>(s)}, {7, 8}, {11, 8}}, C('r'));
+    ArtTools::FillPolygon(p,
+                          {{static_cast<float>(s) - 3, static_cast<float>(s)},
+                           {static_cast<float>(s) - 8, static_cast<float>(s)},
+                           {7, 8},
+                           {11, 8}},
+                          C('r'));
     const float m = s * 0.5f;
     PictureDraw::FillCircle(p, m, 6.5f, 6.5f, C('O'));
     PictureDraw::FillCircle(p, m, 6.5f, 5, C('y'));
@@ -201,8 +206,8 @@ Picture Crown() {
     const int s = kRankSize - 2;
     Picture p(s, s);
     const float w = static_cast<float>(s);
-    const std::vector<Vector2> crown = {{1, 3}, {w - 1, 3}, {w - 1, 15}, {w * 0.75f, 9}, {w * 0.5f, 17},
-                                        {w * 0.25f, 9}, {1, 15}};
+    const std::vector<Vector2> crown = {{1, 3},         {w - 1, 3},     {w - 1, 15}, {w * 0.75f, 9},
+                                        {w * 0.5f, 17}, {w * 0.25f, 9}, {1, 15}};
     ArtTools::FillPolygon(p, crown, C('y'));
     PictureDraw::FillRect(p, 1, 2, s - 2, 4, C('O'));
     PictureDraw::FillRect(p, 1, 5, s - 2, 1, C('Y'));
@@ -408,7 +413,8 @@ IconArt IconArt::Build() {
     for (int i = 0; i < kBoosters; ++i)
         art.boosters[static_cast<size_t>(i)] = ArtTools::Interface(boosterNames[i], boosters[i]);
     art.lock = ArtTools::Interface("lock", Lock());
-    for (int i = 0; i < kRanks; ++i) art.ranks[static_cast<size_t>(i)] = ArtTools::Interface("rank" + std::to_string(i), Rank(i));
+    for (int i = 0; i < kRanks; ++i)
+        art.ranks[static_cast<size_t>(i)] = ArtTools::Interface("rank" + std::to_string(i), Rank(i));
     for (int i = 0; i < kWaveWarnings; ++i)
         art.waveWarnings[static_cast<size_t>(i)] = ArtTools::Interface("waveWarning" + std::to_string(i), Warning(i));
     art.recordMark = ArtTools::Interface("recordMark", RecordMark());

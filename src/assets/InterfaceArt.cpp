@@ -74,7 +74,8 @@ Picture Toggle(bool on) {
     PictureDraw::FillRect(p, static_cast<int>(r), 0, kToggleWidth - 2 * static_cast<int>(r), kToggleHeight, C('k'));
     PictureDraw::FillCircle(p, r, r, r - 1, C(track));
     PictureDraw::FillCircle(p, kToggleWidth - r, r, r - 1, C(track));
-    PictureDraw::FillRect(p, static_cast<int>(r), 1, kToggleWidth - 2 * static_cast<int>(r), kToggleHeight - 2, C(track));
+    PictureDraw::FillRect(p, static_cast<int>(r), 1, kToggleWidth - 2 * static_cast<int>(r), kToggleHeight - 2,
+                          C(track));
     const float knob = on ? kToggleWidth - r : r;
     PictureDraw::FillCircle(p, knob, r, r - 2, C(on ? 'W' : 'G'));
     PictureDraw::FillRect(p, static_cast<int>(knob) - 2, static_cast<int>(r) + 1, 2, 2, C(on ? 'W' : 'w'));
@@ -269,8 +270,10 @@ InterfaceArt InterfaceArt::Build() {
     art.titleBar = ArtTools::Interface("titleBar", Box(kTitleWidth, kTitleHeight, 'c', 'C', 's', 'k', 1, 2),
                                        ArtBorder::All(kTitleBorder));
     art.buttonNormal = ArtTools::Interface("buttonNormal", Button('C', 'i', 'c', false), ArtBorder::All(kButtonBorder));
-    art.buttonPressed = ArtTools::Interface("buttonPressed", Button('c', 'C', 's', true), ArtBorder::All(kButtonBorder));
-    art.buttonDisabled = ArtTools::Interface("buttonDisabled", Button('g', 'G', 'd', false), ArtBorder::All(kButtonBorder));
+    art.buttonPressed =
+        ArtTools::Interface("buttonPressed", Button('c', 'C', 's', true), ArtBorder::All(kButtonBorder));
+    art.buttonDisabled =
+        ArtTools::Interface("buttonDisabled", Button('g', 'G', 'd', false), ArtBorder::All(kButtonBorder));
     art.buttonPlain = ArtTools::Interface("buttonPlain", Button('w', 'W', 'G', false), ArtBorder::All(kButtonBorder));
 
     Picture cover(kCoverSize, kCoverSize, C('d', kCoverAlpha));
@@ -305,7 +308,8 @@ InterfaceArt InterfaceArt::Build() {
 
     art.speechBubble = ArtTools::Interface("speechBubble", Bubble(), ArtBorder::All(kBubbleBorder));
     art.speechTail = ArtTools::Interface("speechTail", Tail());
-    art.astronaut = ArtTools::Interface("astronaut", ArtTools::Inked(ArtTools::Symmetric(kAstronaut, "astronaut"), C('k')));
+    art.astronaut =
+        ArtTools::Interface("astronaut", ArtTools::Inked(ArtTools::Symmetric(kAstronaut, "astronaut"), C('k')));
 
     art.doorTop = ArtTools::Interface("doorTop", Door(false));
     art.doorBottom = ArtTools::Interface("doorBottom", Door(true));

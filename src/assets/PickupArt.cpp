@@ -39,8 +39,8 @@ Picture CutGem(const char* ramp, int w) {
     Picture p(w + 2, h + 2);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const float girdle = H * 0.62f;  // the widest line, from the bottom
-    const std::vector<Vector2> outline = {{1 + W * 0.5f, 1}, {1 + W, 1 + girdle}, {1 + W * 0.75f, 1 + H},
-                                          {1 + W * 0.25f, 1 + H}, {1, 1 + girdle}};
+    const std::vector<Vector2> outline = {
+        {1 + W * 0.5f, 1}, {1 + W, 1 + girdle}, {1 + W * 0.75f, 1 + H}, {1 + W * 0.25f, 1 + H}, {1, 1 + girdle}};
     ArtTools::FillPolygon(p, outline, C(ramp[1]));
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x) {
@@ -190,7 +190,8 @@ PickupArt PickupArt::Build() {
     }
     art.gemSparkle = ArtTools::World("gemSparkle", ArtTools::Map(kSparkle, "gemSparkle"));
 
-    art.fuelCanister = ArtTools::World("fuelCanister", ArtTools::Inked(ArtTools::Map(kCanister, "fuelCanister"), C('k')));
+    art.fuelCanister =
+        ArtTools::World("fuelCanister", ArtTools::Inked(ArtTools::Map(kCanister, "fuelCanister"), C('k')));
     art.fuelIndicator =
         ArtTools::World("fuelIndicator", ArtTools::Inked(ArtTools::Map(kFuelIndicator, "fuelIndicator"), C('k')));
 

@@ -163,11 +163,8 @@ y.....y...yY.
 
 const ShipDrawing& Drawing(int index) {
     static const ShipDrawing drawings[RigArt::kShips] = {
-        {"ship0", kShip0, false, {0}},
-        {"ship1", kShip1, true, {0}},
-        {"ship2", kShip2, false, {-8.5f, 0, 8.5f}},
-        {"ship3", kShip3, true, {0}},
-        {"ship4", kShip4, true, {-8, 0, 8}},
+        {"ship0", kShip0, false, {0}}, {"ship1", kShip1, true, {0}},        {"ship2", kShip2, false, {-8.5f, 0, 8.5f}},
+        {"ship3", kShip3, true, {0}},  {"ship4", kShip4, true, {-8, 0, 8}},
     };
     return drawings[index];
 }
@@ -206,8 +203,9 @@ Picture Flame() {
     return p;
 }
 
-// The ice block (`size` across, and its outline round it): an uneven octagon cut into facets around a point up and to the left of
-// its middle; facets facing the light (top-left) are bright, the others blue.
+// The ice block (`size` across, and its outline round it): an uneven octagon cut into
+// facets around a point up and to the left of its middle; facets facing the light
+// (top-left) are bright, the others blue.
 Picture IceBlock(int size, bool outline = true) {
     Picture p(size, size);
     const float s = static_cast<float>(size);

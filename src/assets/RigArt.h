@@ -24,13 +24,13 @@ struct RigArt {
     static constexpr int kMaterializeVariants = 3;
 
     std::array<ShipArt, kShips> ships;
-    Art engineFlame;  // pivot at its base (bottom middle)
-    Art ice;          // the full block, at durability 100
+    Art engineFlame;      // pivot at its base (bottom middle)
+    Art ice;              // the full block, at durability 100
     float iceRadius = 0;  // world units: a circle collider that fits the block
-    Art shield;       // translucent bubble around the ice
+    Art shield;           // translucent bubble around the ice
     float shieldRadius = 0;
-    Art shieldHit;    // same size as the shield: a bright arc at its bottom, local up toward the middle
-    Art explosion;    // a ring one world unit across at scale 1 (the game grows it to 3)
+    Art shieldHit;  // same size as the shield: a bright arc at its bottom, local up toward the middle
+    Art explosion;  // a ring one world unit across at scale 1 (the game grows it to 3)
     float explosionRadius = 0;
     std::array<Art, kMaterializeVariants> materialize;
 

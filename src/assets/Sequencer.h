@@ -30,7 +30,7 @@ struct Instrument {
     // Hz: a gentle low-pass over everything this instrument plays (instruments with the
     // same cutoff share one filtered bus); 0 leaves the tone as it is.
     float lowPass = 0;
-    float sweep = 0;    // semitones the pitch glides over the note (a drum's drop)
+    float sweep = 0;  // semitones the pitch glides over the note (a drum's drop)
 };
 
 class Sequencer {

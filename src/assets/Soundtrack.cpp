@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/SoundTools.h"
 #include "assets/Sequencer.h"
+#include "assets/SoundTools.h"
 
 namespace floemark {
 
@@ -29,16 +29,25 @@ constexpr float kSoftening = 2200;
 enum Layer : unsigned { Pad = 1, Bass = 2, Arp = 4, Lead = 8, Bell = 16, Drums = 32 };
 
 // The voices every track shares: the one style of the soundtrack.
-const Instrument kPad{.wave = Wave::Triangle, .envelope = {0.6f, 0.5f, 0.7f, 1.0f}, .volume = 0.12f,
-                      .tail = 1.0f, .lowPass = kSoftening};
+const Instrument kPad{
+    .wave = Wave::Triangle, .envelope = {0.6f, 0.5f, 0.7f, 1.0f}, .volume = 0.12f, .tail = 1.0f, .lowPass = kSoftening};
 const Instrument kBass{.wave = Wave::Triangle, .envelope = {0.01f, 0.25f, 0.6f, 0.1f}, .volume = 0.3f, .tail = 0.1f};
-const Instrument kArp{.wave = Wave::Square, .envelope = {0.004f, 0.14f, 0.15f, 0.12f}, .volume = 0.05f,
-                      .duty = 0.25f, .tail = 0.12f, .lowPass = kSoftening};
-const Instrument kLead{.wave = Wave::Square, .envelope = {0.02f, 0.25f, 0.55f, 0.25f}, .volume = 0.085f,
-                       .duty = 0.3f, .detune = 5, .tail = 0.25f, .lowPass = kSoftening};
+const Instrument kArp{.wave = Wave::Square,
+                      .envelope = {0.004f, 0.14f, 0.15f, 0.12f},
+                      .volume = 0.05f,
+                      .duty = 0.25f,
+                      .tail = 0.12f,
+                      .lowPass = kSoftening};
+const Instrument kLead{.wave = Wave::Square,
+                       .envelope = {0.02f, 0.25f, 0.55f, 0.25f},
+                       .volume = 0.085f,
+                       .duty = 0.3f,
+                       .detune = 5,
+                       .tail = 0.25f,
+                       .lowPass = kSoftening};
 const Instrument kBell{.wave = Wave::Sine, .envelope = {0.002f, 0.7f, 0.0f, 0.7f}, .volume = 0.2f, .tail = 0.9f};
-const Instrument kKick{.wave = Wave::Sine, .envelope = {0.002f, 0.12f, 0.0f, 0.05f}, .volume = 0.22f, .tail = 0.05f,
-                       .sweep = -16};
+const Instrument kKick{
+    .wave = Wave::Sine, .envelope = {0.002f, 0.12f, 0.0f, 0.05f}, .volume = 0.22f, .tail = 0.05f, .sweep = -16};
 // Noise drawn 5 000 times a second: a soft tick rather than a hiss.
 const Instrument kHat{.wave = Wave::Noise, .envelope = {0.001f, 0.02f, 0.0f, 0.01f}, .volume = 0.03f, .tail = 0.0f};
 
@@ -59,7 +68,10 @@ struct Score {
 
 // Track 0: A minor, drifting.
 Score Drift() {
-    return {"Drift", 84, "0 1 2 1 3 2 1 2", "R - - - F - R -",
+    return {"Drift",
+            84,
+            "0 1 2 1 3 2 1 2",
+            "R - - - F - R -",
             {
                 {"Am F", Pad},
                 {"Am F C G Am F C G", Pad | Bass | Arp},
@@ -75,7 +87,10 @@ Score Drift() {
 
 // Track 1: D dorian, turning.
 Score Orbit() {
-    return {"Orbit", 90, "0 2 1 2 3 2 1 2", "R - - R F - O -",
+    return {"Orbit",
+            90,
+            "0 2 1 2 3 2 1 2",
+            "R - - R F - O -",
             {
                 {"Dm7 G", Pad},
                 {"Dm7 G Dm7 G Am7 C G Dm7", Pad | Bass | Arp},
@@ -90,7 +105,10 @@ Score Orbit() {
 
 // Track 2: E minor, the busiest: through the ice field.
 Score Icefield() {
-    return {"Icefield", 100, "0 1 2 3 2 1 0 1", "R - R - F - R O",
+    return {"Icefield",
+            100,
+            "0 1 2 3 2 1 0 1",
+            "R - R - F - R O",
             {
                 {"Em C", Pad | Arp},
                 {"Em C G D Em C G D", Pad | Bass | Arp | Drums},
@@ -107,7 +125,10 @@ Score Icefield() {
 
 // Track 3: C major, the first-run track: slow, warm, a music box over soft pads.
 Score FirstLight() {
-    return {"First Light", 72, "0 . 2 . 3 . 2 .", "R - - - F - - -",
+    return {"First Light",
+            72,
+            "0 . 2 . 3 . 2 .",
+            "R - - - F - - -",
             {
                 {"C Fmaj7", Pad},
                 {"C Am F G C Am F G", Pad | Bass | Bell, nullptr,

@@ -221,9 +221,9 @@ Picture PlanetShadow() {
             if ((q - Vector2{m, m}).Length() > m) continue;
             const float t = std::clamp(((q - lightAt).Length() / (m * 2.2f) - 0.25f) / 0.6f, 0.0f, 1.0f);
             // Clean bands, dithered only for a pixel or two where they meet.
-            const float stepped =
-                std::floor(std::clamp(t * kShadowRings + (ArtTools::Bayer(x, y) - 0.5f) * 0.4f, 0.0f, kShadowRings - 0.001f)) /
-                (kShadowRings - 1);
+            const float stepped = std::floor(std::clamp(t * kShadowRings + (ArtTools::Bayer(x, y) - 0.5f) * 0.4f, 0.0f,
+                                                        kShadowRings - 0.001f)) /
+                                  (kShadowRings - 1);
             if (stepped <= 0) continue;
             p.SetPixel(x, y, C('k', static_cast<int>(std::lround(kShadowAlpha * stepped))));
         }

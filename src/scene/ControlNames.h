@@ -28,13 +28,13 @@ inline constexpr const char* kSpaceshipLock = "SpaceshipLock";
 inline constexpr const char* kBuySpaceshipYes = "ButtonBuySpaceshipYes";
 
 // The mission window's booster row and the purchase window, by booster id.
-inline constexpr std::array<const char*, kBoosterCount> kBoosterChoices = {
-    "BonusSelectShield", "BonusSelectExplode", "BonusSelectMaterialize", "BonusSelectFuel"};
+inline constexpr std::array<const char*, kBoosterCount> kBoosterChoices = {"BonusSelectShield", "BonusSelectExplode",
+                                                                           "BonusSelectMaterialize", "BonusSelectFuel"};
 inline constexpr const char* kBuyBooster = "ButtonBuyBooster";
 
 // The booster buttons of a flight, by booster id.
-inline constexpr std::array<const char*, kBoosterCount> kBoosterButtons = {
-    "ButtonBonusShield", "ButtonBonusExplode", "ButtonBonusMaterialize", "ButtonBonusFuel"};
+inline constexpr std::array<const char*, kBoosterCount> kBoosterButtons = {"ButtonBonusShield", "ButtonBonusExplode",
+                                                                           "ButtonBonusMaterialize", "ButtonBonusFuel"};
 
 // The end of a run.
 inline constexpr const char* kContinue = "ButtonContinue";

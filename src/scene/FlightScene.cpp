@@ -38,9 +38,9 @@
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/Settings.h"
 #include "scene/SceneParts.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -84,7 +84,9 @@ SpriteRef SpriteOf(const Art& art) {
     return sprite;
 }
 
-Template Prefab(std::string name, std::function<void(GameObject&)> build) { return {std::move(name), std::move(build), {}}; }
+Template Prefab(std::string name, std::function<void(GameObject&)> build) {
+    return {std::move(name), std::move(build), {}};
+}
 
 // The largest circle that sits inside a picture, in world units.
 float InnerRadius(const Art& art) {

@@ -14,14 +14,14 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/Manager.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/StoreNotice.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -119,8 +119,8 @@ engine::Image& PictureFrame(engine::Transform& parent, const Sprites& pictures) 
     frame.SetRaycastTarget(false);
     float x = -width / 2 + 2;
     for (auto& p : pictures) {
-        engine::Image& icon = Ui::CreateImage(frame.transform(), "Icon", {p->rect().width, p->rect().height},
-                                              Color::White(), p);
+        engine::Image& icon =
+            Ui::CreateImage(frame.transform(), "Icon", {p->rect().width, p->rect().height}, Color::White(), p);
         icon.SetRaycastTarget(false);
         Ui::Rect(icon).SetAnchoredPosition({std::round(x + p->rect().width / 2), 0});
         x += p->rect().width + 4;
@@ -142,8 +142,8 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
 
     if (h.confirm) {
         // The whole screen takes the tap that confirms the hint.
-        engine::Image& catcher = Ui::CreateImage(root, controls::kTutorialConfirm + std::to_string(h.number), {0, 0},
-                                                 Color(0, 0, 0, 0.25f));
+        engine::Image& catcher =
+            Ui::CreateImage(root, controls::kTutorialConfirm + std::to_string(h.number), {0, 0}, Color(0, 0, 0, 0.25f));
         Ui::Rect(catcher).StretchToParent();
         auto& button = catcher.gameObject().AddComponent<engine::Button>();
         button.SetTargetGraphic(&catcher);
@@ -222,7 +222,8 @@ void BuildAstronaut(SceneParts& parts) {
     Ui::Rect(tail).SetPivot({1, 1});
     Ui::Rect(tail).SetAnchoredPosition({16, 1});
 
-    engine::Text& text = kit::MakeText(bubble.transform(), "Text", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
+    engine::Text& text =
+        kit::MakeText(bubble.transform(), "Text", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
     Ui::Rect(text).StretchToParent();
     Ui::Rect(text).SetSizeDelta({-18, -24});
     Ui::Rect(text).SetAnchoredPosition({0, 3});
@@ -230,8 +231,8 @@ void BuildAstronaut(SceneParts& parts) {
     auto& typed = text.gameObject().AddComponent<ShowTypedText>();
     typed.text = &text;
 
-    engine::Text& tap = kit::MakeText(bubble.transform(), "TapToContinue", "tutorial0_taptocontinue", {140, 12}, Look::kBody,
-                                      engine::TextAnchor::MiddleRight);
+    engine::Text& tap = kit::MakeText(bubble.transform(), "TapToContinue", "tutorial0_taptocontinue", {140, 12},
+                                      Look::kBody, engine::TextAnchor::MiddleRight);
     tap.SetColor(Look::orange);
     Ui::Rect(tap).SetAnchors({1, 0}, {1, 0});
     Ui::Rect(tap).SetPivot({1, 0});
@@ -334,7 +335,8 @@ void BuildDoors(SceneParts& parts) {
 void BuildStoreNotice(SceneParts& parts) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasStoreNotice", 250);
     auto& watcher = canvas.gameObject().AddComponent<StoreNotice>();
-    engine::Image& band = Ui::CreateImage(canvas.transform(), "StoreNotice", {260, 34}, Color::White(), Look::Get().panel);
+    engine::Image& band =
+        Ui::CreateImage(canvas.transform(), "StoreNotice", {260, 34}, Color::White(), Look::Get().panel);
     band.SetType(engine::ImageType::Sliced);
     band.SetRaycastTarget(false);
     Ui::Rect(band).SetAnchors({0.5f, 1}, {0.5f, 1});

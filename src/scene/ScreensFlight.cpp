@@ -7,10 +7,10 @@
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/Manager.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -23,7 +23,8 @@ namespace {
 
 void BuildReadouts(Manager& m, engine::Transform& root) {
     // The distance, under the top row that the coin counter and the speed hold.
-    engine::Text& caption = kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
+    engine::Text& caption =
+        kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
     caption.SetText(kit::TextOf("game_kilometersleft"));
     caption.SetColor(Look::lightSteel);
     Place(caption, {0.5f, 1}, {0, -33});
@@ -60,7 +61,8 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     frame.SetRaycastTarget(false);
     Place(frame, {0, 1}, {13, -64});
     // The bar shrinks toward its bottom end as the tank empties.
-    engine::Image& bar = Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, Color::White(), kit::SpriteOf(ui.fuelGaugeBar));
+    engine::Image& bar =
+        Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, Color::White(), kit::SpriteOf(ui.fuelGaugeBar));
     bar.SetType(engine::ImageType::Sliced);
     bar.SetRaycastTarget(false);
     engine::Image& drop = Icon(at, "FuelIcon", GameArt::Get().Booster(3));
@@ -96,17 +98,26 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
     Ui::Rect(row).SetSizeDelta({240, 44});
     Place(Ui::Rect(row), {0.5f, 0}, {0, 34});
     const std::array<std::function<void()>, kBoosterCount> presses = {
-        [manager] { if (manager) manager->BonusShield(); },
-        [manager] { if (manager) manager->BonusExplode(); },
-        [manager] { if (manager) manager->BonusMaterialize(true); },
-        [manager] { if (manager) manager->BonusFuel(true); },
+        [manager] {
+            if (manager) manager->BonusShield();
+        },
+        [manager] {
+            if (manager) manager->BonusExplode();
+        },
+        [manager] {
+            if (manager) manager->BonusMaterialize(true);
+        },
+        [manager] {
+            if (manager) manager->BonusFuel(true);
+        },
     };
     const auto& kNames = controls::kBoosterButtons;
     m.buttonBonus.clear();
     m.bonusAmountText.clear();
     m.bonusGrayed.clear();
     for (int i = 0; i < kBoosterCount; ++i) {
-        engine::Button& b = MakePlainButton(row.transform(), kNames[static_cast<size_t>(i)], {44, 44}, presses[static_cast<size_t>(i)]);
+        engine::Button& b =
+            MakePlainButton(row.transform(), kNames[static_cast<size_t>(i)], {44, 44}, presses[static_cast<size_t>(i)]);
         Place(Icon(b.transform(), "Icon", GameArt::Get().Booster(i), 2), {0.5f, 0.5f}, {0, 2});
         // The count in a dark tab on the lower right corner.
         engine::Image& tab = Ui::CreateImage(b.transform(), "AmountTab", {16, 11}, Look::ink.WithAlpha(0.85f));
@@ -125,7 +136,8 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
 
 void BuildWaveWarning(Manager& m, engine::Transform& root) {
     m.sprite_warningAsteroidWave.clear();
-    for (int type = 0; type < 3; ++type) m.sprite_warningAsteroidWave.push_back(kit::SpriteOf(GameArt::Get().WaveWarning(type)));
+    for (int type = 0; type < 3; ++type)
+        m.sprite_warningAsteroidWave.push_back(kit::SpriteOf(GameArt::Get().WaveWarning(type)));
     engine::Image& warning = Icon(root, "WarningAsteroidWave", GameArt::Get().WaveWarning(0), 2);
     Place(warning, {0.5f, 0.5f}, {0, 70});
     // Blinks while it is shown.

@@ -9,10 +9,10 @@
 #include "game/flow/Manager.h"
 #include "game/progression/BonusGlobal.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -70,7 +70,8 @@ engine::RectTransform& Block(engine::Transform& parent, std::string name, float 
 Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());
     const auto& kNames = controls::kBoosterChoices;
-    engine::Image& face = Ui::CreateImage(parent, kNames[static_cast<size_t>(id)], {44, 40}, Color::White(), Look::Get().buttonPlain);
+    engine::Image& face =
+        Ui::CreateImage(parent, kNames[static_cast<size_t>(id)], {44, 40}, Color::White(), Look::Get().buttonPlain);
     face.SetType(engine::ImageType::Sliced);
     auto& button = face.gameObject().AddComponent<engine::Button>();
     button.SetTargetGraphic(&face);
@@ -85,8 +86,8 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     Ui::Rect(lock).StretchToParent();
     engine::Image& padlock = Icon(lock.transform(), "Padlock", GameArt::Get().Icons().lock);
     Place(padlock, {0.5f, 0.5f}, {0, 9});
-    engine::Text& level = kit::MakeText(lock.transform(), "Level", "menu_wbsbonuslock" + std::to_string(id + 1), {44, 18},
-                                        Look::kBody);
+    engine::Text& level =
+        kit::MakeText(lock.transform(), "Level", "menu_wbsbonuslock" + std::to_string(id + 1), {44, 18}, Look::kBody);
     level.SetColor(Look::text);
     level.SetLineSpacing(0.9f);
     Place(level, {0.5f, 0.5f}, {0, -8});
@@ -109,7 +110,10 @@ void BuildBeforeStart(SceneParts& parts) {
                                                           .titleKey = "menu_wbsinfo",
                                                           .size = kBigWindow,
                                                           .buttonKey = "menu_wbsplay",
-                                                          .onButton = [manager] { if (manager) manager->StartFlying(false); },
+                                                          .onButton =
+                                                              [manager] {
+                                                                  if (manager) manager->StartFlying(false);
+                                                              },
                                                           .closeCross = true});
     auto& sizes = w.object->AddComponent<WindowMissionContentSize>();
     sizes.w = w.system;
@@ -153,7 +157,8 @@ void BuildBeforeStart(SceneParts& parts) {
 
     // The environment note on its coloured plate.
     engine::RectTransform& envBlock = Block(content, "Environment", 28);
-    engine::Image& plate = Ui::CreateImage(envBlock, "Plate", {204, 28}, Color(0.8f, 0.8f, 0.8f, 1), Look::Get().buttonPlain);
+    engine::Image& plate =
+        Ui::CreateImage(envBlock, "Plate", {204, 28}, Color(0.8f, 0.8f, 0.8f, 1), Look::Get().buttonPlain);
     plate.SetType(engine::ImageType::Sliced);
     plate.SetRaycastTarget(false);
     engine::Text& envText = kit::MakeText(plate.transform(), "Text", "", {196, 24}, Look::kBody);

@@ -12,13 +12,13 @@
 #include "engine/ui/Ui.h"
 #include "game/flight/CollectiblesMovement.h"
 #include "game/flow/Manager.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark::screens {
 
@@ -49,7 +49,8 @@ void FlyingBody(engine::GameObject& root) {
 engine::Template RewardCoinTemplate() {
     return Ui::MakeTemplate("RewardCoin", [](engine::GameObject& root) {
         const Art& coin = GameArt::Get().Icons().coin;
-        Ui::Rect(root).SetSizeDelta({static_cast<float>(coin.picture.width() * 2), static_cast<float>(coin.picture.height() * 2)});
+        Ui::Rect(root).SetSizeDelta(
+            {static_cast<float>(coin.picture.width() * 2), static_cast<float>(coin.picture.height() * 2)});
         auto& image = root.AddComponent<engine::Image>(kit::SpriteOf(coin));
         image.SetRaycastTarget(false);
         FlyingBody(root);
@@ -79,7 +80,8 @@ void BuildEndOfRun(SceneParts& parts) {
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
     // Only its own buttons close it: the run waits on it.
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "UIWindowGameOver", .size = {230, 196}, .canBeClosedByESC = false});
+    kit::Window w = kit::BuildWindow(*parts.windowLayer,
+                                     {.name = "UIWindowGameOver", .size = {230, 196}, .canBeClosedByESC = false});
     m.windowEndGame = w.object;
     m.overWindow = w.object;
     engine::Transform& content = *w.content;
@@ -121,13 +123,17 @@ void BuildEndOfRun(SceneParts& parts) {
         Ui::Rect(*words).SetAnchoredPosition({0, 8});
     }
     Place(Icon(more.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-24, -5});
-    engine::Text& price = kit::MakeText(more.transform(), "Price", "", {60, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
+    engine::Text& price =
+        kit::MakeText(more.transform(), "Price", "", {60, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
     Place(price, {0.5f, 0.5f}, {16, -5});
     m.overContinuePriceText = &price;
 
-    engine::Button& back = kit::MakeButton(content, controls::kBackToStation, "over_backtobase", {132, 20}, [manager] {
-        if (manager) manager->ReloadAfterEndGame();
-    }, kit::ButtonStyle::Quiet);
+    engine::Button& back = kit::MakeButton(
+        content, controls::kBackToStation, "over_backtobase", {132, 20},
+        [manager] {
+            if (manager) manager->ReloadAfterEndGame();
+        },
+        kit::ButtonStyle::Quiet);
     Place(back, {0.5f, 0}, {0, 16});
 }
 
@@ -135,10 +141,9 @@ void BuildReward(SceneParts& parts) {
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
     const GameArt& art = GameArt::Get();
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowReward",
-                                                          .titleKey = "reward_welldone",
-                                                          .size = kRewardBig,
-                                                          .canBeClosedByESC = false});
+    kit::Window w = kit::BuildWindow(
+        *parts.windowLayer,
+        {.name = "WindowReward", .titleKey = "reward_welldone", .size = kRewardBig, .canBeClosedByESC = false});
     auto& sizes = w.object->AddComponent<WindowMissionContentSize>();
     sizes.w = w.system;
     sizes.sizeWindowSmall = kRewardSmall;

@@ -22,12 +22,12 @@
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -46,10 +46,10 @@ engine::CanvasGroup& MakeScreen(SceneParts& parts, std::string name, int order) 
 }
 
 engine::Image& Icon(engine::Transform& parent, std::string name, const Art& art, int scale) {
-    engine::Image& image = Ui::CreateImage(parent, std::move(name),
-                                           {static_cast<float>(art.picture.width() * scale),
-                                            static_cast<float>(art.picture.height() * scale)},
-                                           Color::White(), kit::SpriteOf(art));
+    engine::Image& image = Ui::CreateImage(
+        parent, std::move(name),
+        {static_cast<float>(art.picture.width() * scale), static_cast<float>(art.picture.height() * scale)},
+        Color::White(), kit::SpriteOf(art));
     image.SetRaycastTarget(false);
     return image;
 }
@@ -73,7 +73,8 @@ engine::GameObject& ValueIcon(engine::Transform& parent, std::string name, const
     engine::GameObject& o = Ui::CreateObject(parent, std::move(name));
     Ui::Rect(o).SetSizeDelta({50, 20});
     Place(Icon(o.transform(), "Icon", art), {0, 0.5f}, {11, 0});
-    engine::Text& value = kit::MakeText(o.transform(), "Value", "", {28, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
+    engine::Text& value =
+        kit::MakeText(o.transform(), "Value", "", {28, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
     Place(value, {0, 0.5f}, {37, 0});
     return o;
 }
@@ -106,7 +107,8 @@ void AimHint(SceneParts& parts, int hint, engine::GameObject* at) {
     if (pointer && at) pointer->target = &Ui::Rect(*at);
 }
 
-engine::Button& MakePlainButton(engine::Transform& parent, std::string name, Vector2 size, std::function<void()> onClick) {
+engine::Button& MakePlainButton(engine::Transform& parent, std::string name, Vector2 size,
+                                std::function<void()> onClick) {
     engine::Button& b = kit::MakeButton(parent, std::move(name), "", size, std::move(onClick));
     if (engine::Transform* label = b.transform().Find("Text")) label->gameObject().SetActive(false);
     return b;
@@ -161,8 +163,8 @@ void BuildCoinCounter(SceneParts& parts) {
     Place(plate, {0, 1}, {50, -14});
     engine::Image& coin = Icon(plate.transform(), "ButtonCoin", GameArt::Get().Icons().coin);
     Place(coin, {0, 0.5f}, {13, 0});
-    engine::Text& money = kit::MakeText(plate.transform(), "MoneyText", "", {62, 12}, Look::kBody,
-                                        engine::TextAnchor::MiddleRight);
+    engine::Text& money =
+        kit::MakeText(plate.transform(), "MoneyText", "", {62, 12}, Look::kBody, engine::TextAnchor::MiddleRight);
     Place(money, {1, 0.5f}, {-37, 0});
     money.SetText("0");
     m.buttonCoin = &coin.gameObject();
@@ -245,12 +247,13 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::GameObject& endless = Ui::CreateObject(b, "EndlessButtons");
     Ui::Rect(endless).SetSizeDelta({156, 26});
     Place(Ui::Rect(endless), {0.5f, 0.5f}, {0, -4});
-    engine::Button& endlessRun = kit::MakeButton(endless.transform(), controls::kEndless, "endless_title", {118, 26}, [manager] {
-        if (manager) manager->StartFlying(true);
-    });
+    engine::Button& endlessRun =
+        kit::MakeButton(endless.transform(), controls::kEndless, "endless_title", {118, 26}, [manager] {
+            if (manager) manager->StartFlying(true);
+        });
     Place(endlessRun, {0, 0.5f}, {59, 0});
-    engine::Button& endlessBoard =
-        IconButton(endless.transform(), "ButtonLeaderboardEndless", {34, 26}, icons.leaderboard, [] { OpenBoard(true); });
+    engine::Button& endlessBoard = IconButton(endless.transform(), "ButtonLeaderboardEndless", {34, 26},
+                                              icons.leaderboard, [] { OpenBoard(true); });
     Place(endlessBoard, {1, 0.5f}, {-17, 0});
     engine::Text& infinity = kit::MakeText(endlessBoard.transform(), "Infinity", "", {12, 8}, Look::kBody);
     infinity.SetText("∞");
@@ -309,12 +312,15 @@ void BuildScreens(SceneParts& parts) {
 
     // Each hint's pointer at the control it explains.
     Manager& m = *parts.manager;
-    auto aim = [&parts](int hint, const engine::Ref<engine::GameObject>& at) { screens::AimHint(parts, hint, at.Get()); };
+    auto aim = [&parts](int hint, const engine::Ref<engine::GameObject>& at) {
+        screens::AimHint(parts, hint, at.Get());
+    };
     aim(1, m.buttonStartMission);
     if (parts.speaker && m.buttonStartMission) parts.speaker->keepClear.emplace_back(&Ui::Rect(*m.buttonStartMission));
     aim(7, m.buttonLeaderboard);
     aim(10, m.buttonBuySpaceship);
-    if (engine::Transform* endless = m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)
+    if (engine::Transform* endless =
+            m.buttonLeaderboardEndless ? m.buttonLeaderboardEndless->transform().Find(controls::kEndless) : nullptr)
         aim(9, &endless->gameObject());
 }
 

@@ -14,10 +14,10 @@
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/ScreensScene.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
 
 namespace floemark::screens {
 
@@ -101,10 +101,9 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
     Spaceship* ships = parts.spaceship;
     if (!ships) return nullptr;
     engine::Ref<Spaceship> shop(ships);
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowSpaceships",
-                                                          .titleKey = "spaceships_title",
-                                                          .size = {250, 336},
-                                                          .closeCross = true});
+    kit::Window w = kit::BuildWindow(
+        *parts.windowLayer,
+        {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
     engine::Transform& content = *w.content;
     ships->buttonNormal = Look::lightSteel;
     ships->buttonSelected = Palette('F');
@@ -117,7 +116,8 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
                 if (auto* r = t->gameObject().GetComponent<engine::SpriteRenderer>()) ships->spaceship.emplace_back(r);
     }
     if (ships->spaceshipsSprites.empty())
-        for (int i = 0; i < GameArt::kShips; ++i) ships->spaceshipsSprites.push_back(kit::SpriteOf(GameArt::Get().Ship(i)));
+        for (int i = 0; i < GameArt::kShips; ++i)
+            ships->spaceshipsSprites.push_back(kit::SpriteOf(GameArt::Get().Ship(i)));
 
     const auto table = Spaceship::Table();
     for (int i = 0; i < 5; ++i) {
@@ -145,7 +145,8 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
 
         // Ship i is bought with buy index i - 1.
         const int buyIndex = i - 1;
-        engine::Image& lock = Ui::CreateImage(row, controls::kSpaceshipLock + std::to_string(i), {0, 0}, Color::White(), Look::Get().cover);
+        engine::Image& lock = Ui::CreateImage(row, controls::kSpaceshipLock + std::to_string(i), {0, 0}, Color::White(),
+                                              Look::Get().cover);
         lock.SetType(engine::ImageType::Sliced);
         Ui::Rect(lock).StretchToParent();
         auto& buyButton = lock.gameObject().AddComponent<engine::Button>();
@@ -166,7 +167,8 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
         words.ending = std::to_string(ships->spaceshipsLevel[static_cast<size_t>(buyIndex)]);
         level.SetText(kit::TextOf(words.key) + words.ending);
         Place(Icon(plate.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-22, -15});
-        engine::Text& price = kit::MakeText(plate.transform(), "Cost", "", {44, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
+        engine::Text& price =
+            kit::MakeText(plate.transform(), "Cost", "", {44, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
         price.SetText(Global::FormatNumber(ships->spaceshipsCost[static_cast<size_t>(buyIndex)]));
         price.SetColor(Look::amber);
         Place(price, {0.5f, 0.5f}, {9, -15});

@@ -16,12 +16,12 @@
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/progression/Ads.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -34,7 +34,8 @@ void Place(engine::Component& c, Vector2 at) { Ui::Rect(c).SetAnchoredPosition(a
 
 // The full-screen language window: one button per language and a close button.
 engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "WindowLanguage", draw_order::kLanguageWindow, parts.windowLayer);
+    engine::Canvas& canvas =
+        Ui::CreateCanvas(parts.scene, "WindowLanguage", draw_order::kLanguageWindow, parts.windowLayer);
     auto& group = canvas.gameObject().AddComponent<engine::CanvasGroup>();
     engine::Image& backdrop = Ui::CreateImage(canvas.transform(), "Backdrop", {0, 0}, kit::Look::ink.WithAlpha(0.92f));
     Ui::Rect(backdrop).StretchToParent();
@@ -45,15 +46,21 @@ engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) 
     const auto codes = LanguageTables::Codes();
     for (size_t i = 0; i < codes.size(); ++i) {
         std::string code(codes[i]);
-        engine::Button& b = kit::MakeButton(panel.transform(), "ButtonLanguage_" + code, "", {180, 22},
-                                            [code] { if (Language::Instance) Language::Instance->SetLang(code); });
-        if (auto* label = b.GetComponentInChildren<engine::Text>(true)) label->SetText(std::string(LanguageTables::DisplayName(code)));
+        engine::Button& b = kit::MakeButton(panel.transform(), "ButtonLanguage_" + code, "", {180, 22}, [code] {
+            if (Language::Instance) Language::Instance->SetLang(code);
+        });
+        if (auto* label = b.GetComponentInChildren<engine::Text>(true))
+            label->SetText(std::string(LanguageTables::DisplayName(code)));
         Place(b, {0, 126 - 27.0f * static_cast<float>(i)});
     }
     Place(kit::MakeText(panel.transform(), "LanguageInfo", "lang_info", {200, 44}), {0, -114});
     engine::Ref<Settings> s = &settings;
-    engine::Button& close = kit::MakeButton(panel.transform(), controls::kLanguageClose, "menu_no", {60, 20},
-                                            [s] { if (s) s->CloseLanguageWindow(); }, kit::ButtonStyle::Quiet);
+    engine::Button& close = kit::MakeButton(
+        panel.transform(), controls::kLanguageClose, "menu_no", {60, 20},
+        [s] {
+            if (s) s->CloseLanguageWindow();
+        },
+        kit::ButtonStyle::Quiet);
     Place(close, {0, -160});
     if (auto* label = close.GetComponentInChildren<engine::Text>(true)) kit::SetTextKey(*label, "settings_title");
     return group;
@@ -63,27 +70,37 @@ void BuildSettings(SceneParts& parts) {
     Settings& settings = parts.game->AddComponent<Settings>();
     engine::Ref<Settings> s = &settings;
 
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowSettings",
-                                                          .titleKey = "settings_title",
-                                                          .size = {230, 220},
-                                                          .closeCross = true});
+    kit::Window w = kit::BuildWindow(
+        *parts.windowLayer,
+        {.name = "WindowSettings", .titleKey = "settings_title", .size = {230, 220}, .closeCross = true});
     auto toggle = [&](const char* name, const char* key, float y, void (Settings::*changed)()) {
         engine::Toggle& t = kit::MakeToggle(*w.content, name, key, {190, 18});
         Place(t, {0, y});
-        t.onValueChanged.AddListener(settings, [s, changed](bool) { if (s) (s.Get()->*changed)(); });
+        t.onValueChanged.AddListener(settings, [s, changed](bool) {
+            if (s) (s.Get()->*changed)();
+        });
         return &t;
     };
     settings.toggleMusic = toggle("ToggleMusic", "settings_disablemusic", 70, &Settings::OnValueChangedMusic);
     settings.toggleSFX = toggle("ToggleSFX", "settings_disablesfx", 46, &Settings::OnValueChangedSFX);
-    settings.toggleColorblind = toggle("ToggleColorblind", "settings_colorblind", 22, &Settings::OnValueChangedColorblind);
+    settings.toggleColorblind =
+        toggle("ToggleColorblind", "settings_colorblind", 22, &Settings::OnValueChangedColorblind);
     Place(kit::MakeButton(*w.content, "ButtonLanguage", "settings_language", {170, 22},
-                          [s] { if (s) s->OpenLanguageWindow(); }),
+                          [s] {
+                              if (s) s->OpenLanguageWindow();
+                          }),
           {0, -12});
     Place(kit::MakeButton(*w.content, "ButtonCredits", "settings_credits", {170, 22},
-                          [s] { if (s) s->OpenCreditsWindow(); }),
+                          [s] {
+                              if (s) s->OpenCreditsWindow();
+                          }),
           {0, -40});
-    engine::Button& privacy = kit::MakeButton(*w.content, "ButtonPrivacy", "settings_policy", {170, 22},
-                                              [s] { if (s) s->OpenPrivacy(); }, kit::ButtonStyle::Quiet);
+    engine::Button& privacy = kit::MakeButton(
+        *w.content, "ButtonPrivacy", "settings_policy", {170, 22},
+        [s] {
+            if (s) s->OpenPrivacy();
+        },
+        kit::ButtonStyle::Quiet);
     Place(privacy, {0, -68});
     // Without a configured host there is no page to open.
     privacy.SetInteractable(!Settings::PrivacyUrl().empty());
@@ -117,8 +134,9 @@ void BuildSettings(SceneParts& parts) {
     // The menu's gear opens the window.
     if (parts.menuSettingsSlot) {
         engine::Ref<WindowsSystem> window = w.system;
-        engine::Button& gear = kit::MakeButton(*parts.menuSettingsSlot, "ButtonSettings", "", {26, 26},
-                                               [window] { if (window) window->WindowChangeState(); });
+        engine::Button& gear = kit::MakeButton(*parts.menuSettingsSlot, "ButtonSettings", "", {26, 26}, [window] {
+            if (window) window->WindowChangeState();
+        });
         Ui::CreateImage(gear.transform(), "Icon", {18, 18}, engine::Color::White(),
                         kit::SpriteOf(GameArt::Get().Icons().gear));
     }
@@ -129,10 +147,8 @@ void BuildAdverts(SceneParts& parts) {
     engine::Ref<Ads> a = &ads;
     Manager& m = *parts.manager;
 
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowAdvert",
-                                                          .titleKey = "ad_title",
-                                                          .size = {200, 150},
-                                                          .closeCross = true});
+    kit::Window w = kit::BuildWindow(
+        *parts.windowLayer, {.name = "WindowAdvert", .titleKey = "ad_title", .size = {200, 150}, .closeCross = true});
     // What one advert pays, over the button that starts it.
     engine::Text& reward1 = kit::MakeText(*w.content, "AdReward1", "", {120, 20}, kit::Look::kTitle);
     Place(reward1, {10, 30});
@@ -140,10 +156,14 @@ void BuildAdverts(SceneParts& parts) {
     Ui::Rect(Ui::CreateImage(*w.content, "AdCoin", {14, 14}, engine::Color::White(),
                              kit::SpriteOf(GameArt::Get().Icons().coin)))
         .SetAnchoredPosition({-40, 30});
-    Place(kit::MakeButton(*w.content, controls::kWatchAdvert, "ad_button", {150, 22}, [a] { if (a) a->ShowAdvert(); }),
+    Place(kit::MakeButton(*w.content, controls::kWatchAdvert, "ad_button", {150, 22},
+                          [a] {
+                              if (a) a->ShowAdvert();
+                          }),
           {0, -6});
-    engine::Button& claim = kit::MakeButton(*w.content, controls::kClaimAdvert, "reward_claim", {150, 22},
-                                            [a] { if (a) a->ClaimAdReward(); });
+    engine::Button& claim = kit::MakeButton(*w.content, controls::kClaimAdvert, "reward_claim", {150, 22}, [a] {
+        if (a) a->ClaimAdReward();
+    });
     Place(claim, {0, -36});
     engine::Text& reward2 = kit::MakeText(claim.transform(), "AdReward2", "", {40, 16});
     Place(reward2, {60, 0});
@@ -154,8 +174,8 @@ void BuildAdverts(SceneParts& parts) {
 
     // The offer slides in from the menu's left edge.
     engine::Transform* slot = parts.menuAdvertSlot ? parts.menuAdvertSlot
-                              : m.canvasMenu            ? &m.canvasMenu->transform()
-                                                        : nullptr;
+                              : m.canvasMenu       ? &m.canvasMenu->transform()
+                                                   : nullptr;
     if (slot) {
         engine::Ref<WindowsSystem> window = w.system;
         engine::Button& offer = kit::MakeButton(*slot, controls::kAdvert, "ad_title", {40, 24}, [a, window] {

@@ -14,10 +14,10 @@
 #include "engine/ui/Ui.h"
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -53,7 +53,8 @@ void BuildBanScreen(SceneParts& parts) {
 
 void BuildUpdateWindow(SceneParts& parts) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasUpdateGame", kUpdateOrder);
-    engine::Image& window = Shade(canvas.transform(), "WindowUpdateGame", {Look::ink.r, Look::ink.g, Look::ink.b, 0.6f});
+    engine::Image& window =
+        Shade(canvas.transform(), "WindowUpdateGame", {Look::ink.r, Look::ink.g, Look::ink.b, 0.6f});
     engine::Image& panel = kit::TitledPanel(window.transform(), "Panel", "update_title", {220, 120});
     engine::Text& info = kit::MakeText(panel.transform(), "Info", "update_info", {196, 56});
     Ui::Rect(info).SetAnchoredPosition({0, 6});
@@ -62,8 +63,8 @@ void BuildUpdateWindow(SceneParts& parts) {
         if (Manager::Instance) Manager::Instance->ExitUpdateGame();
     });
     Ui::Rect(go).SetAnchoredPosition({0, -38});
-    engine::Image& icon = Ui::CreateImage(go.transform(), "Icon", {0, 0}, Color::White(),
-                                          kit::SpriteOf(GameArt::Get().Icons().play));
+    engine::Image& icon =
+        Ui::CreateImage(go.transform(), "Icon", {0, 0}, Color::White(), kit::SpriteOf(GameArt::Get().Icons().play));
     icon.SetNativeSize();
     icon.SetRaycastTarget(false);
     Ui::Rect(icon).SetAnchoredPosition({0, 1});
@@ -91,11 +92,13 @@ engine::Template EntryTemplate() {
         engine::Image& rank = Ui::CreateImage(root.transform(), "Rank", {20, 20}, Color::White());
         Ui::Rect(rank).SetAnchoredPosition({-kEntrySize.x / 2 + 18, 0});
         rank.SetRaycastTarget(false);
-        engine::Text& name = kit::MakeText(root.transform(), "Nickname", "", {130, 16}, Look::kBody, TextAnchor::MiddleLeft);
+        engine::Text& name =
+            kit::MakeText(root.transform(), "Nickname", "", {130, 16}, Look::kBody, TextAnchor::MiddleLeft);
         Ui::Rect(name).SetAnchoredPosition({-kEntrySize.x / 2 + 34 + 65, 0});
         name.SetWrap(false);
         name.SetTruncate(true);
-        engine::Text& score = kit::MakeText(root.transform(), "Score", "", {56, 16}, Look::kBody, TextAnchor::MiddleRight);
+        engine::Text& score =
+            kit::MakeText(root.transform(), "Score", "", {56, 16}, Look::kBody, TextAnchor::MiddleRight);
         Ui::Rect(score).SetAnchoredPosition({kEntrySize.x / 2 - 8 - 28, 0});
         score.SetColor(Look::amber);
         score.SetWrap(false);
@@ -113,8 +116,8 @@ engine::Image* RankOnButton(const Manager::GameObjectRef& button) {
     if (!button) return nullptr;
     if (engine::Transform* found = button->transform().Find("Rank"))
         if (auto* image = found->gameObject().GetComponent<engine::Image>()) return image;
-    engine::Image& badge = Ui::CreateImage(button->transform(), "Rank", {20, 20}, Color::White(),
-                                           kit::SpriteOf(GameArt::Get().Rank(0)));
+    engine::Image& badge =
+        Ui::CreateImage(button->transform(), "Rank", {20, 20}, Color::White(), kit::SpriteOf(GameArt::Get().Rank(0)));
     Ui::Rect(badge).SetAnchors({1, 1}, {1, 1});
     Ui::Rect(badge).SetAnchoredPosition({-4, -4});
     badge.SetRaycastTarget(false);
@@ -125,10 +128,11 @@ engine::Image* RankOnButton(const Manager::GameObjectRef& button) {
 }
 
 void BuildBoard(SceneParts& parts, Leaderboard& board, bool endless) {
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = endless ? "WindowLeaderboardEndless" : "WindowLeaderboard",
-                                                          .titleKey = endless ? "endless_title" : "leaderboard_title",
-                                                          .size = kBoardSize,
-                                                          .closeCross = true});
+    kit::Window w =
+        kit::BuildWindow(*parts.windowLayer, {.name = endless ? "WindowLeaderboardEndless" : "WindowLeaderboard",
+                                              .titleKey = endless ? "endless_title" : "leaderboard_title",
+                                              .size = kBoardSize,
+                                              .closeCross = true});
     Vector2 inside = kit::ContentSize(w);
     Leaderboard::LeaderboardData& data = endless ? board.LeaderboardEndless : board.LeaderboardNormal;
 
@@ -137,14 +141,16 @@ void BuildBoard(SceneParts& parts, Leaderboard& board, bool endless) {
     Ui::Rect(own).SetAnchors({0.5f, 1}, {0.5f, 1});
     Ui::Rect(own).SetPivot({0.5f, 1});
     Ui::Rect(own).SetAnchoredPosition({0, 0});
-    engine::Image& rank = Ui::CreateImage(own.transform(), "ImageRank", {20, 20}, Color::White(),
-                                          kit::SpriteOf(GameArt::Get().Rank(0)));
+    engine::Image& rank =
+        Ui::CreateImage(own.transform(), "ImageRank", {20, 20}, Color::White(), kit::SpriteOf(GameArt::Get().Rank(0)));
     Ui::Rect(rank).SetAnchoredPosition({-kEntrySize.x / 2 + 18, 0});
-    engine::Text& name = kit::MakeText(own.transform(), "TextNickname", "", {130, 16}, Look::kBody, TextAnchor::MiddleLeft);
+    engine::Text& name =
+        kit::MakeText(own.transform(), "TextNickname", "", {130, 16}, Look::kBody, TextAnchor::MiddleLeft);
     Ui::Rect(name).SetAnchoredPosition({-kEntrySize.x / 2 + 34 + 65, 0});
     name.SetWrap(false);
     name.SetTruncate(true);
-    engine::Text& score = kit::MakeText(own.transform(), "TextScore", "", {56, 16}, Look::kBody, TextAnchor::MiddleRight);
+    engine::Text& score =
+        kit::MakeText(own.transform(), "TextScore", "", {56, 16}, Look::kBody, TextAnchor::MiddleRight);
     Ui::Rect(score).SetAnchoredPosition({kEntrySize.x / 2 - 8 - 28, 0});
     score.SetColor(Look::amber);
 
@@ -164,8 +170,8 @@ void BuildBoard(SceneParts& parts, Leaderboard& board, bool endless) {
     auto& scroll = viewport.gameObject().AddComponent<engine::ScrollRect>();
     scroll.content = &contentRect;
 
-    engine::Text& offline = kit::MakeText(viewport.transform(), "LeaderboardNoInternetText", "leaderboard_nointernet",
-                                          {inside.x - 16, 40});
+    engine::Text& offline =
+        kit::MakeText(viewport.transform(), "LeaderboardNoInternetText", "leaderboard_nointernet", {inside.x - 16, 40});
     offline.SetColor(Look::lightSteel);
     offline.gameObject().AddComponent<LeaderboardNoInternetText>();
 
@@ -173,7 +179,8 @@ void BuildBoard(SceneParts& parts, Leaderboard& board, bool endless) {
     data.TextScore = &score;
     data.ImageRank = &rank;
     data.Content = &contentRect;
-    data.ImageButtonToRank = RankOnButton(endless ? parts.manager->buttonLeaderboardEndless : parts.manager->buttonLeaderboard);
+    data.ImageButtonToRank =
+        RankOnButton(endless ? parts.manager->buttonLeaderboardEndless : parts.manager->buttonLeaderboard);
     (endless ? board.windowEndless : board.windowNormal) = w.system;
 }
 

@@ -25,12 +25,12 @@
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialTarget.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/OpenWebsite.h"
 #include "game/ui/ShowTypedText.h"
+#include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
-#include "scene/ControlNames.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark {
 
@@ -175,8 +175,8 @@ void BuildLanguageScreen(SceneParts& parts) {
         if (manager) manager->LanguageSelected();
     });
     Ui::Rect(confirm).SetAnchoredPosition({0, -110});
-    engine::Image& play = Ui::CreateImage(confirm.transform(), "Play", {0, 0}, Color::White(),
-                                          Picture(GameArt::Get().Icons().play));
+    engine::Image& play =
+        Ui::CreateImage(confirm.transform(), "Play", {0, 0}, Color::White(), Picture(GameArt::Get().Icons().play));
     play.SetNativeSize();
     play.SetRaycastTarget(false);
     Ui::Rect(play).SetAnchoredPosition({0, 1});
@@ -206,8 +206,8 @@ void BuildPolicyScreen(SceneParts& parts) {
         lines.lines.emplace_back(&line);
     }
 
-    engine::Button& link = kit::MakeButton(panel.transform(), "PolicyLink", "settings_policy", {150, 22}, {},
-                                           kit::ButtonStyle::Quiet);
+    engine::Button& link =
+        kit::MakeButton(panel.transform(), "PolicyLink", "settings_policy", {150, 22}, {}, kit::ButtonStyle::Quiet);
     Ui::Rect(link).SetAnchoredPosition({0, -108});
     auto& site = link.gameObject().AddComponent<OpenWebsite>();
     site.url = PrivacyPage();
@@ -231,9 +231,8 @@ void BuildPolicyScreen(SceneParts& parts) {
 // full-screen catcher that the first run keeps hidden.
 void BuildIntroAndArrows(SceneParts& parts) {
     Manager& m = *parts.manager;
-    engine::CanvasGroup* layer = parts.tutorial && !parts.tutorial->tutorialCanvas.empty()
-                                     ? parts.tutorial->tutorialCanvas[0].Get()
-                                     : nullptr;
+    engine::CanvasGroup* layer =
+        parts.tutorial && !parts.tutorial->tutorialCanvas.empty() ? parts.tutorial->tutorialCanvas[0].Get() : nullptr;
     if (!layer) return;
     engine::Transform& root = layer->transform();
 
@@ -242,8 +241,8 @@ void BuildIntroAndArrows(SceneParts& parts) {
     backdrop.SetRaycastTarget(false);
     m.tutorial0_IntroBackground = &backdrop.gameObject();
     // Typed from the top down, so the lines above stay where they are.
-    engine::Text& story = kit::MakeText(root, "tutorial0_IntroText", "", {234, 280}, Look::kBody,
-                                        engine::TextAnchor::UpperCenter);
+    engine::Text& story =
+        kit::MakeText(root, "tutorial0_IntroText", "", {234, 280}, Look::kBody, engine::TextAnchor::UpperCenter);
     Ui::Rect(story).SetAnchoredPosition({0, -10});
     story.SetLineSpacing(1.15f);
     auto& typed = story.gameObject().AddComponent<ShowTypedText>();
@@ -348,7 +347,8 @@ void BuildTargets(SceneParts& parts) {
         GameObject& ship = t->gameObject();
         if (!ship.GetComponent<engine::Rigidbody2D>())
             ship.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Kinematic);
-        if (!ship.GetComponent<engine::CircleCollider2D>()) ship.AddComponent<engine::CircleCollider2D>().SetRadius(kShipRadius);
+        if (!ship.GetComponent<engine::CircleCollider2D>())
+            ship.AddComponent<engine::CircleCollider2D>().SetRadius(kShipRadius);
     }
 }
 

@@ -19,9 +19,9 @@
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
+#include "game/ui/DrawOrder.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
-#include "game/ui/DrawOrder.h"
 
 namespace floemark::kit {
 
@@ -70,7 +70,8 @@ const std::shared_ptr<engine::Sprite>& SpriteOf(const Art& art) {
             engine::Texture::FromPicture(art.picture),
             {0, 0, static_cast<float>(art.picture.width()), static_cast<float>(art.picture.height())}, art.pivot,
             engine::Sprite::kDefaultPixelsPerUnit,
-            {static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right), static_cast<float>(b.top)});
+            {static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right),
+             static_cast<float>(b.top)});
     }
     return sprite;
 }
@@ -284,8 +285,9 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
 
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
-    Vector2 inside = options.contentSize.SqrLength() > 0 ? options.contentSize
-                                                      : Vector2{options.size.x - 2 * kSide, options.size.y - kTop - kBottom};
+    Vector2 inside = options.contentSize.SqrLength() > 0
+                         ? options.contentSize
+                         : Vector2{options.size.x - 2 * kSide, options.size.y - kTop - kBottom};
     int fix = static_cast<int>(std::lround(-(kTop - kBottom) / 2));
 
     if (!options.titleKey.empty()) {
@@ -337,8 +339,8 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     }
 
     if (!options.buttonKey.empty()) {
-        engine::Button& b = MakeButton(parent, options.name + "Button", options.buttonKey, {std::min(options.size.x - 40, 120.0f), 22},
-                                       options.onButton);
+        engine::Button& b = MakeButton(parent, options.name + "Button", options.buttonKey,
+                                       {std::min(options.size.x - 40, 120.0f), 22}, options.onButton);
         auto& order = b.gameObject().AddComponent<engine::Canvas>();
         order.SetOverrideSorting(true);
         order.SetSortingOrder(draw_order::kClosedWindow);
@@ -423,8 +425,8 @@ void ButtonLook::LateUpdate() {
     auto* image = GetComponent<engine::Image>();
     if (!button || !image) return;
     const std::shared_ptr<engine::Sprite>& face = !button->IsInteractable() && disabled ? disabled
-                                                  : button->isPressed() && pressed     ? pressed
-                                                                                       : normal;
+                                                  : button->isPressed() && pressed      ? pressed
+                                                                                        : normal;
     if (face && image->sprite() != face) image->SetSprite(face);
 }
 
@@ -438,7 +440,8 @@ void ShowWhenFits::LateUpdate() {
 }
 
 float CoverFit::ScaleFor(Vector2 size) {
-    float s = std::max(size.x / engine::Canvas::kReferenceResolution.x, size.y / engine::Canvas::kReferenceResolution.y);
+    float s =
+        std::max(size.x / engine::Canvas::kReferenceResolution.x, size.y / engine::Canvas::kReferenceResolution.y);
     return s > 0 ? s : 1;
 }
 

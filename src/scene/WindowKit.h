@@ -37,9 +37,9 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -69,15 +69,15 @@ namespace kit {
 
 struct Look {
     // Colours of texts and tints, from the game's palette (its letter in brackets).
-    static constexpr engine::Color ink = engine::Color::Bytes(0x0b, 0x0e, 0x1f);        // k
-    static constexpr engine::Color navy = engine::Color::Bytes(0x1a, 0x1f, 0x3d);       // n
-    static constexpr engine::Color steel = engine::Color::Bytes(0x6e, 0x75, 0x89);      // g
-    static constexpr engine::Color lightSteel = engine::Color::Bytes(0xa3, 0xa9, 0xb8); // G
-    static constexpr engine::Color text = engine::Color::Bytes(0xe6, 0xeb, 0xf2);       // w
-    static constexpr engine::Color amber = engine::Color::Bytes(0xff, 0xb3, 0x47);      // O
-    static constexpr engine::Color orange = engine::Color::Bytes(0xf0, 0x7c, 0x2a);     // o
-    static constexpr engine::Color sky = engine::Color::Bytes(0x5a, 0xb8, 0xf0);        // C
-    static constexpr engine::Color ice = engine::Color::Bytes(0x9f, 0xe3, 0xf5);        // i
+    static constexpr engine::Color ink = engine::Color::Bytes(0x0b, 0x0e, 0x1f);         // k
+    static constexpr engine::Color navy = engine::Color::Bytes(0x1a, 0x1f, 0x3d);        // n
+    static constexpr engine::Color steel = engine::Color::Bytes(0x6e, 0x75, 0x89);       // g
+    static constexpr engine::Color lightSteel = engine::Color::Bytes(0xa3, 0xa9, 0xb8);  // G
+    static constexpr engine::Color text = engine::Color::Bytes(0xe6, 0xeb, 0xf2);        // w
+    static constexpr engine::Color amber = engine::Color::Bytes(0xff, 0xb3, 0x47);       // O
+    static constexpr engine::Color orange = engine::Color::Bytes(0xf0, 0x7c, 0x2a);      // o
+    static constexpr engine::Color sky = engine::Color::Bytes(0x5a, 0xb8, 0xf0);         // C
+    static constexpr engine::Color ice = engine::Color::Bytes(0x9f, 0xe3, 0xf5);         // i
 
     // Font sizes (canvas units; Unifont stays sharp at multiples of 8).
     static constexpr int kBody = 8;
@@ -116,7 +116,8 @@ enum class ButtonStyle { Main, Quiet };
 
 engine::Image& MakePanel(engine::Transform& parent, std::string name, engine::Vector2 size);
 // A panel with the windows' title tab across its top edge, titled by `titleKey`.
-engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey, engine::Vector2 size);
+engine::Image& TitledPanel(engine::Transform& parent, std::string name, std::string_view titleKey,
+                           engine::Vector2 size);
 // A framed button labelled with the words of `key`; its label is the child "Text".
 engine::Button& MakeButton(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
                            std::function<void()> onClick = {}, ButtonStyle style = ButtonStyle::Main);
@@ -145,11 +146,11 @@ struct WindowOptions {
     bool canBeClosedByESC = true;
     bool canCloseOtherWindows = true;
     bool disableButtonWhenClosed = true;
-    engine::Vector2 smallSize{};       // (0, 0): hidden when closed
+    engine::Vector2 smallSize{};  // (0, 0): hidden when closed
 };
 
 struct Window {
-    engine::GameObject* object = nullptr;     // the panel: the window's scene object
+    engine::GameObject* object = nullptr;  // the panel: the window's scene object
     WindowsSystem* system = nullptr;
     engine::RectTransform* content = nullptr;  // the window's texts and controls go here
     engine::Text* title = nullptr;             // null without a title
@@ -190,8 +191,8 @@ public:
     // Controls of the menu kept readable while no dialog lies over them.
     std::vector<engine::Ref<engine::RectTransform>> keepClear;
     std::vector<engine::Ref<engine::RectTransform>> moved;  // the astronaut and the bubble
-    float bubbleTop = 120;  // canvas units from the bottom, at the bottom
-    float topMargin = 34;   // canvas units left above the bubble at the top (the coin counter)
+    float bubbleTop = 120;                                  // canvas units from the bottom, at the bottom
+    float topMargin = 34;  // canvas units left above the bubble at the top (the coin counter)
 
     void LateUpdate() override;
     bool atTop() const { return atTop_; }

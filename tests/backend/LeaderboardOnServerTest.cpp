@@ -43,12 +43,13 @@ protected:
         engine::RecordJson::Read(t.Result(), made);
         return made.objectId;
     }
-
 };
 
 // The characters a nickname must not hold for the cutter (the server keeps whatever it is
 // sent; earlier tests leave such names behind).
-bool Plain(const std::string& s) { return s.find_first_of("{}:,\"\\") == std::string::npos && s.find("level") == std::string::npos; }
+bool Plain(const std::string& s) {
+    return s.find_first_of("{}:,\"\\") == std::string::npos && s.find("level") == std::string::npos;
+}
 
 TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
     const std::string tag = engine::Device::NewUuid().substr(0, 6);
@@ -56,10 +57,10 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     // A record made on the server's side with neither score: the server sorts it first.
-    auto bare = Platform::http().Post(Parse::Instance->ServerIP,
-                                      {{"X-Parse-Application-Id", Parse::Instance->AppKey},
-                                       {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
-                                      R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare"})");
+    auto bare = Platform::http().Post(
+        Parse::Instance->ServerIP,
+        {{"X-Parse-Application-Id", Parse::Instance->AppKey}, {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
+        R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare"})");
     Platform::http().WaitIdle();
     ASSERT_EQ(bare.Result().status, 201) << bare.Result().body;
     struct Board {

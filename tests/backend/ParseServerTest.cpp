@@ -19,8 +19,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/RecordJson.h"
-#include "support/TestWorld.h"
 #include "support/LocalServer.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -43,12 +43,26 @@ struct Player {
 
     template <class V>
     void VisitFields(V&& v) {
-        v("objectId", objectId); v("compareDate", compareDate); v("nickname", nickname); v("deviceId", deviceId);
-        v("money", money); v("moneyTotal", moneyTotal); v("moneySpent", moneySpent); v("level", level);
-        v("levelendless", levelendless); v("boosters", boosters); v("lang", lang); v("shipSelected", shipSelected);
-        v("shipUnlocked", shipUnlocked); v("isBanned", isBanned); v("bannedReason", bannedReason);
-        v("forceCloudUpdate", forceCloudUpdate); v("watchedAds", watchedAds); v("boughtPremium", boughtPremium);
-        v("moneyExtra", moneyExtra); v("version", version);
+        v("objectId", objectId);
+        v("compareDate", compareDate);
+        v("nickname", nickname);
+        v("deviceId", deviceId);
+        v("money", money);
+        v("moneyTotal", moneyTotal);
+        v("moneySpent", moneySpent);
+        v("level", level);
+        v("levelendless", levelendless);
+        v("boosters", boosters);
+        v("lang", lang);
+        v("shipSelected", shipSelected);
+        v("shipUnlocked", shipUnlocked);
+        v("isBanned", isBanned);
+        v("bannedReason", bannedReason);
+        v("forceCloudUpdate", forceCloudUpdate);
+        v("watchedAds", watchedAds);
+        v("boughtPremium", boughtPremium);
+        v("moneyExtra", moneyExtra);
+        v("version", version);
     }
 };
 
@@ -64,8 +78,9 @@ protected:
     static void SetUpTestSuite() {
         const char* path = std::getenv("FLOEMARK_TEST_CONFIG");
         if (!path || !*path) {
-            skipReason_ = "FLOEMARK_TEST_CONFIG is not set: start the local server with scripts/backend start and "
-                          "export FLOEMARK_TEST_CONFIG=build/backend/floemark.json";
+            skipReason_ =
+                "FLOEMARK_TEST_CONFIG is not set: start the local server with scripts/backend start and "
+                "export FLOEMARK_TEST_CONFIG=build/backend/floemark.json";
             return;
         }
         config_ = GameConfig::Load(path);
@@ -153,8 +168,8 @@ TEST_F(ParseServer, FindsTheCreatedPlayerByAWhereQueryOfQuotesBracesAndBlanks) {
     ASSERT_TRUE(RecordJson::Read(Unwrapped(byName.body), named)) << byName.body;
     EXPECT_EQ(named.objectId, p.objectId);
 
-    HttpResponse none = Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"deviceId\":\"nobody " +
-                                                      Device::NewUuid() + "\"}");
+    HttpResponse none =
+        Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"deviceId\":\"nobody " + Device::NewUuid() + "\"}");
     EXPECT_EQ(none.body, "{\"results\":[]}");
 }
 
@@ -240,13 +255,14 @@ TEST_F(ParseServer, ClassPermissionsRefuseDeletingAddingColumnsAndWritingStatist
     const std::string refused = "{\"code\":119,\"error\":\"Permission denied\"}";
     HttpResponse del = Exchange(HttpMethod::Delete, config_.playersUrl + "/" + p.objectId);
     EXPECT_EQ(del.body, refused);
-    EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId).status, 200) << "the player is still there";
+    EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId).status, 200)
+        << "the player is still there";
 
     HttpResponse column = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId,
                                    "{\"deviceId\":\"" + p.deviceId + "\",\"cheat\":1}");
     EXPECT_EQ(column.body, refused);
-    HttpResponse statistics = Exchange(HttpMethod::Put, config_.statisticsUrl + "/" + config_.statisticsId,
-                                       "{\"version\":\"999\"}");
+    HttpResponse statistics =
+        Exchange(HttpMethod::Put, config_.statisticsUrl + "/" + config_.statisticsId, "{\"version\":\"999\"}");
     EXPECT_NE(statistics.status, 200) << statistics.body;
     HttpResponse made = Exchange(HttpMethod::Post, config_.statisticsUrl, "{\"version\":\"999\"}");
     EXPECT_NE(made.status, 201) << made.body;

@@ -35,7 +35,6 @@ protected:
         if (p.objectId.empty()) return std::nullopt;
         return p;
     }
-
 };
 
 TEST_F(ProfileSync, ADeviceOnlyRecordGetsAServerCopyAtItsNextSave) {
@@ -43,7 +42,7 @@ TEST_F(ProfileSync, ADeviceOnlyRecordGetsAServerCopyAtItsNextSave) {
     p.objectId = "LOCAL";
     p.nickname = "Local Pilot";
     p.level = 4;
-    w_->global->SavePlayer(true);  // a device-only save still starts the creation
+    w_->global->SavePlayer(true);     // a device-only save still starts the creation
     EXPECT_TRUE(p.objectId.empty());  // saves wait while the creation is under way
     ASSERT_TRUE(w_->StepUntil([&] { return p.objectId.size() >= 5; }));
     auto server = ServerCopy();

@@ -17,8 +17,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/LoopbackServer.h"
 #include "engine/platform/RecordJson.h"
-#include "support/ServerDevice.h"
 #include "support/LocalServer.h"
+#include "support/ServerDevice.h"
 
 namespace floemark {
 namespace {
@@ -97,7 +97,6 @@ protected:
             if (!w_->StepUntil(has, 60)) w_->global->SavePlayer(true);
         return has();
     }
-
 };
 
 TEST_F(StartupOnServer, LevelAndStampDecideBetweenTheTwoCopies) {

@@ -133,8 +133,9 @@ TEST(AutopilotJourney, AFailedScriptLineStopsTheRunBeforeTheAutopilot) {
 TEST(AutopilotJourney, ABannedProfileEndsTheRunAtOnceWithTheReason) {
     Sim sim;
     // One coin more than the counters allow.
-    const Outcome o = sim.Run("--bot --missions 3",
-                              R"({"objectId":"LOCAL","nickname":"x","money":901,"moneyTotal":900,"moneySpent":0,"level":4})");
+    const Outcome o =
+        sim.Run("--bot --missions 3",
+                R"({"objectId":"LOCAL","nickname":"x","money":901,"moneyTotal":900,"moneySpent":0,"level":4})");
     EXPECT_EQ(o.status, 1) << o.errors;
     ASSERT_EQ(o.lines.size(), 1u) << o.errors;
     EXPECT_EQ(o.lines[0].value("stuck", ""), "banned") << o.lines[0].dump();

@@ -14,10 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/TempDir.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
-#include "engine/platform/TempDir.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/Manager.h"
@@ -38,7 +38,8 @@ public:
         // A fuel gauge to fly pickups to; the flight screen itself is not part of this.
         // The gauge draws its bar inside a frame of its own, in the upper left corner.
         engine::Canvas& canvas = engine::Ui::CreateCanvas(host_.scene(), "TestGauge", 5);
-        engine::Image& frame = engine::Ui::CreateImage(canvas.transform(), "FuelFrame", {16, 52}, {0.2f, 0.2f, 0.3f, 1});
+        engine::Image& frame =
+            engine::Ui::CreateImage(canvas.transform(), "FuelFrame", {16, 52}, {0.2f, 0.2f, 0.3f, 1});
         engine::Ui::Rect(frame).SetAnchoredPosition({-115, 200});
         engine::Image& bar = engine::Ui::CreateImage(frame.transform(), "FuelBar", {14, 50}, {0.9f, 0.5f, 0.3f, 1});
         manager().fuelBar = &bar.gameObject();
@@ -150,8 +151,8 @@ TEST(Flight, AMinuteAtLevelOneHitsRocksThrowsChipsRefuelsAndLeavesNothingBehind)
 
     // The end of the flight, as docking clears up: spawners off, fuel pickups gone, the
     // world deleted.
-    for (engine::RoutineHandle* h : {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiatePlanets,
-                                     &m.c_InstantiateFuel})
+    for (engine::RoutineHandle* h :
+         {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiatePlanets, &m.c_InstantiateFuel})
         m.StopRoutine(*h);
     for (GameObject* fuel : run.host().scene().FindGameObjectsWithTag("Fuel")) run.host().scene().Destroy(fuel);
     m.DeleteAllObjects();
@@ -172,7 +173,8 @@ TEST(Flight, AtLevelSixtyTheScreenShowsTheRigRocksOfSeveralSizesAPlanetAndStars)
     auto planetInView = [&]() -> engine::Transform* {
         for (engine::Transform* p : m.planetParent->children()) {
             auto* parts = p->gameObject().GetComponent<PlanetCollectChilds>();
-            auto* render = parts && parts->textureRender ? parts->textureRender->GetComponent<engine::SpriteRenderer>() : nullptr;
+            auto* render =
+                parts && parts->textureRender ? parts->textureRender->GetComponent<engine::SpriteRenderer>() : nullptr;
             if (!render || !render->sprite()) continue;
             const float radius = render->sprite()->rect().width / 200;
             const float y = p->position().y;
@@ -214,7 +216,8 @@ TEST(Flight, AtLevelSixtyTheScreenShowsTheRigRocksOfSeveralSizesAPlanetAndStars)
     // The ice and the planet are drawn where they are.
     const engine::Picture shot = screen.ReadPixels();
     auto pixelAt = [&](Vector3 world) {
-        const int x = static_cast<int>((world.x / 2.7f * static_cast<float>(shot.height()) + static_cast<float>(shot.width())) / 2);
+        const int x = static_cast<int>(
+            (world.x / 2.7f * static_cast<float>(shot.height()) + static_cast<float>(shot.width())) / 2);
         const int y = static_cast<int>((world.y + 2.7f) / 5.4f * static_cast<float>(shot.height()));
         return shot.GetPixel(x, y);
     };

@@ -22,6 +22,7 @@
 
 #include "app/sim/Autopilot.h"
 #include "app/sim/ScreenCommands.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
@@ -29,7 +30,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/TempDir.h"
-#include "engine/core/Application.h"
 #include "engine/ui/Toggle.h"
 #include "game/backend/Parse.h"
 #include "game/flight/SpaceshipController.h"
@@ -346,10 +346,12 @@ struct LeftBy {
 
 TEST(PlayerJourney, TheAutopilotTakesOverWhereverAScriptLeftTheGame) {
     const std::vector<LeftBy> cases = {
-        {"the first run's name window", 0, std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName)},
+        {"the first run's name window", 0,
+         std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName)},
         {"the settings window", 12, "wait menu 30\ntap ButtonSettings\nwait window:WindowSettings 5\n"},
         {"the language list over the settings", 12,
-         "wait menu 30\ntap ButtonSettings\nwait window:WindowSettings 5\nseconds 0.5\ntap ButtonLanguage\nseconds 1\n"},
+         "wait menu 30\ntap ButtonSettings\nwait window:WindowSettings 5\nseconds 0.5\ntap ButtonLanguage\nseconds "
+         "1\n"},
         {"the leaderboard", 12, "wait menu 30\ntap ButtonLeaderboard\nseconds 1\n"},
         {"the exit question", 12, "wait menu 30\nkey escape\nseconds 1\n"},
         {"the mission window", 12, "wait menu 30\ntap ButtonStartMission\nwait window:WindowBeforeStart 5\n"},

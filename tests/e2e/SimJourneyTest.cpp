@@ -46,8 +46,8 @@ public:
             std::ofstream(dir_ / "profile.json") << profile;
             cmd += " --profile '" + (dir_ / "profile.json").string() + "'";
         }
-        cmd += " " + extra + " < '" + (dir_ / "script.txt").string() + "' > '" + (dir_ / "out.txt").string() + "' 2> '" +
-               (dir_ / "err.txt").string() + "'";
+        cmd += " " + extra + " < '" + (dir_ / "script.txt").string() + "' > '" + (dir_ / "out.txt").string() +
+               "' 2> '" + (dir_ / "err.txt").string() + "'";
         SimRun r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,8 +105,8 @@ TEST(SimJourney, AFailedMissionIsContinuedForCoins) {
 
 TEST(SimJourney, AnEndlessRunEndsAndItsBestIsStoredOnTheDevice) {
     Sim sim;
-    const std::string profile =
-        R"({"objectId":"LOCAL","nickname":"Pilot","money":0,"moneyTotal":0,"moneySpent":0,"level":20,"levelendless":0,"lang":"en"})";
+    const std::string profile = R"({"objectId":"LOCAL","nickname":"Pilot","money":0,"moneyTotal":0,"moneySpent":0,)"
+                                R"("level":20,"levelendless":0,"lang":"en"})";
     SimRun r = sim.Run(
         "wait menu 30\n"
         "tap ButtonEndless\n"

@@ -22,12 +22,12 @@
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/CanvasGroup.h"
-#include "support/LocalServer.h"
 #include "engine/ui/Text.h"
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/ui/LoadingScreen.h"
+#include "support/LocalServer.h"
 
 namespace floemark {
 namespace {
@@ -45,7 +45,8 @@ public:
     }
     ~Start() { engine::Application::ResetQuit(); }
 
-    static HostOptions Options(const std::filesystem::path& dir, const std::string& config, const std::string& profile) {
+    static HostOptions Options(const std::filesystem::path& dir, const std::string& config,
+                               const std::string& profile) {
         HostOptions o;
         o.headless = true;
         o.dataDir = dir.string();
@@ -252,7 +253,8 @@ TEST_F(OfflineStart, AnOlderBuildThanTheLastAnnouncedStopsAtTheUpdateWindow) {
     EXPECT_FALSE(start.State()["banned"]);
     // Its one button opens the store's page and quits.
     ASSERT_EQ(start.Run("tap ButtonUpdateGame"), std::nullopt);
-    EXPECT_EQ(engine::Platform::links().opened(), (std::vector<std::string>{"market://details?id=org.example.floemark"}));
+    EXPECT_EQ(engine::Platform::links().opened(),
+              (std::vector<std::string>{"market://details?id=org.example.floemark"}));
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 

@@ -11,9 +11,9 @@
 #include "app/sim/ScreenCommands.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TempDir.h"
+#include "engine/ui/Text.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
@@ -63,7 +63,8 @@ TEST_F(UnkeptProgress, ThePlayerIsToldOnScreenAndTheMissionIsKeptOnceTheStoreTak
     Start();
     ASSERT_EQ(game_->Play("wait menu 30\n"), "");
     EXPECT_TRUE(NoteShown()) << "the start's save was not kept";
-    EXPECT_EQ(game_->Named("StoreNotice")->GetComponentInChildren<engine::Text>()->text(), Language::Text("info_notsaved"));
+    EXPECT_EQ(game_->Named("StoreNotice")->GetComponentInChildren<engine::Text>()->text(),
+              Language::Text("info_notsaved"));
     Autopilot::Options o;
     o.missions = 1;
     const AutopilotReport r = Autopilot(game_->driver(), o).Run();

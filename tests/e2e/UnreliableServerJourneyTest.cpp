@@ -134,10 +134,12 @@ std::vector<Global::Player> OnServer(const engine::GameConfig& c, const std::str
 
 // The record's fields that a player's progress is made of.
 nlohmann::json Progress(const Global::Player& p) {
-    return {{"objectId", p.objectId},   {"deviceId", p.deviceId},       {"nickname", p.nickname},
-            {"level", p.level},         {"levelendless", p.levelendless}, {"money", p.money},
-            {"moneyTotal", p.moneyTotal}, {"moneySpent", p.moneySpent}, {"boosters", p.boosters},
-            {"shipUnlocked", p.shipUnlocked}, {"shipSelected", p.shipSelected}, {"watchedAds", p.watchedAds}};
+    return {{"objectId", p.objectId},         {"deviceId", p.deviceId},
+            {"nickname", p.nickname},         {"level", p.level},
+            {"levelendless", p.levelendless}, {"money", p.money},
+            {"moneyTotal", p.moneyTotal},     {"moneySpent", p.moneySpent},
+            {"boosters", p.boosters},         {"shipUnlocked", p.shipUnlocked},
+            {"shipSelected", p.shipSelected}, {"watchedAds", p.watchedAds}};
 }
 
 TEST(UnreliableServerJourney, TenMissionsBehindASpoilingProxyEndWithOneServerRecordEqualToTheDevicesCopy) {

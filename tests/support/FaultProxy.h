@@ -153,17 +153,18 @@ private:
             case Fault::Silent: {
                 // Until the game gives up and closes, or the proxy stops.
                 char buf[512];
-                while (Readable(fd) && ::recv(fd, buf, sizeof buf, 0) > 0) {
-                }
+                while (Readable(fd) && ::recv(fd, buf, sizeof buf, 0) > 0) {}
                 return;
             }
             case Fault::Html: {
                 const std::string page = "<!DOCTYPE html><html><body><h1>Sign in to the network</h1></body></html>";
-                Reply(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
-                              "\r\nConnection: close\r\n\r\n" + page);
+                Reply(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                              std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
                 return;
             }
-            case Fault::Garbage: Reply(fd, std::string("\x16\x03\x01\x00\xff garbage \x00\x7f\x80\r\n\r\n{]", 24)); return;
+            case Fault::Garbage:
+                Reply(fd, std::string("\x16\x03\x01\x00\xff garbage \x00\x7f\x80\r\n\r\n{]", 24));
+                return;
             case Fault::ServerError: {
                 const std::string body = R"({"code":1,"error":"Internal server error."})";
                 Reply(fd, "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\nContent-Length: " +

@@ -84,7 +84,8 @@ public:
         "tap-screen\n"
         "wait window:tutorial0_WindowName 10\n";
     static std::string GiveName(std::string_view name) {
-        return "tap tutorial0_NameInputField\ntype " + std::string(name) + "\nframes 1\ntap tutorial0_WindowNameButton\n";
+        return "tap tutorial0_NameInputField\ntype " + std::string(name) +
+               "\nframes 1\ntap tutorial0_WindowNameButton\n";
     }
     // After the name: the greeting and the briefing are tapped away; the lesson begins.
     static constexpr std::string_view kToLesson =

@@ -13,8 +13,7 @@ namespace testing_support {
 
 class TestWorld {
 public:
-    explicit TestWorld(engine::Scene::Builder builder = {})
-        : scene(std::move(builder)), engine(scene) {
+    explicit TestWorld(engine::Scene::Builder builder = {}) : scene(std::move(builder)), engine(scene) {
         engine.AddModule(physics);
         engine::Time::Reset();
         scene.Load();

@@ -72,8 +72,11 @@ GameHost::GameHost(HostOptions options)
     // Adverts come from the built-in test service, as the configuration asks.
     const std::string& advert = engine::Platform::config().testAdvert;
     auto advertOptions = engine::TestAdvertOptions::FromSetting(advert);
-    if (!advertOptions) engine::Console::Warn("config: testAdvert '" + advert + "' is not \"\", \"fail-load\" or \"fail-show\"; adverts play");
-    engine::AdvertService::Set(std::make_unique<engine::TestAdvertService>(advertOptions.value_or(engine::TestAdvertOptions{})));
+    if (!advertOptions)
+        engine::Console::Warn("config: testAdvert '" + advert +
+                              "' is not \"\", \"fail-load\" or \"fail-show\"; adverts play");
+    engine::AdvertService::Set(
+        std::make_unique<engine::TestAdvertService>(advertOptions.value_or(engine::TestAdvertOptions{})));
     if (options_.headless) {
         scriptedInput_ = std::make_unique<engine::ScriptedInput>();
         engine_.AddModule(*scriptedInput_);
@@ -86,9 +89,10 @@ GameHost::GameHost(HostOptions options)
     engine_.AddModule(physics_);
     audio_ = engine::AudioModule::Create(options_.headless);
     engine_.AddModule(*audio_);
-    renderer_ = options_.headless
-                    ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
-                    : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
+    renderer_ =
+        options_.headless
+            ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
+            : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
     if (renderer_) engine_.AddModule(*renderer_);
     stateWriters.push_back(WriteGameState);
     if (options_.loadScene) scene_.Load();

@@ -40,7 +40,7 @@ struct HostOptions {
     int screenHeight = 960;
     std::string profilePath;  // a record text to restore as the device's profile
     bool bot = false;
-    bool loadScene = true;  // false only to list commands for --help
+    bool loadScene = true;       // false only to list commands for --help
     std::string frameStatsPath;  // --frame-stats: every frame's times, written at exit
     // Builds the scene instead of the game's own (the drawing demo).
     std::function<void(engine::Scene&)> buildScene;

@@ -10,7 +10,8 @@ namespace floemark {
 
 namespace {
 double NowMs() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 void Keep(std::vector<double>& ring, double ms) {
     if (ring.size() == WindowLoop::kKeptFrames) ring.erase(ring.begin());

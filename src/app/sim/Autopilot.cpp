@@ -1,10 +1,10 @@
 #include "app/sim/Autopilot.h"
 
 #include <chrono>
-#include <ostream>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "app/host/GameStateView.h"
 #include "app/sim/RenderCommands.h"
@@ -102,7 +102,8 @@ int RocksNear(engine::Scene& scene, float reach, float width) {
 // One game played: what the autopilot has seen so far and what it does on each screen.
 class Autopilot::Play {
 public:
-    Play(SimDriver& driver, const Options& options) : driver_(driver), options_(options), pilot_(driver, RigPilot::Mode::Play) {}
+    Play(SimDriver& driver, const Options& options)
+        : driver_(driver), options_(options), pilot_(driver, RigPilot::Mode::Play) {}
 
     AutopilotReport Run() {
         const auto start = std::chrono::steady_clock::now();
@@ -160,8 +161,8 @@ private:
         if (Condition("window:WindowBuyBooster")) return "window:WindowBuyBooster";
         if (Condition("window:WindowBeforeStart")) return "window:WindowBeforeStart";
         // The language list is a screen of its own over the menu, not a window.
-        if (Settings* settings = scene().FindObjectOfType<Settings>(); settings && Active(settings->WindowLanguage) &&
-                                                                      settings->WindowLanguage->interactable())
+        if (Settings* settings = scene().FindObjectOfType<Settings>();
+            settings && Active(settings->WindowLanguage) && settings->WindowLanguage->interactable())
             return "language";
         if (Condition("menu")) return "menu";
         for (auto& w : Global::Instance->windows)
@@ -175,7 +176,8 @@ private:
         Tutorial* t = Tutorial::Instance;
         Manager* m = Manager::Instance;
         if (!t || !m) return -1;
-        if (Active(m->canvasTutorialAstronaut) && m->tutorialAstronautText && !m->tutorialAstronautText->isShown) return -1;
+        if (Active(m->canvasTutorialAstronaut) && m->tutorialAstronautText && !m->tutorialAstronautText->isShown)
+            return -1;
         for (size_t n = 2; n < t->tutorialCanvas.size(); ++n)
             if (Active(t->tutorialCanvas[n]) && t->tutorialCanvas[n]->interactable() &&
                 t->tutorialCanvas[n]->transform().Find(controls::kTutorialConfirm + std::to_string(n)))
@@ -236,7 +238,8 @@ private:
         if (screen == "banned") return Stuck(screen, "the profile is banned");
         if (screen == "update-window") return Stuck(screen, "the game asks for an update");
         if (on > kScreenLimit) {
-            Stuck(screen, why_.empty() ? "nothing changed for " + std::to_string(kScreenLimit / kSecond) + " seconds" : why_);
+            Stuck(screen,
+                  why_.empty() ? "nothing changed for " + std::to_string(kScreenLimit / kSecond) + " seconds" : why_);
             return;
         }
         Manager& m = *Manager::Instance;
@@ -316,7 +319,9 @@ private:
         driver_.Frames(kSecond / 2);
         if (!Tap(controls::kWatchAdvert)) return true;
         Ads* ads = Ads::Instance;
-        auto earned = [ads] { return ads && ads->button_claimAdReward && ads->button_claimAdReward->activeInHierarchy(); };
+        auto earned = [ads] {
+            return ads && ads->button_claimAdReward && ads->button_claimAdReward->activeInHierarchy();
+        };
         // The advert plays over the game; once it has paid, its close control ends it.
         WaitFor(earned, 60);
         driver_.Frames(kSecond / 2);
@@ -348,7 +353,8 @@ private:
         shipTried_ = true;
         if (!WaitFor([this] { return Condition("window:WindowSpaceships"); }, 5)) return true;
         driver_.Frames(kSecond / 2);  // the window grows open
-        if (Tap(controls::kSpaceshipLock + ship) && WaitFor([this] { return Condition("window:WindowBuySpaceship"); }, 5)) {
+        if (Tap(controls::kSpaceshipLock + ship) &&
+            WaitFor([this] { return Condition("window:WindowBuySpaceship"); }, 5)) {
             driver_.Frames(kSecond / 2);
             if (Tap(controls::kBuySpaceshipYes) && WaitFor([this, k] { return player().shipUnlocked[k] == 1; }, 5)) {
                 ++report_.shipsBought;
@@ -379,10 +385,12 @@ private:
             const Global::Player& p = player();
             const int price = (*shop->bbPrice)[id];
             if (!shop->isBonusUnlocked[id] || p.boosters[id] > 0 || p.money < price + 1000) continue;
-            if (!Tap(kBoosterChoices[id]) || !WaitFor([this] { return Condition("window:WindowBuyBooster"); }, 3)) continue;
+            if (!Tap(kBoosterChoices[id]) || !WaitFor([this] { return Condition("window:WindowBuyBooster"); }, 3))
+                continue;
             driver_.Frames(kSecond / 2);
             const int before = player().boosters[id];
-            if (Tap(controls::kBuyBooster) && WaitFor([this, id, before] { return player().boosters[id] > before; }, 3)) ++report_.boostersBought;
+            if (Tap(controls::kBuyBooster) && WaitFor([this, id, before] { return player().boosters[id] > before; }, 3))
+                ++report_.boostersBought;
             WaitFor([this] { return !Condition("window:WindowBuyBooster"); }, 3);
             driver_.Frames(kSecond / 4);
         }
@@ -414,9 +422,9 @@ private:
         RigPilot::Mode mode = RigPilot::Mode::Play;
         if (AnyOpenTarget(scene(), "Target")) mode = RigPilot::Mode::Targets;
         else if (AnyOpenTarget(scene(), "TargetIce")) mode = RigPilot::Mode::IceTargets;
-        else if (tutorial && !scene().AnyWithTag("Asteroid") && scene().AnyWithTag("Fuel"))
-            mode = RigPilot::Mode::Fuel;
-        else if (m.isEndlessMode && engine::Time::frameCount() - runStart_ > static_cast<int64_t>(options_.endlessSeconds * kSecond))
+        else if (tutorial && !scene().AnyWithTag("Asteroid") && scene().AnyWithTag("Fuel")) mode = RigPilot::Mode::Fuel;
+        else if (m.isEndlessMode &&
+                 engine::Time::frameCount() - runStart_ > static_cast<int64_t>(options_.endlessSeconds * kSecond))
             mode = RigPilot::Mode::Crash;
         pilot_.SetMode(mode);
         if (!pilot_.Steer()) {
@@ -433,7 +441,7 @@ private:
         const std::array<bool, kBoosterCount> want = {
             ice < 70 && RocksNear(scene(), 1.2f, 0.5f) > 0,
             RocksNear(scene(), 2.5f, 1.5f) >= 4,
-            ice < 45,
+            (ice < 45),
             m.fuelMax > 0 && m.fuelCurrent < 0.25f * m.fuelMax,
         };
         for (size_t id = 0; id < want.size(); ++id) {
@@ -450,7 +458,9 @@ private:
     // ---- the ends of runs ----
 
     void CountFailure(const Manager& m) {
-        auto shown = [&m](size_t j) { return j < m.overRequirementsNotMet.size() && Active(m.overRequirementsNotMet[j]); };
+        auto shown = [&m](size_t j) {
+            return j < m.overRequirementsNotMet.size() && Active(m.overRequirementsNotMet[j]);
+        };
         if (shown(0) || shown(1) || shown(2)) ++report_.failedGems;
         if (shown(3)) ++report_.failedIce;
         if (shown(4)) ++report_.failedFuel;

@@ -1,10 +1,11 @@
 // The autopilot: plays the game as a player would, from wherever it stands, through
 // floemark-sim's own taps, touches and steering. It plays the first run (language,
 // policy, name, lesson, the asteroid and fuel runs), confirms hints, watches the adverts
-// the menu offers, buys the ships its level and coins allow and selects them, buys boosters before missions and fires them
-// in flight, flies missions (out of the rocks' way, onto the gems, fuel and ice it
-// wants), claims rewards and opens gifts, continues failed runs it can afford, and flies
-// an endless run every fourth run once they are open.
+// the menu offers, buys the ships its level and coins allow and selects them, buys
+// boosters before missions and fires them in flight, flies missions (out of the rocks'
+// way, onto the gems, fuel and ice it wants), claims rewards and opens gifts, continues
+// failed runs it can afford, and flies an endless run every fourth run once they are
+// open.
 //
 // Every wait has a limit: a screen that does not change, or a flight whose distance does
 // not move, for longer than its limit ends the run with the reason in the report.

@@ -53,8 +53,12 @@ Picture Ship() {
             "....o..o....",
             "....y..y....",
         },
-        {{'w', {230, 232, 240, 255}}, {'c', {90, 200, 255, 255}}, {'b', {60, 90, 200, 255}},
-         {'g', {120, 124, 140, 255}}, {'o', {255, 140, 40, 255}}, {'y', {255, 230, 90, 255}}});
+        {{'w', {230, 232, 240, 255}},
+         {'c', {90, 200, 255, 255}},
+         {'b', {60, 90, 200, 255}},
+         {'g', {120, 124, 140, 255}},
+         {'o', {255, 140, 40, 255}},
+         {'y', {255, 230, 90, 255}}});
 }
 
 Picture Ice() {
@@ -202,16 +206,18 @@ void BuildDemoScene(Scene& scene) {
         const char* text;
         float y;
     };
-    for (const Line& l : {Line{"TextPolish", "Zażółć gęślą jaźń", -56}, Line{"TextRussian", "Съешь же ещё этих мягких французских булок", -74},
+    for (const Line& l : {Line{"TextPolish", "Zażółć gęślą jaźń", -56},
+                          Line{"TextRussian", "Съешь же ещё этих мягких французских булок", -74},
                           Line{"TextEnglish", "The quick brown fox jumps over the lazy dog", -92}}) {
         Text& t = Ui::CreateText(root, l.name, l.text, 8, {260, 16});
         Ui::Rect(t).SetAnchors({0.5f, 1}, {0.5f, 1});
         Ui::Rect(t).SetAnchoredPosition({0, l.y});
     }
-    Text& story = Ui::CreateText(root, "TextStory",
-                                 "Tow a block of ice between two ships through the asteroid fields of the Solar System. "
-                                 "Long texts use DejaVu Sans and wrap inside their box.",
-                                 6, {240, 40}, TextAnchor::UpperCenter);
+    Text& story =
+        Ui::CreateText(root, "TextStory",
+                       "Tow a block of ice between two ships through the asteroid fields of the Solar System. "
+                       "Long texts use DejaVu Sans and wrap inside their box.",
+                       6, {240, 40}, TextAnchor::UpperCenter);
     story.SetFont(Font::Sans());
     story.SetColor(Color::Bytes(210, 210, 220));
     Ui::Rect(story).SetAnchors({0.5f, 0}, {0.5f, 0});

@@ -91,7 +91,8 @@ std::optional<std::string> TapControl(SimDriver& driver, const std::string& name
     f.pointer = idle.pointer = {x, y};
     for (int i = 0; i < kTapFrames; ++i) {
         if (input) {
-            if (i < 2) input->SetTouch(kTapFinger, {x, y}, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+            if (i < 2)
+                input->SetTouch(kTapFinger, {x, y}, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
         } else {
             f.pointerPressed = i == 0;
             f.pointerHeld = i == 0;
@@ -111,22 +112,21 @@ std::optional<std::string> TapControl(SimDriver& driver, const std::string& name
 }
 
 void AddRenderCommands(SimDriver& driver) {
-    driver.AddCommand(
-        "screenshot", "screenshot FILE.png", "draw the current frame into a PNG picture",
-        [&driver](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
-            if (a.size() != 1 || a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png")
-                return "screenshot needs one file name ending in .png";
-            engine::RenderModule* r = driver.host().renderer();
-            if (!r) return "there is no renderer: " + driver.host().rendererError();
-            r->Render(driver.host().scene());
-            return r->SavePng(a[0]);
-        });
-    driver.AddCommand(
-        "tap", "tap NAME", "press and release the visible, interactable control named NAME (or at PARENT/PATH)",
-        [&driver](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
-            if (a.size() != 1) return "tap needs the name of one object";
-            return TapControl(driver, a[0]);
-        });
+    driver.AddCommand("screenshot", "screenshot FILE.png", "draw the current frame into a PNG picture",
+                      [&driver](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
+                          if (a.size() != 1 || a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png")
+                              return "screenshot needs one file name ending in .png";
+                          engine::RenderModule* r = driver.host().renderer();
+                          if (!r) return "there is no renderer: " + driver.host().rendererError();
+                          r->Render(driver.host().scene());
+                          return r->SavePng(a[0]);
+                      });
+    driver.AddCommand("tap", "tap NAME",
+                      "press and release the visible, interactable control named NAME (or at PARENT/PATH)",
+                      [&driver](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
+                          if (a.size() != 1) return "tap needs the name of one object";
+                          return TapControl(driver, a[0]);
+                      });
 }
 
 }  // namespace floemark

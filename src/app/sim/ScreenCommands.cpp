@@ -5,10 +5,10 @@
 
 #include "app/sim/SimDriver.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/profile/PlayerText.h"
@@ -32,7 +32,8 @@ bool InMenu() {
     if (!m || !g || !m->startFinished || !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen) return false;
     if (m->canControlUpDownMovement || m->isEnd || m->c_StartGame.IsRunning()) return false;
     // Back from a flight, the menu takes presses once it has faded in.
-    if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable()) return false;
+    if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable())
+        return false;
     // Windows still opening count as open.
     return g->activeWindow.empty();
 }

@@ -1,9 +1,9 @@
 // floemark-sim's view of the game's screens: the named conditions `menu` (the start-up
 // has finished, the doors are open, no window is open, no flight runs and the menu takes
-// presses), `flight` (the player steers), `docked` (the reward window is open),
-// `ended` (the end-of-run window is open) and `wave` (an asteroid wave's warning is up); the best endless distance, the boosters and
-// the selected ship in `state`; and the `--profile` start from a record of the player's
-// choosing.
+// presses), `flight` (the player steers), `docked` (the reward window is open), `ended`
+// (the end-of-run window is open) and `wave` (an asteroid wave's warning is up); the best
+// endless distance, the boosters and the selected ship in `state`; and the `--profile`
+// start from a record of the player's choosing.
 #pragma once
 
 #include <optional>

@@ -10,8 +10,8 @@
 #include "app/sim/InputCommands.h"
 #include "app/sim/RenderCommands.h"
 #include "app/sim/ScreenCommands.h"
-#include "app/sim/TutorialCommands.h"
 #include "app/sim/StartupCommands.h"
+#include "app/sim/TutorialCommands.h"
 #include "app/sim/WindowCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -108,7 +108,8 @@ std::optional<SimDriver::Network> SimDriver::ParseNetwork(const std::string& wor
 
 void SimDriver::Frames(long count) {
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Engine::kHeadlessFrame));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Engine::kHeadlessFrame));
     for (long i = 0; i < count; ++i) {
         if (network_ == Network::Wait) {
             // Frames here take far less than their 1/60 s: the server's answers are let in

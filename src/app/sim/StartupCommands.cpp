@@ -47,8 +47,12 @@ void AddStartupCommands(SimDriver& driver) {
     host.conditions["started"] = [] { return Manager::Instance && Manager::Instance->startFinished; };
     host.conditions["update-window"] = [] { return Manager::Instance && Showing(Manager::Instance->windowUpdateGame); };
     host.conditions["banned"] = [] { return Manager::Instance && Showing(Manager::Instance->UIBanned); };
-    host.conditions["board:normal"] = [] { return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardNormal); };
-    host.conditions["board:endless"] = [] { return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardEndless); };
+    host.conditions["board:normal"] = [] {
+        return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardNormal);
+    };
+    host.conditions["board:endless"] = [] {
+        return Leaderboard::Instance && Built(Leaderboard::Instance->LeaderboardEndless);
+    };
 
     host.stateWriters.push_back([](nlohmann::ordered_json& j) {
         if (Manager* m = Manager::Instance) {
@@ -60,9 +64,11 @@ void AddStartupCommands(SimDriver& driver) {
             j["boards"] = {{"normal", EntriesOn(b->LeaderboardNormal)}, {"endless", EntriesOn(b->LeaderboardEndless)}};
     });
 
-    driver.AddCommand("board", "board normal|endless", "open a leaderboard as its menu button does (fetched when the player's value changed)",
+    driver.AddCommand("board", "board normal|endless",
+                      "open a leaderboard as its menu button does (fetched when the player's value changed)",
                       [](const Args& a, std::ostream&) -> Result {
-                          if (a.size() != 1 || (a[0] != "normal" && a[0] != "endless")) return "board needs normal or endless";
+                          if (a.size() != 1 || (a[0] != "normal" && a[0] != "endless"))
+                              return "board needs normal or endless";
                           if (!Leaderboard::Instance) return "the leaderboard has not started yet";
                           Leaderboard::Instance->OpenBoard(a[0] == "endless");
                           return std::nullopt;

@@ -84,13 +84,13 @@ void TapScreen(SimDriver& driver) {
     driver.Frames(1);
 }
 
-
 void AddTutorialCommands(SimDriver& driver) {
     GameHost& host = driver.host();
     auto& c = host.conditions;
     c["first-run"] = [] {
         Manager* m = Manager::Instance;
-        return m && Shown(m->tutorial_CanvasSelectLanguage) && LoadingScreen::Instance && LoadingScreen::Instance->isOpen;
+        return m && Shown(m->tutorial_CanvasSelectLanguage) && LoadingScreen::Instance &&
+               LoadingScreen::Instance->isOpen;
     };
     c["policy"] = [] {
         Manager* m = Manager::Instance;
@@ -114,47 +114,51 @@ void AddTutorialCommands(SimDriver& driver) {
 
     host.stateWriters.push_back([](nlohmann::ordered_json& j) {
         Manager* m = Manager::Instance;
-        j["speech"] = m && m->tutorialAstronautText && Shown(m->canvasTutorialAstronaut) ? m->tutorialAstronautText->s : "";
+        j["speech"] =
+            m && m->tutorialAstronautText && Shown(m->canvasTutorialAstronaut) ? m->tutorialAstronautText->s : "";
     });
 
-    driver.AddCommand("tap-screen", "tap-screen", "touch the middle of the screen and lift (steering fingers lift first)",
+    driver.AddCommand("tap-screen", "tap-screen",
+                      "touch the middle of the screen and lift (steering fingers lift first)",
                       [&driver](const Args& a, std::ostream&) -> Result {
                           if (!a.empty()) return "tap-screen takes no arguments";
                           if (!driver.host().scriptedInput()) return "this run has no scripted input";
                           TapScreen(driver);
                           return std::nullopt;
                       });
-    driver.AddCommand(
-        "pilot", "pilot MODE UNTIL [MAX-SECONDS]",
-        "steer the rig each frame (targets, ice-targets, dodge, fuel, play, crash) until the condition UNTIL holds (default limit 120 s), tapping when the astronaut waits",
-        [&driver](const Args& a, std::ostream&) -> Result {
-            auto mode = a.size() == 2 || a.size() == 3 ? RigPilot::ModeNamed(a[0]) : std::nullopt;
-            if (!mode) return std::string("pilot needs a mode (") + RigPilot::ModeNames() + "), a condition and an optional limit";
-            auto& conditions = driver.host().conditions;
-            auto until = conditions.find(a[1]);
-            if (until == conditions.end()) return "unknown condition '" + a[1] + "'";
-            double limit = 120;
-            if (a.size() == 3) {
-                auto l = ParseDecimal(a[2]);
-                if (!l || *l < 0) return "the limit of pilot must be a number of seconds";
-                limit = *l;
-            }
-            RigPilot pilot(driver, *mode);
-            const long frames = static_cast<long>(std::llround(limit * 60.0));
-            for (long i = 0; i < frames; ++i) {
-                if (until->second()) {
-                    pilot.Release();
-                    return std::nullopt;
-                }
-                if (TapMarkShown()) TapScreen(driver);
-                else if (!pilot.Steer()) return "there is no rig to steer";
-                driver.Frames(1);
-            }
-            pilot.Release();
-            if (until->second()) return std::nullopt;
-            return "condition '" + a[1] + "' did not hold within " + (a.size() == 3 ? a[2] : std::string("120")) +
-                   " seconds of piloting";
-        });
+    driver.AddCommand("pilot", "pilot MODE UNTIL [MAX-SECONDS]",
+                      "steer the rig each frame (targets, ice-targets, dodge, fuel, play, crash) until the condition "
+                      "UNTIL holds (default limit 120 s), tapping when the astronaut waits",
+                      [&driver](const Args& a, std::ostream&) -> Result {
+                          auto mode = a.size() == 2 || a.size() == 3 ? RigPilot::ModeNamed(a[0]) : std::nullopt;
+                          if (!mode)
+                              return std::string("pilot needs a mode (") + RigPilot::ModeNames() +
+                                     "), a condition and an optional limit";
+                          auto& conditions = driver.host().conditions;
+                          auto until = conditions.find(a[1]);
+                          if (until == conditions.end()) return "unknown condition '" + a[1] + "'";
+                          double limit = 120;
+                          if (a.size() == 3) {
+                              auto l = ParseDecimal(a[2]);
+                              if (!l || *l < 0) return "the limit of pilot must be a number of seconds";
+                              limit = *l;
+                          }
+                          RigPilot pilot(driver, *mode);
+                          const long frames = static_cast<long>(std::llround(limit * 60.0));
+                          for (long i = 0; i < frames; ++i) {
+                              if (until->second()) {
+                                  pilot.Release();
+                                  return std::nullopt;
+                              }
+                              if (TapMarkShown()) TapScreen(driver);
+                              else if (!pilot.Steer()) return "there is no rig to steer";
+                              driver.Frames(1);
+                          }
+                          pilot.Release();
+                          if (until->second()) return std::nullopt;
+                          return "condition '" + a[1] + "' did not hold within " +
+                                 (a.size() == 3 ? a[2] : std::string("120")) + " seconds of piloting";
+                      });
 }
 
 }  // namespace floemark

@@ -99,7 +99,8 @@ void AddWindowCommands(SimDriver& driver) {
                           w->WindowChangeState();
                           return std::nullopt;
                       });
-    driver.AddCommand("tree", "tree [NAME]", "print the scene's objects with their components (from the object NAME down)",
+    driver.AddCommand("tree", "tree [NAME]",
+                      "print the scene's objects with their components (from the object NAME down)",
                       [&scene](const Args& a, std::ostream& out) -> Result {
                           if (a.size() > 1) return "tree takes at most one object name";
                           if (a.size() == 1) {
@@ -124,7 +125,8 @@ void AddWindowCommands(SimDriver& driver) {
                           else LoadingScreen::Instance->Close();
                           return std::nullopt;
                       });
-    driver.AddCommand("hint", "hint N", "show hint N (1 to 11) as the game does, with the astronaut's words if it has any",
+    driver.AddCommand("hint", "hint N",
+                      "show hint N (1 to 11) as the game does, with the astronaut's words if it has any",
                       [](const Args& a, std::ostream&) -> Result {
                           auto n = a.size() == 1 ? ParseWhole(a[0]) : std::nullopt;
                           if (!n || *n < 1 || *n > 11) return "hint needs a hint number from 1 to 11";

@@ -76,15 +76,18 @@ int main(int argc, char** argv) {
         else if (a == "--version") {
             std::cout << "floemark " FLOEMARK_RELEASE "\n";
             return 0;
-        }
-        else if (a == "--bot") options.bot = true;
+        } else if (a == "--bot") options.bot = true;
         else if (a == "--bot-trace") botTrace = true;
         else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
-        else if (a == "--data-dir") { if (!value(options.dataDir)) return BadOption("--data-dir needs a folder"); }
-        else if (a == "--config") { if (!value(options.configPath)) return BadOption("--config needs a file"); }
-        else if (a == "--profile") { if (!value(options.profilePath)) return BadOption("--profile needs a file"); }
-        else if (a == "--frame-stats") { if (!value(options.frameStatsPath)) return BadOption("--frame-stats needs a file"); }
-        else if (a == "--seed") {
+        else if (a == "--data-dir") {
+            if (!value(options.dataDir)) return BadOption("--data-dir needs a folder");
+        } else if (a == "--config") {
+            if (!value(options.configPath)) return BadOption("--config needs a file");
+        } else if (a == "--profile") {
+            if (!value(options.profilePath)) return BadOption("--profile needs a file");
+        } else if (a == "--frame-stats") {
+            if (!value(options.frameStatsPath)) return BadOption("--frame-stats needs a file");
+        } else if (a == "--seed") {
             auto n = value(v) ? floemark::ParseWhole(v) : std::nullopt;
             if (!n) return BadOption("--seed needs a whole number");
             options.hasSeed = true;

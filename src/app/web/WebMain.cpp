@@ -22,9 +22,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/FetchHttp.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
-#include "engine/platform/Platform.h"
 
 extern "C" void floemark_page_init();
 

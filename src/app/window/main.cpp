@@ -49,7 +49,8 @@ const char* kUsage =
 // The window's icon: the same picture the desktop's icon theme gets.
 void SetWindowIcon(SDL_Window* window) {
     const engine::Picture& p = floemark::GameArt::Get().Icons().appIcon.picture;
-    SDL_Surface* s = p.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        p.empty() ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     for (int y = 0; y < p.height(); ++y) {
         auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
-        } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats" || a == "--frames") &&
+        } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats" ||
+                    a == "--frames") &&
                    i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
@@ -89,8 +91,7 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 quitAfter = n;
-            }
-            else if (a == "--frame-stats") options.frameStatsPath = v;
+            } else if (a == "--frame-stats") options.frameStatsPath = v;
             else if (a == "--config") options.configPath = v;
             else if (!options.SetScreenSize(v)) {
                 std::cerr << "floemark: --screen needs WIDTHxHEIGHT, each from 64 to 8192 (see --help)\n";

@@ -38,7 +38,8 @@ struct Shaper {
     float At(int i) const {
         float level;
         if (i < attack) level = static_cast<float>(i) / static_cast<float>(attack);
-        else if (i < decayEnd) level = 1.0f - (1.0f - sustain) * static_cast<float>(i - attack) / static_cast<float>(decayEnd - attack);
+        else if (i < decayEnd)
+            level = 1.0f - (1.0f - sustain) * static_cast<float>(i - attack) / static_cast<float>(decayEnd - attack);
         else level = sustain;
         if (i >= releaseStart && n > releaseStart)
             level *= static_cast<float>(n - i) / static_cast<float>(n - releaseStart);

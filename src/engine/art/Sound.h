@@ -37,8 +37,8 @@ struct Tone {
     float endFrequency = 0.0f;
     float volume = 0.5f;  // peak level, 0..1
     Envelope envelope{};
-    float duty = 0.5f;    // square: the share of each cycle spent high
-    uint32_t seed = 1;    // noise: the same seed gives the same noise
+    float duty = 0.5f;  // square: the share of each cycle spent high
+    uint32_t seed = 1;  // noise: the same seed gives the same noise
 };
 
 class Sound {

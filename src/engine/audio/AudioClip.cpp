@@ -3,7 +3,9 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels == 2 ? 2 : 1),
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels == 2 ? 2 : 1),
       frequency_(frequency > 0 ? frequency : kFrequency) {
     // A stereo clip with an odd sample count drops its unpaired last sample.
     samples_.resize(samples_.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_));

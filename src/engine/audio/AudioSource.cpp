@@ -81,6 +81,8 @@ void AudioSource::Sync() {
     }
 }
 
-bool AudioSource::CanPlay() const { return enabled() && gameObject().activeInHierarchy() && !gameObject().IsPendingDestroy(); }
+bool AudioSource::CanPlay() const {
+    return enabled() && gameObject().activeInHierarchy() && !gameObject().IsPendingDestroy();
+}
 
 }  // namespace engine

@@ -80,14 +80,14 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;      // OnEnable has run and OnDisable not since
+    bool live_ = false;  // OnEnable has run and OnDisable not since
     bool started_ = false;
     bool pendingDestroy_ = false;
     bool queuedForStart_ = false;
     bool dying_ = false;  // its object or itself is to be destroyed this frame
     enum : uint8_t { kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4 };
     uint8_t idleHooks_ = 0;
-    uint64_t serial_ = 0;  // creation order, for the scene's type index
+    uint64_t serial_ = 0;                                   // creation order, for the scene's type index
     size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in the scene's hook lists
     std::vector<std::shared_ptr<RoutineLife>> routines_;
 };

@@ -96,7 +96,7 @@ private:
     }
 
     Scene* scene_;
-    size_t index_ = 0;  // slot in the scene's object list
+    size_t index_ = 0;     // slot in the scene's object list
     uint64_t serial_ = 0;  // creation order, for the scene's indexes
     std::string name_;
     std::string tag_ = "Untagged";

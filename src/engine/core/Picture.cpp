@@ -10,7 +10,8 @@ Pixel Pixel::FromColor(Color c) {
 }
 
 Picture::Picture(int width, int height, Pixel fill)
-    : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
+    : width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 Pixel Picture::GetPixel(int x, int y) const {

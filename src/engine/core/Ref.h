@@ -26,7 +26,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: an empty handle reads naturally as nullptr
+    Ref(std::nullptr_t) {}   // NOLINT: an empty handle reads naturally as nullptr
     Ref(T* p) { Reset(p); }  // NOLINT: handles are made from live pointers everywhere
     template <class U>
     Ref(const Ref<U>& o) : token_(o.token_), ptr_(o.ptr_) {}  // NOLINT: upcast

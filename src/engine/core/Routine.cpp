@@ -191,8 +191,7 @@ void RoutineScheduler::Finish(RoutineState* s) {
         auto w = weak.lock();
         if (!w || w->finished) continue;
         RoutineState& ws = w->state();
-        if (!ws.running && ws.wait == WaitKind::Routine && w->awaited == life && !ws.ownerDying)
-            Resume(&ws);
+        if (!ws.running && ws.wait == WaitKind::Routine && w->awaited == life && !ws.ownerDying) Resume(&ws);
     }
 }
 

@@ -42,7 +42,11 @@ public:
     Routine() = default;
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            Reset();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -64,7 +68,11 @@ public:
 private:
     friend class RoutineScheduler;
     explicit Routine(Handle h) : h_(h) {}
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
     void Reset();
     Handle h_;
 };
@@ -156,7 +164,9 @@ struct TaskAwaiter {
     T await_resume() const { return task.Result(); }
 };
 template <class T>
-TaskAwaiter<T> operator co_await(Task<T> t) { return TaskAwaiter<T>{std::move(t)}; }
+TaskAwaiter<T> operator co_await(Task<T> t) {
+    return TaskAwaiter<T>{std::move(t)};
+}
 
 // ---- the scheduler -------------------------------------------------------------------
 
@@ -170,10 +180,10 @@ struct RoutineState {
     bool running = false;
     bool ownerDying = false;  // its owner goes away at the end of this frame: no more steps
     bool stopRequested = false;
-    uint32_t slot = 0;        // index in the scheduler's list
-    uint64_t waitSeq = 0;     // the pass count when the wait began; a pass takes only earlier ones
-    int64_t waitFrame = 0;    // frame in which the wait began
-    double resumeAt = 0;      // Seconds
+    uint32_t slot = 0;      // index in the scheduler's list
+    uint64_t waitSeq = 0;   // the pass count when the wait began; a pass takes only earlier ones
+    int64_t waitFrame = 0;  // frame in which the wait began
+    double resumeAt = 0;    // Seconds
     RoutineScheduler* scheduler = nullptr;
     std::shared_ptr<RoutineLife> life;  // kept as long as the frame exists
 
@@ -205,13 +215,15 @@ struct RoutineLife {
     Routine::Handle handle;  // empty once finished
     bool finished = false;
     Component* owner = nullptr;
-    std::function<bool()> pred;                      // waiting Until
-    std::shared_ptr<RoutineLife> awaited;            // waiting for a routine
-    std::shared_ptr<TaskStateBase> task;             // waiting for a task
+    std::function<bool()> pred;                       // waiting Until
+    std::shared_ptr<RoutineLife> awaited;             // waiting for a routine
+    std::shared_ptr<TaskStateBase> task;              // waiting for a task
     std::vector<std::weak_ptr<RoutineLife>> waiters;  // routines awaiting this one
 
     RoutineState& state() const { return handle.promise(); }
-    void MarkDying() { if (handle) handle.promise().ownerDying = true; }
+    void MarkDying() {
+        if (handle) handle.promise().ownerDying = true;
+    }
 };
 
 class RoutineScheduler {

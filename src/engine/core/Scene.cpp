@@ -199,9 +199,10 @@ void Scene::UnindexComponent(Component& c) {
         if (!list || !list->matches(c)) continue;
         auto& entries = list->entries;
         ComponentEntry e{o.serial_, c.serial_, &c};
-        auto at = std::lower_bound(entries.begin(), entries.end(), e, [](const ComponentEntry& a, const ComponentEntry& b) {
-            return a.object != b.object ? a.object < b.object : a.component < b.component;
-        });
+        auto at =
+            std::lower_bound(entries.begin(), entries.end(), e, [](const ComponentEntry& a, const ComponentEntry& b) {
+                return a.object != b.object ? a.object < b.object : a.component < b.component;
+            });
         if (at == entries.end() || at->c != &c) continue;
         at->c = nullptr;
         ++list->holes;
@@ -209,7 +210,8 @@ void Scene::UnindexComponent(Component& c) {
 }
 
 size_t Scene::ObjectCount() const {
-    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 // ---- lifecycle -------------------------------------------------------------------------
@@ -366,7 +368,8 @@ void Scene::FreeObject(GameObject& o) {
 void Scene::ForgetHooks(Component& c) {
     UnindexComponent(c);
     for (int k = 0; k < kHookKinds; ++k)
-        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]] == &c) hooks_[k][c.hookIndex_[k]] = nullptr;
+        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]] == &c)
+            hooks_[k][c.hookIndex_[k]] = nullptr;
     if (c.queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 

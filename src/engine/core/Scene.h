@@ -278,7 +278,7 @@ private:
     int loadCount_ = 0;
     uint64_t nextSerial_ = 0;
     ObjectIndex byName_, byTag_;
-    std::vector<ObjectList*> holed_;  // lists with holes to close at the end of the frame
+    std::vector<ObjectList*> holed_;                         // lists with holes to close at the end of the frame
     mutable std::vector<std::unique_ptr<TypeList>> byType_;  // by type slot; made at the first look-up
 };
 

@@ -26,7 +26,12 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
 
     // For the frame loop and for tests that need a clean clock.
-    static void Reset() { deltaTime_ = 0; time_ = 0; frameCount_ = 0; inFixedStep_ = false; }
+    static void Reset() {
+        deltaTime_ = 0;
+        time_ = 0;
+        frameCount_ = 0;
+        inFixedStep_ = false;
+    }
 
 private:
     friend class Engine;

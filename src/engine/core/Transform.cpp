@@ -37,9 +37,7 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Affine2 Transform::LocalMatrix() const {
-    return Affine2::TRS(localPosition_.xy(), localRotation_, localScale_.xy());
-}
+Affine2 Transform::LocalMatrix() const { return Affine2::TRS(localPosition_.xy(), localRotation_, localScale_.xy()); }
 
 Affine2 Transform::LocalToWorldMatrix() const {
     Affine2 m = LocalMatrix();
@@ -69,9 +67,7 @@ float Transform::rotation() const {
     return r;
 }
 
-void Transform::SetRotation(float degrees) {
-    SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
-}
+void Transform::SetRotation(float degrees) { SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees); }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -130,7 +126,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : at->children_)
-            if (c->gameObject().name() == part && !c->gameObject().IsPendingDestroy()) { next = c; break; }
+            if (c->gameObject().name() == part && !c->gameObject().IsPendingDestroy()) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

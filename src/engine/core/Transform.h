@@ -18,8 +18,8 @@ struct Affine2 {
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vector2 ApplyLinear(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }
     // The inverse map; a degenerate map (a zero scale) inverts to the identity's shape
@@ -85,7 +85,10 @@ protected:
 
 private:
     friend class Scene;
-    void Touch() { ++version_; OnTransformChanged(); }
+    void Touch() {
+        ++version_;
+        OnTransformChanged();
+    }
 
     Vector3 localPosition_{};
     float localRotation_ = 0;

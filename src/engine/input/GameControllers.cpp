@@ -55,7 +55,9 @@ void GameControllers::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERDEVICEREMOVED: Removed(e.cdevice.which); break;
         case SDL_CONTROLLERAXISMOTION: {
-            int axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? kLeftY : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? kRightY : -1;
+            int axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY    ? kLeftY
+                       : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? kRightY
+                                                                    : -1;
             if (axis >= 0) PadOf(e.caxis.which).axis[axis] = e.caxis.value;
             break;
         }

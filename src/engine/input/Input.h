@@ -31,13 +31,13 @@ enum class Key { Escape, Back, W, S, Up, Down, Enter, Backspace, F11, Space };
 
 struct InputFrame {
     std::vector<Touch> touches;
-    std::vector<Key> keysDown;   // went down this frame
-    std::vector<Key> keysHeld;   // held during this frame
-    Vector2 pointer;             // screen pixels, origin bottom-left
-    bool pointerPressed = false;   // the primary button or finger went down this frame
+    std::vector<Key> keysDown;    // went down this frame
+    std::vector<Key> keysHeld;    // held during this frame
+    Vector2 pointer;              // screen pixels, origin bottom-left
+    bool pointerPressed = false;  // the primary button or finger went down this frame
     bool pointerHeld = false;
     bool pointerReleased = false;  // ... went up this frame
-    std::string textTyped;       // UTF-8 text entered this frame
+    std::string textTyped;         // UTF-8 text entered this frame
 };
 
 class Input {
@@ -60,7 +60,10 @@ public:
     // The screen's size in pixels.
     static int screenWidth() { return screenWidth_; }
     static int screenHeight() { return screenHeight_; }
-    static void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    static void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
 
     // Whether a text field has the keyboard: its keys are typing then, not steering.
     static bool textEntry() { return textEntry_; }

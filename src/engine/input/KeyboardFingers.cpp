@@ -8,7 +8,8 @@ KeyboardFingers::Drive KeyboardFingers::Combined(Drive a, Drive b) {
     return {a.held || b.held, std::clamp(a.push + b.push, -1.0f, 1.0f)};
 }
 
-void KeyboardFingers::Step(Drive left, Drive right, float dt, int screenWidth, int screenHeight, std::vector<Touch>& out) {
+void KeyboardFingers::Step(Drive left, Drive right, float dt, int screenWidth, int screenHeight,
+                           std::vector<Touch>& out) {
     const Drive drives[2] = {left, right};
     const int ids[2] = {Touch::kLeftZoneId, Touch::kRightZoneId};
     const float xs[2] = {screenWidth / 8.0f, screenWidth * 7.0f / 8.0f};

@@ -27,8 +27,12 @@ public:
         bool held = false;
         float push = 0;
     };
-    static Drive LeftOf(const Keys& k) { return {k.leftUp || k.leftDown, (k.leftUp ? 1.0f : 0.0f) - (k.leftDown ? 1.0f : 0.0f)}; }
-    static Drive RightOf(const Keys& k) { return {k.rightUp || k.rightDown, (k.rightUp ? 1.0f : 0.0f) - (k.rightDown ? 1.0f : 0.0f)}; }
+    static Drive LeftOf(const Keys& k) {
+        return {k.leftUp || k.leftDown, (k.leftUp ? 1.0f : 0.0f) - (k.leftDown ? 1.0f : 0.0f)};
+    }
+    static Drive RightOf(const Keys& k) {
+        return {k.rightUp || k.rightDown, (k.rightUp ? 1.0f : 0.0f) - (k.rightDown ? 1.0f : 0.0f)};
+    }
     // Two drives of one finger together (the keys and a stick): held while either holds,
     // pushed by both, at most at full pace.
     static Drive Combined(Drive a, Drive b);

@@ -55,7 +55,8 @@ void ScriptedInput::PollInput() {
         if (f.next == TouchPhase::Ended || f.next == TouchPhase::Canceled) frame.pointerReleased = true;
         else frame.pointerHeld = true;
     }
-    std::erase_if(fingers_, [](const Finger& f) { return f.next == TouchPhase::Ended || f.next == TouchPhase::Canceled; });
+    std::erase_if(fingers_,
+                  [](const Finger& f) { return f.next == TouchPhase::Ended || f.next == TouchPhase::Canceled; });
     for (Finger& f : fingers_) {
         f.next = TouchPhase::Stationary;
         f.shown = true;
@@ -77,10 +78,9 @@ std::optional<Key> ScriptedInput::KeyNamed(std::string_view name) {
     std::string n(name);
     for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::pair<const char*, Key> kNames[] = {
-        {"escape", Key::Escape}, {"back", Key::Back},   {"w", Key::W},
-        {"s", Key::S},           {"up", Key::Up},       {"down", Key::Down},
-        {"enter", Key::Enter},   {"backspace", Key::Backspace}, {"f11", Key::F11},
-        {"space", Key::Space},
+        {"escape", Key::Escape}, {"back", Key::Back},   {"w", Key::W},         {"s", Key::S},
+        {"up", Key::Up},         {"down", Key::Down},   {"enter", Key::Enter}, {"backspace", Key::Backspace},
+        {"f11", Key::F11},       {"space", Key::Space},
     };
     for (const auto& [text, key] : kNames)
         if (n == text) return key;

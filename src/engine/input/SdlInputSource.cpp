@@ -90,19 +90,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            KeyChanged(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-            break;
-        case SDL_TEXTINPUT:
-            text_ += e.text.text;
-            break;
+        case SDL_KEYUP: KeyChanged(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: text_ += e.text.text; break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERAXISMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            controllers_.HandleEvent(e);
-            break;
+        case SDL_CONTROLLERBUTTONUP: controllers_.HandleEvent(e); break;
         case SDL_WINDOWEVENT:
             // A window that loses focus hears no more releases: let go of everything.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -163,8 +157,8 @@ void SdlInputSource::PollInput() {
     }
     // The sticks are not letters: they steer while a field types.
     keyboard_.Step(KeyboardFingers::Combined(KeyboardFingers::LeftOf(keys), controllers_.left()),
-                   KeyboardFingers::Combined(KeyboardFingers::RightOf(keys), controllers_.right()), Time::deltaTime(), w, h,
-                   f.touches);
+                   KeyboardFingers::Combined(KeyboardFingers::RightOf(keys), controllers_.right()), Time::deltaTime(),
+                   w, h, f.touches);
 
     f.pointer = pointer_;
     f.pointerPressed = pointerPressed_;

@@ -59,7 +59,7 @@ private:
 
     std::vector<Contact> contacts_;  // in the order they went down
     std::vector<Key> keysHeld_;
-    std::vector<Key> keysDown_;      // since the last frame
+    std::vector<Key> keysDown_;  // since the last frame
     std::string text_;
     Vector2 pointer_;
     bool pointerPressed_ = false;

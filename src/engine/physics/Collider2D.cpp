@@ -1,7 +1,7 @@
 #include "Collider2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -22,7 +22,8 @@ void SetShape(b2Shape& shape, const ShapeGeometry& geo) {
         return;
     }
     b2Vec2 v[ShapeGeometry::kMaxPoints];
-    for (int i = 0; i < geo.count; ++i) v[i].Set(geo.points[static_cast<size_t>(i)].x, geo.points[static_cast<size_t>(i)].y);
+    for (int i = 0; i < geo.count; ++i)
+        v[i].Set(geo.points[static_cast<size_t>(i)].x, geo.points[static_cast<size_t>(i)].y);
     static_cast<b2PolygonShape&>(shape).Set(v, geo.count);
 }
 

@@ -1,7 +1,7 @@
 #include "PhysicsWorld.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -34,8 +34,7 @@ void ReadManifold(b2Contact& c, int& count, ContactPoint2D* points) {
     b2WorldManifold wm;
     c.GetWorldManifold(&wm);
     count = std::min(c.GetManifold()->pointCount, 2);
-    for (int i = 0; i < count; ++i)
-        points[i] = {ToVector(wm.points[i]), ToVector(wm.normal), wm.separations[i]};
+    for (int i = 0; i < count; ++i) points[i] = {ToVector(wm.points[i]), ToVector(wm.normal), wm.separations[i]};
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ private:
     Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    std::vector<Rigidbody2D*> bodies_;      // in joining order; null where one left
+    std::vector<Rigidbody2D*> bodies_;  // in joining order; null where one left
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> watched_;      // those that check their own transforms
+    std::vector<Collider2D*> watched_;  // those that check their own transforms
     bool gaps_ = false;
     uint64_t nextSerial_ = 1;
     bool stepping_ = false;     // inside b2World::Step

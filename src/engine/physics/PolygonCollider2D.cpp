@@ -43,8 +43,8 @@ int Hull(Vector2* p, int n, Vector2* out) {
 PolygonCollider2D::PolygonCollider2D() : points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}} {}
 
 bool PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
-    bool finite = std::all_of(points.begin(), points.end(),
-                              [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+    bool finite =
+        std::all_of(points.begin(), points.end(), [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
     if (points.size() < 3 || points.size() > static_cast<size_t>(kMaxPoints) || !finite) {
         Console::Warn("a polygon collider of '" + name() + "' needs 3 to 8 finite points; kept its outline");
         return false;
@@ -60,7 +60,8 @@ void PolygonCollider2D::BuildGeometry(const Affine2& toBody, ShapeGeometry& out)
     for (Vector2 local : points_) {
         Vector2 v = toBody.Apply(local + offset());
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
-        bool unique = std::none_of(p, p + n, [&](Vector2 q) { return (v - q).SqrLength() < kWeldDistance * kWeldDistance; });
+        bool unique =
+            std::none_of(p, p + n, [&](Vector2 q) { return (v - q).SqrLength() < kWeldDistance * kWeldDistance; });
         if (unique) p[n++] = v;
     }
     if (n < 3) return;

@@ -1,7 +1,7 @@
 #include "Rigidbody2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -87,9 +87,7 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
-float Rigidbody2D::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
-}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!std::isfinite(degreesPerSecond) || type_ == RigidbodyType2D::Static) return;
@@ -269,7 +267,8 @@ void Rigidbody2D::ApplyPending() {
         pendingTorque_ = pendingAngularImpulse_ = 0;
         return;
     }
-    if (pendingForce_.x != 0 || pendingForce_.y != 0) body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+    if (pendingForce_.x != 0 || pendingForce_.y != 0)
+        body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
     if (pendingTorque_ != 0) body_->ApplyTorque(pendingTorque_, true);
     if (pendingAngularImpulse_ != 0) body_->ApplyAngularImpulse(pendingAngularImpulse_, true);
     pendingForce_ = {};

@@ -76,8 +76,8 @@ private:
 
     bool Wanted() const;
     bool BodyCurrent() const;
-    void Refresh();           // brings the Box2D body in line with the fields, now or after the callbacks
-    void Apply();             // the world calls this when changes are allowed
+    void Refresh();  // brings the Box2D body in line with the fields, now or after the callbacks
+    void Apply();    // the world calls this when changes are allowed
     void Teardown();
     void CreateBody();
     void ApplyMass();

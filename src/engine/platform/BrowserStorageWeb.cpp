@@ -12,7 +12,7 @@ long long flushedChanges = -1;
 
 EM_JS(void, MountStorage, (const char* dir), {
     const path = UTF8ToString(dir);
-    const failed = (why) => {
+    const failed = (why) = > {
         const n = lengthBytesUTF8(why) + 1;
         const text = _malloc(n);
         stringToUTF8(why, text, n);
@@ -25,11 +25,12 @@ EM_JS(void, MountStorage, (const char* dir), {
     } catch (e) {
         return failed("the browser's storage cannot be used: " + e);
     }
-    Module.floemarkStorage = { path: path, busy: false, again: false };
-    FS.syncfs(true, (err) => {
-        if (err) failed("the browser's storage cannot be read: " + err);
-        else _floemark_storage_ready(0);
-    });
+    Module.floemarkStorage = {path : path, busy : false, again : false};
+    FS.syncfs(
+        true, (err) = > {
+            if (err) failed("the browser's storage cannot be read: " + err);
+            else _floemark_storage_ready(0);
+        });
 });
 
 EM_JS(void, FlushStorage, (), {
@@ -40,16 +41,18 @@ EM_JS(void, FlushStorage, (), {
         return;
     }
     s.busy = true;
-    const run = () => FS.syncfs(false, (err) => {
-        if (err) console.warn("storage: cannot write the profile into the browser's storage: " + err);
-        if (s.again) {
-            s.again = false;
-            run();
-        } else {
-            s.busy = false;
-            Module.floemarkFlushes = (Module.floemarkFlushes || 0) + 1;
-        }
-    });
+    const run = () = > FS.syncfs(
+                           false, (err) = > {
+                               if (err)
+                                   console.warn("storage: cannot write the profile into the browser's storage: " + err);
+                               if (s.again) {
+                                   s.again = false;
+                                   run();
+                               } else {
+                                   s.busy = false;
+                                   Module.floemarkFlushes = (Module.floemarkFlushes || 0) + 1;
+                               }
+                           });
     run();
 });
 

@@ -117,7 +117,6 @@ Device::Device(const fs::path& dataDir) {
 
 std::string Device::versionString() { return FLOEMARK_STR(FLOEMARK_VERSION_NUMBER); }
 
-
 std::string Device::NewUuid() {
     unsigned char b[16];
     size_t got = 0;

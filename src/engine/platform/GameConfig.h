@@ -55,7 +55,7 @@ struct GameConfig {
     std::string privacyHost;
     std::string packageId;
     std::string contactEmail;  // where players write to help translate; shown in the about window
-    bool offline = false;  // forces the network off
+    bool offline = false;      // forces the network off
     std::chrono::milliseconds requestTimeout = Http::kDefaultTimeout;
     std::string testAdvert;  // "", "fail-load" or "fail-show"
 

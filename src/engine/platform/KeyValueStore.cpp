@@ -56,7 +56,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     store->writable_ = store->Establish();
     if (store->writable_ || existed) {
         if (!store->writable_)
-            Console::Warn("store: " + file.string() + " does not keep what is written; writes are held in memory "
+            Console::Warn("store: " + file.string() +
+                          " does not keep what is written; writes are held in memory "
                           "and tried again at every save");
         store->failureReported_ = !store->writable_;
         return store;
@@ -119,8 +120,9 @@ KeyValueStore::OpenResult KeyValueStore::Connect(const std::string& target) {
 
     // A table of another shape fails to prepare these.
     if (sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            db_, "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK)
         return existed ? OpenResult::Damaged : OpenResult::Unavailable;
     return OpenResult::Ok;
@@ -168,7 +170,6 @@ std::optional<KeyValueStore::Value> KeyValueStore::Lookup(std::string_view key) 
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
             found = Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(select_, 0))));
         }  // a value of another kind reads as the default, as a missing one
-
     }
     sqlite3_reset(select_);
     sqlite3_clear_bindings(select_);
@@ -213,7 +214,8 @@ bool KeyValueStore::ReadAll(std::vector<Entry>& entries) {
                         static_cast<size_t>(sqlite3_column_bytes(all, 0)));
         if (key == kTrialKey) continue;
         int type = sqlite3_column_type(all, 1);
-        if (type == SQLITE_INTEGER) entries.emplace_back(key, Value(static_cast<long long>(sqlite3_column_int64(all, 1))));
+        if (type == SQLITE_INTEGER)
+            entries.emplace_back(key, Value(static_cast<long long>(sqlite3_column_int64(all, 1))));
         else if (type == SQLITE_TEXT)
             entries.emplace_back(key, Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)),
                                                         static_cast<size_t>(sqlite3_column_bytes(all, 1)))));

@@ -20,9 +20,10 @@
 // a timestamp ("store.sqlite.damaged-20240315-140509"), never deleted, reported once on
 // the console. The old file is only moved once the fresh one holds its entries: when no
 // fresh file can be made (a full disk, a file that may not be renamed) the old one stays,
-// is read, and the writes wait in memory as above. A file another program holds locked
-// (a second copy of the game on the same folder) is sound: it stays, and the writes wait. When no file can be made at all, the
-// store lives in memory for the session and says so once.
+// is read, and the writes wait in memory as above. A file another program holds locked (a
+// second copy of the game on the same folder) is sound: it stays, and the writes wait.
+// When no file can be made at all, the store lives in memory for the session and says so
+// once.
 //
 // The file and its logs are the owner's alone (0600) and never opened through a link.
 //

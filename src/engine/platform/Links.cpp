@@ -18,7 +18,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-
 }  // namespace
 
 bool Links::IsAllowed(std::string_view url) {

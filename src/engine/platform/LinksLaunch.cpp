@@ -1,6 +1,6 @@
 // Handing a link to the desktop's browser, through xdg-open.
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,8 +59,7 @@ bool Links::Launch(const std::string& url) {
         ::_exit(child < 0 ? 1 : 0);
     }
     int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -47,9 +47,7 @@ std::string_view HostOf(std::string_view url) {
     return rest.substr(0, rest.find(':'));
 }
 
-bool IsLoopback(std::string_view host) {
-    return host == "localhost" || host == "::1" || host.substr(0, 4) == "127.";
-}
+bool IsLoopback(std::string_view host) { return host == "localhost" || host == "::1" || host.substr(0, 4) == "127."; }
 
 }  // namespace
 

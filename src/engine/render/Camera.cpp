@@ -24,7 +24,9 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const { return targetTexture_ ? targetTexture_->width() : std::max(1, Input::screenWidth()); }
-int Camera::pixelHeight() const { return targetTexture_ ? targetTexture_->height() : std::max(1, Input::screenHeight()); }
+int Camera::pixelHeight() const {
+    return targetTexture_ ? targetTexture_->height() : std::max(1, Input::screenHeight());
+}
 
 View Camera::ViewFor(int w, int h) const {
     Vector3 p = transform().position();

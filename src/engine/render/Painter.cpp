@@ -69,8 +69,8 @@ constexpr int kMaxMaskedScale = 8;
 constexpr int kMaxMaskedPixels = 2048 * 2048;
 }  // namespace
 
-void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint, bool flipX,
-                             bool flipY, const std::vector<MaskShape>& masks, bool visibleInside) {
+void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint,
+                             bool flipX, bool flipY, const std::vector<MaskShape>& masks, bool visibleInside) {
     if (masks.empty()) {
         if (!visibleInside) DrawQuad(texture, source, unitToWorld, tint, flipX, flipY);
         return;
@@ -99,8 +99,10 @@ void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const A
     for (const auto& part : key.masks) {
         if (!part.texture) continue;
         const Affine2& r = part.spriteToMask;
-        w = std::max(w, std::min(sw * kMaxMaskedScale, static_cast<int>(std::ceil(std::hypot(r.a, r.b) * part.source.width - 1e-3f))));
-        h = std::max(h, std::min(sh * kMaxMaskedScale, static_cast<int>(std::ceil(std::hypot(r.c, r.d) * part.source.height - 1e-3f))));
+        w = std::max(w, std::min(sw * kMaxMaskedScale,
+                                 static_cast<int>(std::ceil(std::hypot(r.a, r.b) * part.source.width - 1e-3f))));
+        h = std::max(h, std::min(sh * kMaxMaskedScale,
+                                 static_cast<int>(std::ceil(std::hypot(r.c, r.d) * part.source.height - 1e-3f))));
     }
     while (static_cast<long>(w) * h > kMaxMaskedPixels) w = std::max(1, w / 2), h = std::max(1, h / 2);
     key.width = w;
@@ -111,7 +113,8 @@ void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const A
         Picture out(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const Vector2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+                const Vector2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                 (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
                 bool inside = false;
                 for (size_t i = 0; i < key.masks.size() && !inside; ++i) {
                     const auto& m = key.masks[i];
@@ -127,15 +130,19 @@ void Painter::DrawMaskedQuad(const Texture& texture, const Rect& source, const A
                     inside = mask->picture().GetPixel(mx, my).a / 255.0f > m.alphaCutoff;
                 }
                 if (inside != visibleInside) continue;
-                out.SetPixel(x, y, pic.GetPixel(static_cast<int>(source.x + uv.x * source.width), static_cast<int>(source.y + uv.y * source.height)));
+                out.SetPixel(x, y,
+                             pic.GetPixel(static_cast<int>(source.x + uv.x * source.width),
+                                          static_cast<int>(source.y + uv.y * source.height)));
             }
         cut = Texture::FromPicture(std::move(out));
         device_.KeepMasked(std::move(key), cut);
     }
-    DrawQuad(*cut, Rect{0, 0, static_cast<float>(cut->width()), static_cast<float>(cut->height())}, unitToWorld, tint, flipX, flipY);
+    DrawQuad(*cut, Rect{0, 0, static_cast<float>(cut->width()), static_cast<float>(cut->height())}, unitToWorld, tint,
+             flipX, flipY);
 }
 
-void Painter::DrawTriangles(const std::vector<Vector2>& points, const std::vector<Color>& colors, const std::vector<int>& indices) {
+void Painter::DrawTriangles(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                            const std::vector<int>& indices) {
     if (points.empty() || points.size() != colors.size()) return;
     Affine2 m = view_.WorldToPixels();
     std::vector<SDL_Vertex> verts(points.size());

@@ -55,14 +55,15 @@ public:
     void Clear(Color c);
     // Draws `source` (picture pixels, y up) of `texture` onto the image of the unit square
     // under unitToWorld, tinted; flips mirror the picture inside that image.
-    void DrawQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint, bool flipX = false,
-                  bool flipY = false);
+    void DrawQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint,
+                  bool flipX = false, bool flipY = false);
     // The same, keeping only the pixels inside any of `masks` (or outside all of them).
     // Composed on the CPU: a mask is a picture's shape, which SDL's blend modes cannot cut.
     void DrawMaskedQuad(const Texture& texture, const Rect& source, const Affine2& unitToWorld, Color tint, bool flipX,
                         bool flipY, const std::vector<MaskShape>& masks, bool visibleInside);
     // Triangles in world space with a colour per point (lines are drawn with these).
-    void DrawTriangles(const std::vector<Vector2>& points, const std::vector<Color>& colors, const std::vector<int>& indices);
+    void DrawTriangles(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                       const std::vector<int>& indices);
     // A native texture stretched over the whole target.
     void DrawFullTarget(SDL_Texture* texture);
 

@@ -50,20 +50,23 @@ namespace {
 // other is recomputed each time and may differ in its last bits.
 constexpr float kPlacementSlack = 1e-4f;
 bool Near(float a, float b) { return std::fabs(a - b) <= kPlacementSlack; }
-bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+bool Same(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
 }  // namespace
 
 bool RenderDevice::MaskedKey::Matches(const MaskedKey& o) const {
     if (texture != o.texture || version != o.version || !Same(source, o.source) || visibleInside != o.visibleInside ||
-        width != o.width || height != o.height ||
-        masks.size() != o.masks.size())
+        width != o.width || height != o.height || masks.size() != o.masks.size())
         return false;
     for (size_t i = 0; i < masks.size(); ++i) {
         const Part &p = masks[i], &q = o.masks[i];
-        if (p.texture != q.texture || p.version != q.version || !Same(p.source, q.source) || p.alphaCutoff != q.alphaCutoff)
+        if (p.texture != q.texture || p.version != q.version || !Same(p.source, q.source) ||
+            p.alphaCutoff != q.alphaCutoff)
             return false;
         const Affine2 &m = p.spriteToMask, &n = q.spriteToMask;
-        if (!Near(m.a, n.a) || !Near(m.b, n.b) || !Near(m.c, n.c) || !Near(m.d, n.d) || !Near(m.tx, n.tx) || !Near(m.ty, n.ty))
+        if (!Near(m.a, n.a) || !Near(m.b, n.b) || !Near(m.c, n.c) || !Near(m.d, n.d) || !Near(m.tx, n.tx) ||
+            !Near(m.ty, n.ty))
             return false;
     }
     return true;

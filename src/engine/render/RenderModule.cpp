@@ -19,7 +19,8 @@
 
 namespace engine {
 
-std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title, int width, int height,
+                                                       std::string& error) {
     std::unique_ptr<RenderModule> m(new RenderModule());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -36,7 +37,8 @@ std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title,
     }
     // Small enough for any desktop, large enough that the interface stays usable.
     SDL_SetWindowMinimumSize(m->window_, 240, 400);
-    SDL_Renderer* r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* r = SDL_CreateRenderer(
+        m->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     // A machine without a usable graphics driver still gets a picture.
     if (!r) r = SDL_CreateRenderer(m->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
@@ -54,7 +56,8 @@ std::unique_ptr<RenderModule> RenderModule::CreateHeadless(int width, int height
     // Video is only started so that code asking for it finds it; nothing is shown.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     m->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    m->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    m->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = m->surface_ ? SDL_CreateSoftwareRenderer(m->surface_) : nullptr;
     if (!r) {
         error = SDL_GetError();
@@ -155,7 +158,8 @@ void RenderModule::DrawWorld(Scene& scene, Painter& painter) {
                     if (n == 0) e.group = g;
                     if (n < 3) chain[n++] = g;
                 }
-            for (int i = n - 1; i >= 0; --i) e.keys[e.depth++] = {chain[i]->sortingLayer(), chain[i]->sortingOrder(), chain[i]->drawSerial()};
+            for (int i = n - 1; i >= 0; --i)
+                e.keys[e.depth++] = {chain[i]->sortingLayer(), chain[i]->sortingOrder(), chain[i]->drawSerial()};
         }
         e.keys[e.depth++] = {rd->sortingLayer(), rd->sortingOrder(), rd->drawSerial()};
         entries_.push_back(e);
@@ -195,8 +199,11 @@ Picture RenderModule::ReadPixels() const {
     auto& px = out.pixels();
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            const uint8_t* s = rgba.data() + (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-            px[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {s[0], s[1], s[2], s[3]};
+            const uint8_t* s =
+                rgba.data() +
+                (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+            px[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {s[0], s[1], s[2],
+                                                                                                 s[3]};
         }
     return out;
 }

@@ -32,7 +32,8 @@ class Texture;
 class RenderModule : public EngineModule {
 public:
     // Null with `error` set when no window can be opened.
-    static std::unique_ptr<RenderModule> OpenWindow(const std::string& title, int width, int height, std::string& error);
+    static std::unique_ptr<RenderModule> OpenWindow(const std::string& title, int width, int height,
+                                                    std::string& error);
     static std::unique_ptr<RenderModule> CreateHeadless(int width, int height, std::string& error);
     ~RenderModule() override;
     RenderModule(const RenderModule&) = delete;

@@ -20,7 +20,8 @@ SDL_Texture* RenderTexture::Native(RenderDevice& device) {
     for (auto& t : targets_)
         if (t.device == device.serial()) return t.texture;
     std::erase_if(targets_, [](const Target& t) { return !RenderDevice::Find(t.device); });
-    SDL_Texture* tex = SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    SDL_Texture* tex =
+        SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
@@ -45,7 +46,9 @@ Picture RenderTexture::ReadPixels() const {
     Picture out(width_, height_);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            const uint8_t* s = rgba.data() + (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+            const uint8_t* s =
+                rgba.data() +
+                (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
             out.SetPixel(x, y, {s[0], s[1], s[2], s[3]});
         }
     return out;

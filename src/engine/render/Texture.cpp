@@ -26,9 +26,7 @@ Texture::~Texture() {
         if (RenderDevice::Find(u.device)) SDL_DestroyTexture(u.texture);
 }
 
-std::shared_ptr<Texture> Texture::FromPicture(Picture picture) {
-    return std::make_shared<Texture>(std::move(picture));
-}
+std::shared_ptr<Texture> Texture::FromPicture(Picture picture) { return std::make_shared<Texture>(std::move(picture)); }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint8_t>& data, int channels) {
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
@@ -70,7 +68,8 @@ SDL_Texture* Texture::Native(RenderDevice& device) const {
     if (!found) {
         // Uploads to renderers that are gone are forgotten: their renderer freed them.
         std::erase_if(uploads_, [](const Upload& u) { return !RenderDevice::Find(u.device); });
-        SDL_Texture* t = SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width(), height());
+        SDL_Texture* t =
+            SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width(), height());
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);

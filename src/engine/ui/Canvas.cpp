@@ -23,9 +23,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(live_, this); }
 
-void Canvas::SetReferenceResolution(Vector2 r) {
-    referenceResolution_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)};
-}
+void Canvas::SetReferenceResolution(Vector2 r) { referenceResolution_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)}; }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
@@ -54,10 +52,12 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 
 void Canvas::Place() {
     if (renderMode_ != CanvasRenderMode::ScreenSpace) return;
-    float w = static_cast<float>(std::max(1, Input::screenWidth())), h = static_cast<float>(std::max(1, Input::screenHeight()));
+    float w = static_cast<float>(std::max(1, Input::screenWidth())),
+          h = static_cast<float>(std::max(1, Input::screenHeight()));
     scaleFactor_ = std::min(w / referenceResolution_.x, h / referenceResolution_.y);
     Camera* cam = Camera::main();
-    View view = cam ? cam->ViewFor(static_cast<int>(w), static_cast<int>(h)) : Camera::DefaultView(static_cast<int>(w), static_cast<int>(h));
+    View view = cam ? cam->ViewFor(static_cast<int>(w), static_cast<int>(h))
+                    : Camera::DefaultView(static_cast<int>(w), static_cast<int>(h));
     float worldPerUnit = scaleFactor_ / view.pixelsPerUnit;
 
     Transform& t = transform();

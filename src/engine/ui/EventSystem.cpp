@@ -49,10 +49,10 @@ void EventSystem::PollInput() {
     const InputFrame& in = Input::frame();
     if (!in.touches.empty()) {
         for (const Touch& t : in.touches) {
-            Phase p = t.phase == TouchPhase::Began ? Phase::Down
-                      : t.phase == TouchPhase::Ended ? Phase::Up
+            Phase p = t.phase == TouchPhase::Began      ? Phase::Down
+                      : t.phase == TouchPhase::Ended    ? Phase::Up
                       : t.phase == TouchPhase::Canceled ? Phase::Cancel
-                                                          : Phase::Held;
+                                                        : Phase::Held;
             events.push_back({t.fingerId, t.position, p});
         }
     } else {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -54,9 +54,10 @@ Font::~Font() {
 }
 
 const std::shared_ptr<Font>& Font::Pixel() {
-    static const std::shared_ptr<Font> font = std::make_shared<Font>(
-        FirstExisting({"/usr/share/fonts/opentype/unifont/unifont.otf", "/usr/share/fonts/truetype/unifont/unifont.ttf"}),
-        true);
+    static const std::shared_ptr<Font> font =
+        std::make_shared<Font>(FirstExisting({"/usr/share/fonts/opentype/unifont/unifont.otf",
+                                              "/usr/share/fonts/truetype/unifont/unifont.ttf"}),
+                               true);
     return font;
 }
 
@@ -157,13 +158,16 @@ Picture Font::Render(const TextLayout& layout, int pixelSize, float align) const
         if (line.empty()) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) {
             int x0 = static_cast<int>(std::lround((layout.width - layout.widths[i]) * align));
             int top = static_cast<int>(i) * layout.lineSkip;
             SDL_LockSurface(argb);
             for (int y = 0; y < argb->h; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
                 int py = layout.height - 1 - (top + y);
                 if (py < 0) break;
                 for (int x = 0; x < argb->w; ++x) {

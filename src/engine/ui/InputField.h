@@ -13,8 +13,6 @@
 
 namespace engine {
 
-
-
 class InputField : public Selectable {
 public:
     ~InputField() override;

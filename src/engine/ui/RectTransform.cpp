@@ -61,15 +61,21 @@ void RectTransform::ChangeRect(F&& change) {
     for (auto& [child, anchored] : kept) child->SetAnchoredPosition(anchored);
 }
 
-void RectTransform::SetAnchorMin(Vector2 a) { ChangeRect([&] { anchorMin_ = a; }); }
-void RectTransform::SetAnchorMax(Vector2 a) { ChangeRect([&] { anchorMax_ = a; }); }
+void RectTransform::SetAnchorMin(Vector2 a) {
+    ChangeRect([&] { anchorMin_ = a; });
+}
+void RectTransform::SetAnchorMax(Vector2 a) {
+    ChangeRect([&] { anchorMax_ = a; });
+}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     ChangeRect([&] {
         anchorMin_ = min;
         anchorMax_ = max;
     });
 }
-void RectTransform::SetPivot(Vector2 p) { ChangeRect([&] { pivot_ = p; }); }
+void RectTransform::SetPivot(Vector2 p) {
+    ChangeRect([&] { pivot_ = p; });
+}
 
 void RectTransform::SetSizeDelta(Vector2 d) {
     if (d == sizeDelta_) return;

@@ -66,10 +66,10 @@ private:
 
     bool dragging_ = false;
     int pointerId_ = 0;
-    float grabLocalY_ = 0;     // the pointer's height when the drag began
-    float grabPosition_ = 0;   // the scroll position then
+    float grabLocalY_ = 0;    // the pointer's height when the drag began
+    float grabPosition_ = 0;  // the scroll position then
     float lastPosition_ = 0;
-    float velocity_ = 0;       // units per second, positive scrolls down the list
+    float velocity_ = 0;  // units per second, positive scrolls down the list
 };
 
 }  // namespace engine

@@ -24,9 +24,7 @@ void Selectable::OnDisable() {
     if (Graphic* g = targetGraphic_.Get()) g->SetTint(Color::White());
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && GroupStateOf(gameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && GroupStateOf(gameObject()).interactable; }
 
 void Selectable::PointerDown() {
     ++pressed_;

@@ -13,7 +13,8 @@ namespace engine {
 float Text::ScaleFactor() const {
     if (Canvas* c = canvas()) return c->scaleFactor();
     // Outside a canvas: as a root canvas would scale on this screen.
-    return std::min(Input::screenWidth() / Canvas::kReferenceResolution.x, Input::screenHeight() / Canvas::kReferenceResolution.y);
+    return std::min(Input::screenWidth() / Canvas::kReferenceResolution.x,
+                    Input::screenHeight() / Canvas::kReferenceResolution.y);
 }
 
 int Text::PixelSize(float scale) const { return std::max(1, static_cast<int>(std::lround(fontSize_ * scale))); }
@@ -26,8 +27,12 @@ TextLayout Text::LayoutAt(float scale) const {
 
 float Text::HorizontalAlign() const {
     switch (alignment_) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return 0;
-        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: return 0;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter: return 0.5f;
         default: return 1;
     }
 }
@@ -55,8 +60,9 @@ void Text::DrawGraphic(Painter& painter, float alpha, float scaleFactor, const s
 
     int px = PixelSize(scaleFactor);
     std::string key = text_;
-    key += '\x1f' + font_->path() + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrap_ ? rt->size().x * scaleFactor : 0) +
-           '\x1f' + std::to_string(lineSpacing_) + '\x1f' + std::to_string(HorizontalAlign());
+    key += '\x1f' + font_->path() + '\x1f' + std::to_string(px) + '\x1f' +
+           std::to_string(wrap_ ? rt->size().x * scaleFactor : 0) + '\x1f' + std::to_string(lineSpacing_) + '\x1f' +
+           std::to_string(HorizontalAlign());
     if (key != paintedKey_ || !painted_) {
         paintedLayout_ = LayoutAt(scaleFactor);
         Picture pic = font_->Render(paintedLayout_, px, HorizontalAlign());

@@ -35,7 +35,8 @@ Image& Ui::CreateImage(Transform& parent, std::string name, Vector2 size, Color 
     return img;
 }
 
-Text& Ui::CreateText(Transform& parent, std::string name, std::string text, int fontSize, Vector2 size, TextAnchor alignment) {
+Text& Ui::CreateText(Transform& parent, std::string name, std::string text, int fontSize, Vector2 size,
+                     TextAnchor alignment) {
     Scene::BuildScope scope(parent.gameObject().scene());
     GameObject& o = CreateObject(parent, std::move(name));
     Rect(o).SetSizeDelta(size);
@@ -45,7 +46,8 @@ Text& Ui::CreateText(Transform& parent, std::string name, std::string text, int 
     return t;
 }
 
-Button& Ui::CreateButton(Transform& parent, std::string name, std::string label, Vector2 size, std::function<void()> onClick) {
+Button& Ui::CreateButton(Transform& parent, std::string name, std::string label, Vector2 size,
+                         std::function<void()> onClick) {
     Scene::BuildScope scope(parent.gameObject().scene());
     Image& img = CreateImage(parent, std::move(name), size, Color::Bytes(70, 90, 140));
     auto& b = img.gameObject().AddComponent<Button>();
@@ -67,7 +69,8 @@ Toggle& Ui::CreateToggle(Transform& parent, std::string name, std::string label,
     Rect(background).SetAnchoredPosition({box * 0.5f, 0});
     Image& check = CreateImage(background.transform(), "Checkmark", {box * 0.6f, box * 0.6f}, Color::White());
     check.SetRaycastTarget(false);
-    Text& text = CreateText(o.transform(), "Label", std::move(label), 8, {size.x - box - 4, size.y}, TextAnchor::MiddleLeft);
+    Text& text =
+        CreateText(o.transform(), "Label", std::move(label), 8, {size.x - box - 4, size.y}, TextAnchor::MiddleLeft);
     Rect(text).SetAnchors({0, 0.5f}, {0, 0.5f});
     Rect(text).SetPivot({0, 0.5f});
     Rect(text).SetAnchoredPosition({box + 4, 0});
@@ -78,7 +81,8 @@ Toggle& Ui::CreateToggle(Transform& parent, std::string name, std::string label,
     return t;
 }
 
-InputField& Ui::CreateInputField(Transform& parent, std::string name, Vector2 size, std::string placeholder, int characterLimit) {
+InputField& Ui::CreateInputField(Transform& parent, std::string name, Vector2 size, std::string placeholder,
+                                 int characterLimit) {
     Scene::BuildScope scope(parent.gameObject().scene());
     Image& img = CreateImage(parent, std::move(name), size, Color::Bytes(20, 24, 40));
     Text& hint = CreateText(img.transform(), "Placeholder", std::move(placeholder), 8, size, TextAnchor::MiddleLeft);

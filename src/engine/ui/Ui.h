@@ -50,7 +50,8 @@ struct Ui {
     static Button& CreateButton(Transform& parent, std::string name, std::string label, Vector2 size,
                                 std::function<void()> onClick = {});
     // A box with a check mark ("Checkmark") and a label ("Label") to its right.
-    static Toggle& CreateToggle(Transform& parent, std::string name, std::string label, Vector2 size, bool isOn = false);
+    static Toggle& CreateToggle(Transform& parent, std::string name, std::string label, Vector2 size,
+                                bool isOn = false);
     // A field with a text ("Text") and a placeholder ("Placeholder").
     static InputField& CreateInputField(Transform& parent, std::string name, Vector2 size, std::string placeholder,
                                         int characterLimit = 0);

@@ -19,7 +19,9 @@ public:
     // Returns an id for RemoveListener.
     int AddListener(Callback f) { return Add(std::move(f), nullptr); }
     int AddListener(const Tracked& owner, Callback f) { return Add(std::move(f), &owner); }
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 

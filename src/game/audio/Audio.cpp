@@ -1,9 +1,9 @@
 #include "game/audio/Audio.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Task.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "game/flow/Manager.h"

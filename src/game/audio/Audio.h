@@ -10,8 +10,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Task.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 
 namespace floemark {
 

@@ -10,8 +10,8 @@ int GetRankFromIndex(int index) {
         int last;
         int icon;
     };
-    static constexpr Band kBands[] = {{1, 12},   {3, 11},   {6, 10},   {11, 9},   {19, 8},   {32, 7},  {53, 6},
-                                      {87, 5},   {142, 4},  {231, 3},  {375, 2},  {1000, 1}};
+    static constexpr Band kBands[] = {{1, 12}, {3, 11}, {6, 10},  {11, 9},  {19, 8},  {32, 7},
+                                      {53, 6}, {87, 5}, {142, 4}, {231, 3}, {375, 2}, {1000, 1}};
     if (index <= 0) return 0;
     for (const Band& b : kBands)
         if (index <= b.last) return b.icon;
@@ -36,7 +36,10 @@ size_t ControlEscape(std::string_view s) {
     if (s[1] != 'u' || s.size() < 6) return 0;
     unsigned code = 0;
     for (char c : s.substr(2, 4)) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0) return 0;
         code = code * 16 + static_cast<unsigned>(digit);
     }

@@ -30,8 +30,8 @@ engine::Routine BonusMaterialize::IE_Fly() {
             if (rend) rend->SetColor(engine::Color::White().WithAlpha(a));
             a += engine::Time::deltaTime();
         }
-        engine::Vector3 next = engine::Vector3::MoveTowards({at.x, at.y, 0}, {to.x, to.y, 0},
-                                                            engine::Time::deltaTime() * speed);
+        engine::Vector3 next =
+            engine::Vector3::MoveTowards({at.x, at.y, 0}, {to.x, to.y, 0}, engine::Time::deltaTime() * speed);
         transform().SetPosition(next);
         co_await Global::wait;
     }

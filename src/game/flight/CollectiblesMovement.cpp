@@ -36,8 +36,8 @@ void CollectiblesMovement::Update() {
     if ((!collected && !nonTarget) || (collected && id == kIcePickup)) {
         const float flight = Manager::Instance ? Manager::Instance->shipCurrentSpeed : 0;
         Vector3 at = transform().position();
-        Vector3 next = Vector3::MoveTowards({at.x, at.y, 0}, {flyingTarget.x, flyingTarget.y, 0},
-                                            Time::deltaTime() * flight / 5);
+        Vector3 next =
+            Vector3::MoveTowards({at.x, at.y, 0}, {flyingTarget.x, flyingTarget.y, 0}, Time::deltaTime() * flight / 5);
         // Written as local: the collectibles' parent sits at the origin.
         transform().SetLocalPosition({next.x, next.y, 0});
     }

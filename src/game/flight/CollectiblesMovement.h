@@ -30,12 +30,12 @@ public:
     bool nonTarget = false;
     engine::Ref<engine::Transform> target;
     int id = 0;
-    int reward = 0;           // coins paid by id 5
+    int reward = 0;  // coins paid by id 5
     bool nonCollectible = false;
     // Blinks when taken and spins while it flies; needs `rend`.
     bool useCollectedEffect = false;
     engine::Ref<engine::SpriteRenderer> rend;
-    int amount = 0;           // coins paid by id 9
+    int amount = 0;  // coins paid by id 9
     engine::RoutineHandle destroyRoutine;
 
     void Start() override;

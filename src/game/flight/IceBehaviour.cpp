@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PolygonCollider2D.h"

@@ -222,7 +222,8 @@ void SpaceshipController::SpawnMaterializeParticle() {
     engine::GameObject& p = scene().Instantiate(materialize, &transform());
     auto* sprite = p.GetComponent<engine::SpriteRenderer>();
     if (sprite && !materializeImages.empty())
-        sprite->SetSprite(materializeImages[static_cast<size_t>(Random::Range(0, static_cast<int>(materializeImages.size())))]);
+        sprite->SetSprite(
+            materializeImages[static_cast<size_t>(Random::Range(0, static_cast<int>(materializeImages.size())))]);
     const float radius = Random::Range(1.0f, 3.0f);
     const float angle = Random::Range(0.0f, 6.2831855f);
     Vector3 at = ice->position();

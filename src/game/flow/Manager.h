@@ -101,22 +101,22 @@ public:
     Environment environmentType = Environment::Normal;
     GameObjectRef UIBanned;
     TextRef TextBanned;
-    std::vector<GameObjectRef> buttonBonus;     // 4, by booster id
-    std::vector<TextRef> bonusAmountText;       // 4
-    std::vector<GameObjectRef> bonusGrayed;     // 4
+    std::vector<GameObjectRef> buttonBonus;  // 4, by booster id
+    std::vector<TextRef> bonusAmountText;    // 4
+    std::vector<GameObjectRef> bonusGrayed;  // 4
     GameObjectRef windowBeforeStart;
     TextRef wbsLevel;
     TextRef wbsKilometers;
-    std::vector<TextRef> wbsBoosters;           // 4
+    std::vector<TextRef> wbsBoosters;  // 4
     GameObjectRef wbsGiftImage;
-    std::vector<GameObjectRef> reqObject;       // 4: blue, red, green gems, ice left
+    std::vector<GameObjectRef> reqObject;          // 4: blue, red, green gems, ice left
     std::vector<engine::Template> reqCollectible;  // 4: the three gems, the ice refill
     GameObjectRef reqContent;
     std::vector<int> reqValues;
     std::vector<int> reqValuesFake;
     std::vector<bool> _reqEnabled;
     bool _isRequirementsGenerated = false;
-    std::vector<GameObjectRef> gameReqImages;   // 4
+    std::vector<GameObjectRef> gameReqImages;  // 4
     engine::Template fuelPrefab;
     GameObjectRef fuelBar;
     GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
@@ -127,7 +127,7 @@ public:
     float fuelPercent = 0;
     float fuelCurrentPercent = 0;
     TextRef fuelTextLeft;
-    std::vector<engine::Color> fuelBarColor;    // 3: 50 % and more, 10 % up to 50 %, below 10 %
+    std::vector<engine::Color> fuelBarColor;  // 3: 50 % and more, 10 % up to 50 %, below 10 %
     TransformRef collectiblesParent;
     GameObjectRef rewardWindow;
     TextRef rewardTextIceLeft;
@@ -143,7 +143,7 @@ public:
     GameObjectRef addRewardOpenText;
     GameObjectRef addRewardImageGift;
     engine::Template addRewardPrefab;
-    std::vector<SpriteRef> addRewardSprites;    // by booster id
+    std::vector<SpriteRef> addRewardSprites;  // by booster id
     bool _isAdditionalRewardOpened = false;
     GameObjectRef overWindow;
     std::vector<GameObjectRef> overRequirementsNotMet;  // 5: gems, ice, fuel

@@ -128,14 +128,17 @@ engine::Routine Manager::IE_EndGame() {
     const std::string km = "+" + std::to_string(endAdditionalKilometers) + " km";
     std::string announcement;
     if (reqNotMet[0] || reqNotMet[1] || reqNotMet[2]) announcement = km;
-    if (reqNotMet[3]) announcement = isEndlessMode ? "+" + Language::Text("over_ice") : km + "\n" + Language::Text("over_ice");
-    if (reqNotMet[4]) announcement = isEndlessMode ? "+" + Language::Text("over_fuel") : km + "\n" + Language::Text("over_fuel");
+    if (reqNotMet[3])
+        announcement = isEndlessMode ? "+" + Language::Text("over_ice") : km + "\n" + Language::Text("over_ice");
+    if (reqNotMet[4])
+        announcement = isEndlessMode ? "+" + Language::Text("over_fuel") : km + "\n" + Language::Text("over_fuel");
     if (overText5000)
         if (auto* typed = overText5000->GetComponent<ShowTypedText>()) typed->Show(announcement);
     // 14.
     if (Ads::Instance) Ads::Instance->ShowAdButton();
     // 15. A new endless best.
-    if (isEndlessMode && p.levelendless < currentKilometers) p.levelendless = std::floor(static_cast<double>(currentKilometers));
+    if (isEndlessMode && p.levelendless < currentKilometers)
+        p.levelendless = std::floor(static_cast<double>(currentKilometers));
     // 16.
     Global::Instance->SavePlayer(true);
     RefreshBonusAmount(-1);

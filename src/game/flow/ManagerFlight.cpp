@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
@@ -72,7 +72,8 @@ engine::Routine Manager::IE_StartGame() {
 
     // 3. The sky by environment.
     if (engine::Camera* cam = engine::Camera::main()) {
-        static const engine::Color kSky[kEnvironmentCount] = {ColorT(10, 10, 10, 255), ColorT(61, 48, 16, 255), ColorT(0, 48, 58, 255)};
+        static const engine::Color kSky[kEnvironmentCount] = {ColorT(10, 10, 10, 255), ColorT(61, 48, 16, 255),
+                                                              ColorT(0, 48, 58, 255)};
         cam->SetBackgroundColor(kSky[EnvironmentIndex(environmentType)]);
     }
 
@@ -145,7 +146,8 @@ engine::Routine Manager::IE_StartGame() {
         shipCurrentSpeed += (dt * speed) * 0.5f;
         if (spacestation) {
             Vector3 at = spacestation->transform().localPosition();
-            Vector3 next = Vector3::MoveTowards({at.x, at.y, 0}, {0, spacestationHeight, 0}, (shipCurrentSpeed * dt) * speed);
+            Vector3 next =
+                Vector3::MoveTowards({at.x, at.y, 0}, {0, spacestationHeight, 0}, (shipCurrentSpeed * dt) * speed);
             spacestation->transform().SetLocalPosition({next.x, next.y, 0});
         }
         co_await Global::wait;
@@ -206,7 +208,8 @@ engine::Routine Manager::IE_StartGame() {
     p.level += 1;
     Global::Instance->SavePlayer(true);
     engine::Ref<engine::PulseAnimation> dockingPulse;
-    if (canvasPanelInfo) dockingPulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true);
+    if (canvasPanelInfo)
+        dockingPulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true);
     if (dockingPulse) dockingPulse->SetEnabled(true);
     SetPanel(textPanelInfo, "game_docking");
 

@@ -63,12 +63,12 @@ void Manager::Update() {
     // 2. The kilometre counter.
     if (text_KilometersCounter)
         // From the take-off on, so the caption is never shown without its number.
-        text_KilometersCounter->SetText(currentKilometers > 0
-                                            ? Global::FormatNumber(currentKilometers)
-                                            : std::string("-"));
+        text_KilometersCounter->SetText(currentKilometers > 0 ? Global::FormatNumber(currentKilometers)
+                                                              : std::string("-"));
 
     // 3. The engine's pitch follows the speed: 0.4 at rest, 2.2 at full speed.
-    if (shipAudioEngine && shipMaximumSpeed != 0) shipAudioEngine->pitch = shipCurrentSpeed / shipMaximumSpeed * 1.8f + 0.4f;
+    if (shipAudioEngine && shipMaximumSpeed != 0)
+        shipAudioEngine->pitch = shipCurrentSpeed / shipMaximumSpeed * 1.8f + 0.4f;
     else if (shipAudioEngine) shipAudioEngine->pitch = 0.4f;
 
     // 4. The back key asks to quit when no window is open.

@@ -26,8 +26,8 @@ struct EnvironmentNote {
     const char* key;
 };
 const EnvironmentNote kEnvironments[kEnvironmentCount] = {{{0.8f, 0.8f, 0.8f, 1}, "info_environment0"},
-                                         {{0.78f, 0.6f, 0, 1}, "info_environment1"},
-                                         {{0, 0.73f, 1, 1}, "info_environment2"}};
+                                                          {{0.78f, 0.6f, 0, 1}, "info_environment1"},
+                                                          {{0, 0.73f, 1, 1}, "info_environment2"}};
 
 void Toggle(const engine::Ref<engine::GameObject>& o) {
     if (!o) return;
@@ -185,8 +185,8 @@ void Manager::StartFlying(bool endless) {
 void Manager::SpawnNotUnlocked() {
     if (!text_notUnlocked) return;
     // Where the finger or the mouse is, through the main camera.
-    engine::Vector2 screen = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                             : engine::Input::pointerPosition();
+    engine::Vector2 screen =
+        engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::pointerPosition();
     engine::Vector3 world{screen.x, screen.y, 0};
     if (engine::Camera* camera = engine::Camera::main()) world = camera->ScreenToWorldPoint(world);
     engine::Transform* parent = canvasAlwaysActive ? &canvasAlwaysActive->transform() : nullptr;

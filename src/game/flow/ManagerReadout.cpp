@@ -47,7 +47,8 @@ std::string Manager::SpeedText(float shipSpeed, float currentSpeed) {
 std::string Manager::EndlessLeaderboardText(int playerPos) const {
     const auto& list = EndlessScores();
     auto line = [&](int position) {
-        return std::to_string(position) + ". " + Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))) + " km";
+        return std::to_string(position) + ". " + Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))) +
+               " km";
     };
     if (playerPos >= 3) return line(playerPos - 2) + "\n" + line(playerPos - 1) + "\n" + line(playerPos);
     if (playerPos == 2) return line(1) + "\n" + line(2);

@@ -98,14 +98,16 @@ engine::Routine Manager::IE_ClaimReward() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
     // 1.
-    for (auto* o : {&obj_doubleReward, &buttonStartMission, &rewardButtonClaim, &addRewardOpenText, &addRewardImageGift})
+    for (auto* o :
+         {&obj_doubleReward, &buttonStartMission, &rewardButtonClaim, &addRewardOpenText, &addRewardImageGift})
         Show(*o, false);
     // 2.
     const int iceDurability = IceBehaviour::Instance ? static_cast<int>(IceBehaviour::Instance->durability) : 100;
     const RewardTally tally = TallyReward(iceDurability, S, p.level);
     const int rewardLevel = tally.rewardLevel;
     // 3.
-    if (rewardTextLevel) rewardTextLevel->SetText(" " + Language::Text("menu_wbslevel") + "\n+" + std::to_string(rewardLevel));
+    if (rewardTextLevel)
+        rewardTextLevel->SetText(" " + Language::Text("menu_wbslevel") + "\n+" + std::to_string(rewardLevel));
     Toggle(rewardWindow);
     co_await engine::Seconds(1);
     // 4. The coin icon.
@@ -242,7 +244,8 @@ void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
 engine::Routine Manager::IE_TakeMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
     amount = std::max(amount, 0);
-    p.moneySpent = static_cast<int>(std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
+    p.moneySpent = static_cast<int>(
+        std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
     int m = p.money;
     p.money -= amount;
     const int target = p.money;
@@ -281,7 +284,8 @@ engine::Routine Manager::AddFuel() {
 // ---- the booster buttons ------------------------------------------------------------------
 
 void Manager::BonusShield() {
-    if (SpaceshipController::Instance) SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
+    if (SpaceshipController::Instance)
+        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
     Global::Player& p = *Global::Instance->player;
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);

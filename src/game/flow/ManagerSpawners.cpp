@@ -54,10 +54,9 @@ void ShowWarning(GameObject* warning, const std::shared_ptr<engine::Sprite>& pic
 
 // One asteroid of template `i` from the environment's list, at the bottom of the field.
 void SpawnAsteroid(Manager& m, size_t i) {
-    const std::vector<engine::Template>& list =
-        m.environmentType == Environment::Hot    ? m.asteroidsMagma
-        : m.environmentType == Environment::Cold ? m.asteroidsIce
-                                                 : m.asteroids;
+    const std::vector<engine::Template>& list = m.environmentType == Environment::Hot    ? m.asteroidsMagma
+                                                : m.environmentType == Environment::Cold ? m.asteroidsIce
+                                                                                         : m.asteroids;
     if (i >= list.size() || !list[i]) return;
     const float x = Random::Range(-1.3f, 1.3f);
     GameObject& a = Spawn(m.scene(), list[i], m.asteroidParent.Get(), x, -2.7f);
@@ -65,7 +64,8 @@ void SpawnAsteroid(Manager& m, size_t i) {
     // Hot rocks glow red, cold ones icy blue.
     if (m.environmentType != Environment::Normal)
         if (auto* sprite = a.GetComponent<engine::SpriteRenderer>())
-            sprite->SetColor(m.environmentType == Environment::Hot ? engine::Color(1, t, t, 1) : engine::Color(t, 1, 1, 1));
+            sprite->SetColor(m.environmentType == Environment::Hot ? engine::Color(1, t, t, 1)
+                                                                   : engine::Color(t, 1, 1, 1));
 }
 
 }  // namespace
@@ -80,8 +80,8 @@ engine::Routine Manager::IE_InstantiatePlanets() {
             if (mapGen) {
                 mapGen->seed = Random::Range(0, 10000);
                 if (auto* parts = p.GetComponent<PlanetCollectChilds>())
-                    mapGen->GenerateMap(parts->textureRender.Get(), parts->textureMask.Get(), parts->textureShadow.Get(),
-                                        parts->textureLight.Get(), false);
+                    mapGen->GenerateMap(parts->textureRender.Get(), parts->textureMask.Get(),
+                                        parts->textureShadow.Get(), parts->textureLight.Get(), false);
             }
             // A larger planet starts lower, so it rises into view from below.
             const int size = mapGen ? mapGen->mapSize : 0;
@@ -118,12 +118,14 @@ engine::Routine Manager::IE_InstantiateAsteroidsWave() {
         const int waveType = w.Next(0, 3);
         const WaveType& type = kWaveTypes[static_cast<size_t>(waveType)];
         const float extra = Random::Range(0.0f, static_cast<float>(level / 100));
-        const std::shared_ptr<engine::Sprite> picture = static_cast<size_t>(waveType) < sprite_warningAsteroidWave.size()
-                                                            ? sprite_warningAsteroidWave[static_cast<size_t>(waveType)]
-                                                            : nullptr;
+        const std::shared_ptr<engine::Sprite> picture =
+            static_cast<size_t>(waveType) < sprite_warningAsteroidWave.size()
+                ? sprite_warningAsteroidWave[static_cast<size_t>(waveType)]
+                : nullptr;
         ShowWarning(obj_warningAsteroidWave.Get(), picture);
         const int n = w.Next(1, type.lengthEnd);
-        const float waveLength = engine::Time::time() + static_cast<float>(static_cast<int>(extra)) + static_cast<float>(n);
+        const float waveLength =
+            engine::Time::time() + static_cast<float>(static_cast<int>(extra)) + static_cast<float>(n);
         while (true) {
             const int i = Random::Range(type.firstIndex, type.endIndex);
             if (engine::Time::time() > waveLength) break;
@@ -187,7 +189,8 @@ engine::Routine Manager::IE_InstantiateCollectible() {
             if (i < reqValues.size() && reqValues[i] <= 0) {
                 reqb[i] = false;
                 for (GameObject* gem : scene().FindGameObjectsWithTag(kGemTags[i]))
-                    if (auto* c = gem->GetComponent<CollectiblesMovement>(); c && !c->collected) c->DestroyCollectible();
+                    if (auto* c = gem->GetComponent<CollectiblesMovement>(); c && !c->collected)
+                        c->DestroyCollectible();
             } else {
                 open = true;
             }

@@ -12,21 +12,21 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
 #include "game/backend/Parse.h"
 #include "game/backend/VersionAnswer.h"
+#include "game/flow/Manager.h"
+#include "game/graphics/MapGenerator.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/WindowsSystem.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "game/flow/Manager.h"
-#include "game/graphics/MapGenerator.h"
-#include "game/tutorial/Tutorial.h"
 
 namespace floemark {
 
@@ -142,7 +142,8 @@ engine::Routine Manager::IE_Start() {
     // A stored profile that could not be read: the player learns why the game starts anew.
     if (g->isProfileDamaged && windowInformation) {
         windowInformation->WindowChangeState();
-        if (auto* info = windowInformation->GetComponent<WindowInfo>()) info->Set(Language::Text("info_profiledamaged"));
+        if (auto* info = windowInformation->GetComponent<WindowInfo>())
+            info->Set(Language::Text("info_profiledamaged"));
     }
     startFinished = true;
 }

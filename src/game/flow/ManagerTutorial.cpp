@@ -59,7 +59,7 @@ int Manager::NameLength(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         if ((c & 0xC0) == 0x80) continue;  // a continuation byte
-        units += c >= 0xF0 ? 2 : 1;         // beyond the basic plane: a surrogate pair
+        units += c >= 0xF0 ? 2 : 1;        // beyond the basic plane: a surrogate pair
     }
     return units;
 }
@@ -137,7 +137,8 @@ engine::Routine Manager::IE_StartTutorial() {
     // 6. The intro fades; the astronaut comes.
     Audio::Get().PlayConfirm();
     {
-        engine::Image* backdrop = tutorial0_IntroBackground ? tutorial0_IntroBackground->GetComponent<engine::Image>() : nullptr;
+        engine::Image* backdrop =
+            tutorial0_IntroBackground ? tutorial0_IntroBackground->GetComponent<engine::Image>() : nullptr;
         engine::Text* introText = tutorial0_IntroText ? tutorial0_IntroText->GetComponent<engine::Text>() : nullptr;
         engine::Ref<engine::Image> b = backdrop;
         engine::Ref<engine::Text> t = introText;
@@ -270,7 +271,8 @@ engine::Routine Manager::IE_StartTutorial() {
     g->TutorialNewPlayer(name());
     g->Save(Global::kIntroKey, 1);
     if (canvasPanelInfo)
-        if (auto* pulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true)) pulse->SetEnabled(true);
+        if (auto* pulse = canvasPanelInfo->gameObject().GetComponentInChildren<engine::PulseAnimation>(true))
+            pulse->SetEnabled(true);
     if (textPanelInfo) textPanelInfo->SetText(Language::Text("game_docking"));
     if (spacestation) spacestation->transform().SetLocalPosition({0, -spacestationHeight, 0});
 

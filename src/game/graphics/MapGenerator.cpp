@@ -72,7 +72,8 @@ void MapGenerator::GenerateMap(GameObject* render, GameObject* mask, GameObject*
     if (light) light->transform().SetLocalPosition({w / 2, w / 2, 0});
     if (render) render->transform().SetLocalRotation(static_cast<float>(r.turn));
     if (shadow)
-        if (auto* img = shadow->GetComponent<engine::Image>()) img->SetColor(engine::Color::White().WithAlpha(r.overlayAlpha));
+        if (auto* img = shadow->GetComponent<engine::Image>())
+            img->SetColor(engine::Color::White().WithAlpha(r.overlayAlpha));
 }
 
 }  // namespace floemark

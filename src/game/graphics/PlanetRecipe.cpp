@@ -174,7 +174,8 @@ PlanetRecipe PlanetRecipe::Make(int seed, const Picture& palette, bool isUI) {
     r.offset = {ox, oy};
 
     std::array<float, 7> heights{};
-    for (int i = 0; i < 6; ++i) heights[static_cast<size_t>(i)] = static_cast<float>(rand.Next(15 * i, 15 * (i + 1))) / 100.0f;
+    for (int i = 0; i < 6; ++i)
+        heights[static_cast<size_t>(i)] = static_cast<float>(rand.Next(15 * i, 15 * (i + 1))) / 100.0f;
     heights[6] = 1;
 
     r.sunPlanet = r.kind <= 1;
@@ -185,8 +186,8 @@ PlanetRecipe PlanetRecipe::Make(int seed, const Picture& palette, bool isUI) {
         r.regions[static_cast<size_t>(i)].colour = palette.GetColor(i, r.kind);
     }
 
-    NoiseMap noise = GenerateNoiseMap(r.mapSize, r.mapSize, rand, r.noiseScale, r.octaves, r.persistance,
-                                      r.lacunarity, r.offset);
+    NoiseMap noise =
+        GenerateNoiseMap(r.mapSize, r.mapSize, rand, r.noiseScale, r.octaves, r.persistance, r.lacunarity, r.offset);
     std::vector<Color> colours(static_cast<size_t>(r.mapSize) * static_cast<size_t>(r.mapSize), Color::Black());
     for (int y = 0; y < r.mapSize; ++y)
         for (int x = 0; x < r.mapSize; ++x) {
@@ -195,7 +196,8 @@ PlanetRecipe PlanetRecipe::Make(int seed, const Picture& palette, bool isUI) {
                                   : noise[static_cast<size_t>(x)][static_cast<size_t>(y)];
             for (const TerrainType& band : r.regions)
                 if (band.height >= v) {
-                    colours[static_cast<size_t>(y) * static_cast<size_t>(r.mapSize) + static_cast<size_t>(x)] = band.colour;
+                    colours[static_cast<size_t>(y) * static_cast<size_t>(r.mapSize) + static_cast<size_t>(x)] =
+                        band.colour;
                     break;
                 }
         }

@@ -20,9 +20,9 @@ namespace floemark {
 
 class LanguageText : public engine::Component {
 public:
-    std::string value;              // the text key
+    std::string value;               // the text key
     engine::Ref<engine::Text> text;  // the element on the same object, taken at every enable
-    int fontSize = 0;               // the element's design size, read at every enable
+    int fontSize = 0;                // the element's design size, read at every enable
 
     void OnEnable() override;
     // Registers with the language component (once, on its first frame).

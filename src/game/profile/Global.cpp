@@ -79,8 +79,7 @@ void Global::Save(std::string_view key, std::string_view amount) {
 
 void Global::SetMiddlePos(const std::vector<engine::Transform*>& objects, float d) {
     if (objects.empty() || objects.size() > 4) return;
-    static const std::vector<std::vector<float>> kRows = {
-        {0}, {-0.5f, 0.5f}, {-1, 0, 1}, {-1.5f, -0.5f, 0.5f, 1.5f}};
+    static const std::vector<std::vector<float>> kRows = {{0}, {-0.5f, 0.5f}, {-1, 0, 1}, {-1.5f, -0.5f, 0.5f, 1.5f}};
     const auto& row = kRows[objects.size() - 1];
     float y = objects[0]->localPosition().y;
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->SetLocalPosition({row[i] * d, y, 0});

@@ -226,8 +226,8 @@ engine::Routine Global::LoadPlayerCompare() {
     auto cloudStamp = engine::Invariant::ParseStamp(cloud->compareDate);
     if (cloud->forceCloudUpdate) {
         StartRoutine(LoadPlayerCloud(player, true));
-    } else if (local->level >= cloud->level && localStamp.value_or(engine::Invariant::Seconds{}) >=
-                                                   cloudStamp.value_or(engine::Invariant::Seconds{})) {
+    } else if (local->level >= cloud->level &&
+               localStamp.value_or(engine::Invariant::Seconds{}) >= cloudStamp.value_or(engine::Invariant::Seconds{})) {
         LoadPlayerLocal(*player);
     } else {
         StartRoutine(LoadPlayerCloud(player, false));

@@ -35,7 +35,8 @@ struct PlayerRecord {
     int moneySpent = 0;
     int level = 0;
     double levelendless = 0;  // best endless distance in whole kilometres
-    std::vector<int> boosters = std::vector<int>(kBoosterCount, 0);  // by booster id: shield, explode, materialize, fuel
+    std::vector<int> boosters =
+        std::vector<int>(kBoosterCount, 0);  // by booster id: shield, explode, materialize, fuel
     std::string lang;
     int shipSelected = 0;
     std::vector<int> shipUnlocked = {0, 0, 0, 0};  // by buy index

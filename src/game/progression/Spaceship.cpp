@@ -14,7 +14,10 @@
 namespace floemark {
 
 std::array<Spaceship::SpaceshipStats, 5> Spaceship::Table() {
-    return {{{1, 1.6f, 5, 3, 0.9f}, {2, 1.3f, 4, 2.5f, 1.8f}, {3, 1.0f, 3, 2, 2.7f}, {4, 0.6f, 2, 1.5f, 3.6f},
+    return {{{1, 1.6f, 5, 3, 0.9f},
+             {2, 1.3f, 4, 2.5f, 1.8f},
+             {3, 1.0f, 3, 2, 2.7f},
+             {4, 0.6f, 2, 1.5f, 3.6f},
              {5, 0.3f, 1, 1, 4.5f}}};
 }
 
@@ -48,12 +51,14 @@ engine::Routine Spaceship::WaitForProfile() {
 
 void Spaceship::SelectSpaceship(int n) {
     selected = std::clamp(n, 0, 4);
-    auto sprite = static_cast<size_t>(selected) < spaceshipsSprites.size() ? spaceshipsSprites[static_cast<size_t>(selected)]
-                                                                            : nullptr;
+    auto sprite = static_cast<size_t>(selected) < spaceshipsSprites.size()
+                      ? spaceshipsSprites[static_cast<size_t>(selected)]
+                      : nullptr;
     for (auto& r : spaceship)
         if (r && sprite) r->SetSprite(sprite);
     for (size_t i = 0; i < spaceshipButtons.size(); ++i)
-        if (spaceshipButtons[i]) spaceshipButtons[i]->SetColor(static_cast<int>(i) == selected ? buttonSelected : buttonNormal);
+        if (spaceshipButtons[i])
+            spaceshipButtons[i]->SetColor(static_cast<int>(i) == selected ? buttonSelected : buttonNormal);
     if (spaceshipButtonIcon && sprite) spaceshipButtonIcon->SetSprite(sprite);
 }
 
@@ -73,7 +78,8 @@ void Spaceship::BuyNewSpaceship(int id) {
     }
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
     savedBuyId = id;
-    if (spaceshipBuyInfo) spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo") + std::to_string(spaceshipsCost[i]));
+    if (spaceshipBuyInfo)
+        spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo") + std::to_string(spaceshipsCost[i]));
 }
 
 void Spaceship::UnlockShip() {

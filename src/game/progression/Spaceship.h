@@ -41,7 +41,7 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> spaceship;      // the rig's ship pictures
     std::vector<engine::Ref<engine::Image>> spaceshipButtons;        // 5, one per ship
     engine::Color buttonSelected, buttonNormal;
-    std::vector<engine::Ref<engine::GameObject>> buttonLocks;         // 4, by buy index
+    std::vector<engine::Ref<engine::GameObject>> buttonLocks;  // 4, by buy index
     std::array<int, 4> spaceshipsCost = {10000, 20000, 50000, 100000};
     std::array<int, 4> spaceshipsLevel = {50, 100, 150, 200};
     std::array<SpaceshipStats, 5> spaceshipStats = Table();

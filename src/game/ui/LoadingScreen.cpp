@@ -63,7 +63,8 @@ engine::Routine LoadingScreen::OpenScreen() {
         for (int i = 0; i < kPuffs; ++i) {
             engine::GameObject& puff = scene().Instantiate(Effect, &transform());
             puff.transform().SetLocalPosition({0, 0, 0});
-            Vector2 at{static_cast<float>(engine::Random::Range(-155, 155)), static_cast<float>(engine::Random::Range(-5, 5))};
+            Vector2 at{static_cast<float>(engine::Random::Range(-155, 155)),
+                       static_cast<float>(engine::Random::Range(-5, 5))};
             if (auto* r = dynamic_cast<engine::RectTransform*>(&puff.transform())) r->SetAnchoredPosition(at);
             else puff.transform().SetLocalPosition({at.x, at.y, 0});
             if (auto* body = puff.GetComponent<engine::Rigidbody2D>()) {

@@ -66,7 +66,9 @@ void Settings::Update() {
     if (engine::Input::backKeyDown() && languageOpen_ && LanguageWindowShows()) CloseLanguageWindow();
 }
 
-bool Settings::LanguageWindowShows() const { return WindowLanguage && WindowLanguage->gameObject().activeInHierarchy(); }
+bool Settings::LanguageWindowShows() const {
+    return WindowLanguage && WindowLanguage->gameObject().activeInHierarchy();
+}
 
 void Settings::OpenLanguageWindow() {
     if (!WindowLanguage) return;

@@ -12,7 +12,7 @@ namespace floemark {
 class StoreNotice : public engine::Component {
 public:
     engine::Ref<engine::GameObject> notice;  // the note itself ("info_notsaved"), shown and hidden here
-    float retryEvery = 5;          // seconds of game time between tries
+    float retryEvery = 5;                    // seconds of game time between tries
 
     void Update() override;
 

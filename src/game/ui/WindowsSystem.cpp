@@ -15,8 +15,8 @@
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
-#include "game/ui/Settings.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/Settings.h"
 
 namespace floemark {
 

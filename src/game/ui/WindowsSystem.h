@@ -29,9 +29,9 @@ public:
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::RectTransform> rect;
     engine::Vector3 Window_Small_Pos;
-    engine::Ref<engine::Button> Window_Button;        // may be absent
+    engine::Ref<engine::Button> Window_Button;  // may be absent
     engine::Ref<engine::GameObject> Window_Content;
-    engine::Ref<engine::GameObject> Window_Title;     // may be absent
+    engine::Ref<engine::GameObject> Window_Title;  // may be absent
     bool isOpen = false;
     float openingSpeed = 6;
     engine::Vector2 windowSize;

@@ -74,7 +74,10 @@ TEST(Sound, NoiseIsLoudRepeatableAndPitchedByItsRate) {
 }
 
 TEST(Sound, EnvelopeShapesTheLoudness) {
-    Sound s = Sound::Tone({.wave = Wave::Square, .seconds = 1, .frequency = 100, .volume = 1,
+    Sound s = Sound::Tone({.wave = Wave::Square,
+                           .seconds = 1,
+                           .frequency = 100,
+                           .volume = 1,
                            .envelope = {.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f}});
     const auto& v = s.samples();
     auto at = [&](float t) { return std::fabs(v[static_cast<size_t>(t * 44100)]); };

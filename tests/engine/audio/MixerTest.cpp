@@ -59,7 +59,7 @@ TEST(Mixer, LoopWrapsAndOutputIsClipped) {
     Mixer m;
     auto id = m.Start(Ramp(4), {.loop = true});
     auto out = MixFrames(m, 6);
-    EXPECT_NEAR(out[8], 0.0f, 1e-6f);   // frame 4 is frame 0 again
+    EXPECT_NEAR(out[8], 0.0f, 1e-6f);  // frame 4 is frame 0 again
     EXPECT_NEAR(out[10], 0.01f, 1e-6f);
     EXPECT_TRUE(m.IsPlaying(id));
     m.Advance(44100 * 3);

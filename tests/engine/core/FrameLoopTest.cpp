@@ -84,8 +84,8 @@ TEST_F(FrameLoop, OneFrameRunsEveryStepInOrder) {
 
     // Frame 1: 1/60 s is below one fixed step, so no FixedUpdate; Start, then Update.
     w.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"input", "a.Start", "a.Update", "a.LateUpdate", "draw",
-                                                 "a.endOfFrame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"input", "a.Start", "a.Update", "a.LateUpdate", "draw", "a.endOfFrame"}));
     journal.clear();
 
     // Frame 2: the accumulator now holds a fixed step.
@@ -128,8 +128,8 @@ TEST_F(FrameLoop, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
     w.Step();
     // Start comes before the first FixedUpdate and Update of the new object; this frame's
     // fixed step ran before it had started.
-    EXPECT_EQ(journal, (std::vector<std::string>{"spawner.FixedUpdate", "child.Start", "spawner.Update",
-                                                 "child.Update", "spawner.LateUpdate", "child.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"spawner.FixedUpdate", "child.Start", "spawner.Update", "child.Update",
+                                                 "spawner.LateUpdate", "child.LateUpdate"}));
 }
 
 struct Killer : Logger {
@@ -195,11 +195,13 @@ TEST_F(FrameLoop, ATemplateWakesOnlyOnceItsWholeTreeIsBuilt) {
         int* seen = nullptr;
         void Awake() override { *seen = transform().childCount(); }
     };
-    Template t{"Rock", [&](GameObject& root) {
+    Template t{"Rock",
+               [&](GameObject& root) {
                    root.AddComponent<Counter>().seen = &seenChildren;
                    w.scene.CreateObject("a", &root.transform());
                    w.scene.CreateObject("b", &root.transform());
-               }, {}};
+               },
+               {}};
     auto& parent = w.scene.CreateObject("field");
     parent.transform().SetPosition({10, 0, 0});
     GameObject& copy = w.scene.Instantiate(t, &parent.transform(), {1, 2, 0}, 90);
@@ -215,10 +217,12 @@ TEST_F(FrameLoop, ATemplateWakesOnlyOnceItsWholeTreeIsBuilt) {
 
 TEST_F(FrameLoop, ATemplateBuiltInactiveWakesWhenFirstActivated) {
     TestWorld w;
-    Template t{"Window", [](GameObject& root) {
+    Template t{"Window",
+               [](GameObject& root) {
                    root.AddComponent<Logger>().id = "window";
                    root.SetActive(false);
-               }, {}};
+               },
+               {}};
     GameObject& o = w.scene.Instantiate(t);
     EXPECT_TRUE(journal.empty());
     o.SetActive(true);

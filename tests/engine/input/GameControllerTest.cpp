@@ -66,10 +66,10 @@ TEST(ControllerStick, AxisValuesBecomePushesWithADeadZone) {
         float push;
     };
     const Case cases[] = {
-        {0, 0},          {8000, 0},        {-8191, 0},  // inside a quarter of the throw: at rest
-        {-32768, 1},     {32767, -1},                   // full throw up and down (SDL: down positive)
-        {-20480, 0.5f},  {20480, -0.5f},                // half way beyond the dead zone: half pace
-        {-8600, 0.016f},                                // just past the edge: barely moving
+        {0, 0},          {8000, 0},      {-8191, 0},  // inside a quarter of the throw: at rest
+        {-32768, 1},     {32767, -1},                 // full throw up and down (SDL: down positive)
+        {-20480, 0.5f},  {20480, -0.5f},              // half way beyond the dead zone: half pace
+        {-8600, 0.016f},                              // just past the edge: barely moving
     };
     for (const Case& c : cases) EXPECT_NEAR(GameControllers::StickPush(c.raw, 0.25f), c.push, 0.01f) << c.raw;
     EXPECT_FLOAT_EQ(GameControllers::StickPush(-1, 0), 1.0f / 32768);  // no dead zone: every tremor counts

@@ -64,7 +64,8 @@ TEST_F(Scripted, SteerMapsWorldHeightThroughTheFixedCamera) {
     struct Case {
         float worldY;
         float screenY;
-    } cases[] = {{-2.7f, 0}, {2.7f, kH}, {0, kH / 2.0f}, {1.85f, (1.85f + 2.7f) / 5.4f * kH}, {-1.5f, 1.2f / 5.4f * kH}};
+    } cases[] = {
+        {-2.7f, 0}, {2.7f, kH}, {0, kH / 2.0f}, {1.85f, (1.85f + 2.7f) / 5.4f * kH}, {-1.5f, 1.2f / 5.4f * kH}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.worldY);
         input.Steer(ScriptedInput::Zone::Right, c.worldY);
@@ -106,6 +107,5 @@ TEST_F(Scripted, KeysAndTextLastOneFrame) {
     EXPECT_FALSE(Input::backKeyDown());
     EXPECT_EQ(Input::textTyped(), "");
 }
-
 
 }  // namespace

@@ -117,8 +117,8 @@ TEST_F(Contacts, CollisionTellsEachSideAboutTheOther) {
     EXPECT_EQ(seenByBall.otherRigidbody, &Body(ball));
     ASSERT_GE(seenByBall.contactCount, 1);
     EXPECT_NEAR(seenByBall.GetContact(0).point.x, 0.75f, 0.02f);  // on the wall's face
-    EXPECT_NEAR(seenByBall.GetContact(0).normal.x, -1, 1e-4f);   // from the wall toward the ball
-    EXPECT_NEAR(seenByBall.relativeVelocity.x, -10, 1e-3f);      // the wall's minus the ball's, at impact
+    EXPECT_NEAR(seenByBall.GetContact(0).normal.x, -1, 1e-4f);    // from the wall toward the ball
+    EXPECT_NEAR(seenByBall.relativeVelocity.x, -10, 1e-3f);       // the wall's minus the ball's, at impact
 
     const Collision2D& seenByWall = wlog.lastEnter;
     EXPECT_EQ(seenByWall.gameObject, &ball);

@@ -12,7 +12,7 @@ namespace {
 class Overlap : public PhysicsTest {
 public:
     void SetUp() override {
-        rock = &Ball("rock", {0, 0}, 0.5f);                 // dynamic
+        rock = &Ball("rock", {0, 0}, 0.5f);                // dynamic
         wall = &Box("wall", {3, 0}, {0.5f, 0.5f}, false);  // static polygon
         gem = &Ball("gem", {0, 3}, 0.5f, false);
         gem->GetComponent<Collider2D>()->SetTrigger(true);
@@ -28,10 +28,10 @@ TEST_F(Overlap, FindsWhatTheCircleTouches) {
         GameObject* Overlap::*expected;  // null member: nothing
     };
     const Case cases[] = {
-        {{0.9f, 0}, 0.5f, QueryTriggers::Include, &Overlap::rock},    // 0.9 apart, radii add to 1
-        {{1.1f, 0}, 0.5f, QueryTriggers::Include, nullptr},           // a gap of 0.1
-        {{2.45f, 0.2f}, 0.1f, QueryTriggers::Include, &Overlap::wall}, // inside the square's edge
-        {{2.3f, 0.7f}, 0.1f, QueryTriggers::Include, nullptr},         // off its corner
+        {{0.9f, 0}, 0.5f, QueryTriggers::Include, &Overlap::rock},      // 0.9 apart, radii add to 1
+        {{1.1f, 0}, 0.5f, QueryTriggers::Include, nullptr},             // a gap of 0.1
+        {{2.45f, 0.2f}, 0.1f, QueryTriggers::Include, &Overlap::wall},  // inside the square's edge
+        {{2.3f, 0.7f}, 0.1f, QueryTriggers::Include, nullptr},          // off its corner
         {{0, 3.4f}, 0.2f, QueryTriggers::Include, &Overlap::gem},
         {{0, 3.4f}, 0.2f, QueryTriggers::Ignore, nullptr},
         {{0, 0}, 0, QueryTriggers::Include, &Overlap::rock},  // a point

@@ -43,7 +43,7 @@ TEST_F(PhysicsTest, BodyPoseReachesTheTransformThroughItsParents) {
     Vector3 p = puff.transform().position();
     EXPECT_NEAR(p.x, 10.2f, 1e-4f);
     EXPECT_NEAR(p.y, 2, 1e-4f);
-    EXPECT_NEAR(p.z, 3, 1e-6f);  // depth is the game's, not the physics'
+    EXPECT_NEAR(p.z, 3, 1e-6f);                           // depth is the game's, not the physics'
     EXPECT_NEAR(puff.transform().rotation(), 90, 1e-3f);  // the parent's turn, kept
     EXPECT_NEAR(puff.transform().localRotation(), 0, 1e-3f);
     EXPECT_NEAR(puff.transform().localPosition().y, -0.1f, 1e-4f);

@@ -72,8 +72,9 @@ TEST(GameConfig, UnusableFilesAndValuesAreReportedByKeyNeverByValue) {
     EXPECT_NE(console.find("not a JSON object"), std::string::npos) << console;
     EXPECT_EQ(console.find("secret"), std::string::npos) << console;
 
-    std::ofstream(dir / "typed.json") << R"({"playersUrl":"http://a/p","statisticsUrl":"http://a/s","restKey":12345678,)"
-                                         R"("offline":"yes","colour":"blue"})";
+    std::ofstream(dir / "typed.json")
+        << R"({"playersUrl":"http://a/p","statisticsUrl":"http://a/s","restKey":12345678,)"
+           R"("offline":"yes","colour":"blue"})";
     ::testing::internal::CaptureStderr();
     GameConfig typed = GameConfig::Load(dir / "typed.json");
     console = ::testing::internal::GetCapturedStderr();
@@ -98,13 +99,13 @@ TEST(GameConfig, TheRequestLimitIsAFewSecondsUnlessANumberOfSecondsIsGiven) {
         milliseconds limit;
         bool reported;
     };
-    for (const Case& c : {Case{"{}", milliseconds(3000), false},
-                          Case{R"({"requestTimeoutSeconds": 12})", milliseconds(12000), false},
-                          Case{R"({"requestTimeoutSeconds": 0.25})", milliseconds(250), false},
-                          Case{R"({"requestTimeoutSeconds": 0})", milliseconds(3000), true},
-                          Case{R"({"requestTimeoutSeconds": -3})", milliseconds(3000), true},
-                          Case{R"({"requestTimeoutSeconds": 1e9})", milliseconds(3000), true},
-                          Case{R"({"requestTimeoutSeconds": "5"})", milliseconds(3000), true}}) {
+    for (const Case& c :
+         {Case{"{}", milliseconds(3000), false}, Case{R"({"requestTimeoutSeconds": 12})", milliseconds(12000), false},
+          Case{R"({"requestTimeoutSeconds": 0.25})", milliseconds(250), false},
+          Case{R"({"requestTimeoutSeconds": 0})", milliseconds(3000), true},
+          Case{R"({"requestTimeoutSeconds": -3})", milliseconds(3000), true},
+          Case{R"({"requestTimeoutSeconds": 1e9})", milliseconds(3000), true},
+          Case{R"({"requestTimeoutSeconds": "5"})", milliseconds(3000), true}}) {
         std::string problems;
         auto parsed = GameConfig::Parse(c.text, &problems);
         ASSERT_TRUE(parsed) << c.text;

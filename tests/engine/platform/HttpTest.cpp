@@ -33,7 +33,8 @@ TEST(HttpEncoding, ComponentsEncodeAllButUnreservedAndUrlsOnlyWhatTheyCannotCarr
     } cases[] = {
         {R"(http://h/classes/Player?where={"deviceId":"a b"})",
          "http://h/classes/Player?where=%7B%22deviceId%22:%22a%20b%22%7D"},
-        {"http://h/p?keys=nickname,level&order=-level&limit=1000", "http://h/p?keys=nickname,level&order=-level&limit=1000"},
+        {"http://h/p?keys=nickname,level&order=-level&limit=1000",
+         "http://h/p?keys=nickname,level&order=-level&limit=1000"},
         {"http://[::1]:8080/a/b;c?x=$1&y=(2)*!'@#frag", "http://[::1]:8080/a/b;c?x=$1&y=(2)*!'@#frag"},
         {"http://h/ü|^`<>\\", "http://h/%C3%BC%7C%5E%60%3C%3E%5C"},
         {"http://h/already%20done%7B", "http://h/already%20done%7B"},
@@ -94,7 +95,8 @@ TEST(Http, AnErrorStatusIsAnAnswerWithItsWholeBody) {
 
 TEST(Http, ARefusedConnectionIsToldApartFromOtherFailures) {
     CurlHttp http;
-    HttpResponse refused = Await(http, http.Get("http://127.0.0.1:" + std::to_string(platform_test::ClosedPort()) + "/x"));
+    HttpResponse refused =
+        Await(http, http.Get("http://127.0.0.1:" + std::to_string(platform_test::ClosedPort()) + "/x"));
     EXPECT_EQ(refused.error, HttpError::ConnectFailed) << refused.errorText;
     EXPECT_EQ(refused.status, 0);
 
@@ -141,8 +143,10 @@ TEST(Http, AnAnswerLargerThanTheCapFailsAndOneAtTheCapComesWhole) {
 
 TEST(Http, ErrorTextsNeverCarryHeadersOrBodies) {
     CurlHttp http;
-    HttpRequest r{HttpMethod::Post, "http://127.0.0.1:" + std::to_string(platform_test::ClosedPort()) + "/x",
-                  {{"X-Parse-REST-API-Key", "secret-rest-key"}}, std::string("{\"secret\":\"body\"}")};
+    HttpRequest r{HttpMethod::Post,
+                  "http://127.0.0.1:" + std::to_string(platform_test::ClosedPort()) + "/x",
+                  {{"X-Parse-REST-API-Key", "secret-rest-key"}},
+                  std::string("{\"secret\":\"body\"}")};
     HttpResponse answer = Await(http, http.Send(r));
     EXPECT_EQ(answer.error, HttpError::ConnectFailed);
     EXPECT_EQ(answer.errorText.find("secret"), std::string::npos) << answer.errorText;

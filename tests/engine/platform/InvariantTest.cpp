@@ -14,9 +14,16 @@ TEST(Invariant, DoublesAlwaysCarryAFractionalPartAndReadBackExactly) {
         double value;
         const char* text;
     } cases[] = {
-        {0.0, "0.0"},      {-0.0, "-0.0"},    {125.0, "125.0"},    {1.5, "1.5"},
-        {0.1, "0.1"},      {-42.0, "-42.0"},  {1e20, "1.0e+20"},   {1.25e-7, "1.25e-07"},
-        {123456789012.0, "123456789012.0"}, {2.0 / 3.0, "0.6666666666666666"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {125.0, "125.0"},
+        {1.5, "1.5"},
+        {0.1, "0.1"},
+        {-42.0, "-42.0"},
+        {1e20, "1.0e+20"},
+        {1.25e-7, "1.25e-07"},
+        {123456789012.0, "123456789012.0"},
+        {2.0 / 3.0, "0.6666666666666666"},
     };
     platform_test::GermanLocale german;
     for (const Case& c : cases) {
@@ -44,8 +51,8 @@ TEST(Invariant, StampsAreMonthDayYearInUtcAndReadBack) {
     EXPECT_EQ(Invariant::ParseStamp("12/31/1999 23:59:59"), sys_days(year(1999) / December / 31) + seconds(86399));
     EXPECT_EQ(Invariant::ParseStamp("02/29/2024 00:00:00"), sys_days(year(2024) / February / 29));
     for (const char* bad : {"", "2024-03-05 04:05:09", "05.03.2024 04:05:09", "02/30/2024 00:00:00",
-                            "13/01/2024 00:00:00", "03/05/2024 24:00:00", "03/05/24 04:05:09",
-                            "03/05/2024 04:05:09 ", "03/05/2024 04:05", "03/05/2024T04:05:09"})
+                            "13/01/2024 00:00:00", "03/05/2024 24:00:00", "03/05/24 04:05:09", "03/05/2024 04:05:09 ",
+                            "03/05/2024 04:05", "03/05/2024T04:05:09"})
         EXPECT_FALSE(Invariant::ParseStamp(bad)) << bad;
     auto now = Invariant::ParseStamp(Invariant::NowStamp());
     ASSERT_TRUE(now);

@@ -169,7 +169,9 @@ struct Damage {
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-void NotADatabase(const fs::path& file) { std::ofstream(file, std::ios::binary) << "{\"playerSave\": \"not sqlite\"}\n"; }
+void NotADatabase(const fs::path& file) {
+    std::ofstream(file, std::ios::binary) << "{\"playerSave\": \"not sqlite\"}\n";
+}
 
 void BrokenPages(const fs::path& file) {
     {
@@ -183,9 +185,7 @@ void BrokenPages(const fs::path& file) {
     f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
 }
 
-void FolderInItsPlace(const fs::path& file) {
-    fs::create_directories(file / "inside");
-}
+void FolderInItsPlace(const fs::path& file) { fs::create_directories(file / "inside"); }
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
@@ -288,8 +288,9 @@ void ReadOnlyHeader(const fs::path& file) {
 }
 
 void ExtraNotNullColumn(const fs::path& file) {
-    MakeWithShape(file, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value, kind NOT NULL) WITHOUT ROWID",
-                  "INSERT INTO entries VALUES('intro', 1, 'i'), ('playerSave', '{\"level\":30}', 't'), ('zzzzz', 7, 'i');");
+    MakeWithShape(
+        file, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value, kind NOT NULL) WITHOUT ROWID",
+        "INSERT INTO entries VALUES('intro', 1, 'i'), ('playerSave', '{\"level\":30}', 't'), ('zzzzz', 7, 'i');");
 }
 
 // Two keys of one length swapped in their cells: the quick check passes, look-ups miss.
@@ -349,8 +350,8 @@ TEST(KeyValueStore, AFileThatMayNotChangeHoldsTheWritesInMemoryUntilItMayAgain) 
     store->Save();
     const std::string console = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store->keepsWrites()) << console;
-    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 2) << "one word when it fails, one when it recovers: "
-                                                                   << console;
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 2)
+        << "one word when it fails, one when it recovers: " << console;
     store.reset();
     auto again = KeyValueStore::Open(file);
     EXPECT_EQ(again->GetString("playerSave"), "{\"level\":31}");

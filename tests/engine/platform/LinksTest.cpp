@@ -12,16 +12,25 @@ TEST(Links, HeadlessRunsRecordTheLinksInOrder) {
     EXPECT_TRUE(links.Open("https://example.org/privacy-policy"));
     EXPECT_TRUE(links.Open("market://details?id=org.example.floemark"));
     EXPECT_TRUE(links.Open("HTTP://example.org/a?b=c&d=e"));
-    EXPECT_EQ(links.opened(), (std::vector<std::string>{"https://example.org/privacy-policy",
-                                                        "market://details?id=org.example.floemark",
-                                                        "HTTP://example.org/a?b=c&d=e"}));
+    EXPECT_EQ(links.opened(),
+              (std::vector<std::string>{"https://example.org/privacy-policy",
+                                        "market://details?id=org.example.floemark", "HTTP://example.org/a?b=c&d=e"}));
 }
 
 TEST(Links, OnlyWebAndStoreLinksWithoutBlanksAreTaken) {
     const char* refused[] = {
-        "", "javascript:alert(1)", "file:///etc/passwd", "ftp://example.org/", "https://", "http:///path",
-        "https://example.org/a b", "https://example.org/\nx", "-https://example.org", "example.org",
-        "market://", "xdg-open https://example.org",
+        "",
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "ftp://example.org/",
+        "https://",
+        "http:///path",
+        "https://example.org/a b",
+        "https://example.org/\nx",
+        "-https://example.org",
+        "example.org",
+        "market://",
+        "xdg-open https://example.org",
     };
     Links links(true);
     ::testing::internal::CaptureStderr();

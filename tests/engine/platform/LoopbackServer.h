@@ -119,12 +119,13 @@ private:
         }
         if (behaviour_ == Behaviour::CloseWithoutAnswer) return;
         if (behaviour_ == Behaviour::NeverAnswer) {
-            while (Readable(fd) && ::recv(fd, buf, sizeof buf, 0) > 0) {
-            }
+            while (Readable(fd) && ::recv(fd, buf, sizeof buf, 0) > 0) {}
             return;
         }
-        std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Type: application/json\r\n"
-                            "Content-Length: " + std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" + answer_;
+        std::string reply = "HTTP/1.1 " + std::to_string(status_) +
+                            " Status\r\nContent-Type: application/json\r\n"
+                            "Content-Length: " +
+                            std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" + answer_;
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 

@@ -36,8 +36,8 @@ TEST_F(PlatformFixture, NullServicesWorkWithoutDiskNetworkOrBrowser) {
 TEST_F(PlatformFixture, SetUpKeepsTheProfileInTheDataDirectoryAcrossLaunches) {
     TempDir dir;
     fs::path data = dir / "data";  // made when missing
-    std::ofstream(dir / "floemark.json")
-        << R"({"playersUrl":"http://127.0.0.1:9/parse/classes/Player","statisticsUrl":"http://127.0.0.1:9/s","offline":true})";
+    std::ofstream(dir / "floemark.json") << R"({"playersUrl":"http://127.0.0.1:9/parse/classes/Player",)"
+                                            R"("statisticsUrl":"http://127.0.0.1:9/s","offline":true})";
     Platform::SetUp({data, dir / "floemark.json", true});
     EXPECT_EQ(Platform::dataDir(), data);
     EXPECT_EQ(Platform::store().file(), data / Platform::kStoreFile);

@@ -42,9 +42,8 @@ Pilot Sample() {
     return p;
 }
 
-const char* kGolden =
-    R"({"nickname":"Ann \"Ice\" \\ Łódź 星","level":-7,"levelendless":0.0,"best":125.0,)"
-    R"("boosters":[3,0,2147483647,-2147483648],"isBanned":true,"lang":"en"})";
+const char* kGolden = R"({"nickname":"Ann \"Ice\" \\ Łódź 星","level":-7,"levelendless":0.0,"best":125.0,)"
+                      R"("boosters":[3,0,2147483647,-2147483648],"isBanned":true,"lang":"en"})";
 
 TEST(RecordJson, WritesTheGoldenText) {
     EXPECT_EQ(RecordJson::Write(Sample()), kGolden);
@@ -53,9 +52,8 @@ TEST(RecordJson, WritesTheGoldenText) {
     p.best = 0.1;
     p.nickname = "tab\tline\nend\x01";
     p.boosters.clear();
-    EXPECT_EQ(RecordJson::Write(p),
-              R"({"nickname":"tab\tline\nend\u0001","level":1,"levelendless":1.5,"best":0.1,)"
-              R"("boosters":[],"isBanned":false,"lang":"en"})");
+    EXPECT_EQ(RecordJson::Write(p), R"({"nickname":"tab\tline\nend\u0001","level":1,"levelendless":1.5,"best":0.1,)"
+                                    R"("boosters":[],"isBanned":false,"lang":"en"})");
 }
 
 TEST(RecordJson, ReadsBackWhatItWrote) {
@@ -75,9 +73,8 @@ TEST(RecordJson, OverwritesOnlyThePresentKeysInAnyOrderIgnoringOthers) {
     Pilot p = Sample();
     // Reordered, two fields missing, unknown keys of every kind, an array of a new length,
     // numbers in the server's forms (125 for a double, 12.0 for an int), null as absent.
-    const char* text =
-        R"({"boosters":[1,2],"createdAt":"2024-03-15T14:05:09.000Z","extra":{"deep":[1,{"x":null}]},)"
-        R"("levelendless":125,"level":12.0,"lang":null,"objectId":"abc"})";
+    const char* text = R"({"boosters":[1,2],"createdAt":"2024-03-15T14:05:09.000Z","extra":{"deep":[1,{"x":null}]},)"
+                       R"("levelendless":125,"level":12.0,"lang":null,"objectId":"abc"})";
     ASSERT_TRUE(RecordJson::Read(text, p));
     Pilot expected = Sample();
     expected.boosters = {1, 2};
@@ -90,7 +87,15 @@ TEST(RecordJson, OverwritesOnlyThePresentKeysInAnyOrderIgnoringOthers) {
 
 TEST(RecordJson, RefusesAnythingButOneObjectAndLeavesTheRecordUntouched) {
     const char* refused[] = {
-        "[]", "", "null", "garbage", "{\"level\":2", "{\"level\":2} {}", "[{\"level\":2}]", "\"{}\"", "42",
+        "[]",
+        "",
+        "null",
+        "garbage",
+        "{\"level\":2",
+        "{\"level\":2} {}",
+        "[{\"level\":2}]",
+        "\"{}\"",
+        "42",
         "{\"nickname\":\"\xff\xfe\"}",
     };
     for (const char* text : refused) {
@@ -113,7 +118,10 @@ TEST(RecordJson, AValueThatCannotBeReadKeepsItsFieldAndTheRestIsTaken) {
         {R"({"nickname":"Bob","level":-1e300})", [](Pilot& p) { p.level = -2147483647 - 1; }},
         {R"({"nickname":"Bob","level":18446744073709551615})", [](Pilot& p) { p.level = 2147483647; }},
         {R"({"nickname":"Bob","isBanned":1})", [](Pilot&) {}},
-        {R"({"nickname":"Bob","boosters":[1,"2",null,7.5,{}]})", [](Pilot& p) { p.boosters = {1, 0, 0, 7, 0}; }},
+        {R"({"nickname":"Bob","boosters":[1,"2",null,7.5,{}]})",
+         [](Pilot& p) {
+             p.boosters = {1, 0, 0, 7, 0};
+         }},
         {R"({"nickname":"Bob","boosters":3})", [](Pilot&) {}},
         {R"({"nickname":7,"level":2})", [](Pilot& p) { p.nickname = "Ann \"Ice\" \\ Łódź 星", p.level = 2; }},
         {R"({"nickname":"Bob","levelendless":"1.5","best":1e300})", [](Pilot& p) { p.best = 1e300; }},

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawTestWorld.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/DrawTestWorld.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST(LowResolutionTarget, TheWorldIsDrawnSmallAndEnlargedWithSharpPixels) {
         for (int bx = 0; bx < 9; ++bx) {
             Pixel first = shot.GetPixel(bx * 10, by * 10);
             for (int y = 0; y < 10; ++y)
-                for (int x = 0; x < 10; ++x) ASSERT_EQ(shot.GetPixel(bx * 10 + x, by * 10 + y), first) << bx << "," << by;
+                for (int x = 0; x < 10; ++x)
+                    ASSERT_EQ(shot.GetPixel(bx * 10 + x, by * 10 + y), first) << bx << "," << by;
         }
     EXPECT_EQ(effect.target->ReadPixels().width(), 9);
     EXPECT_FALSE(Graphics::Blit(*effect.target)) << "outside a frame's drawing there is no screen to draw on";
@@ -130,7 +131,8 @@ TEST(LowResolutionTarget, ThePalettePassLeavesOnlyPaletteColours) {
     for (const Pixel& p : shot.pixels()) seen.insert({p.r, p.g, p.b});
     std::set<std::tuple<int, int, int>> allowed;
     for (const Pixel& p : palette) allowed.insert({p.r, p.g, p.b});
-    for (const auto& c : seen) EXPECT_TRUE(allowed.count(c)) << std::get<0>(c) << "," << std::get<1>(c) << "," << std::get<2>(c);
+    for (const auto& c : seen)
+        EXPECT_TRUE(allowed.count(c)) << std::get<0>(c) << "," << std::get<1>(c) << "," << std::get<2>(c);
     EXPECT_GE(seen.size(), 3u) << "the background and the blobs map to different colours";
 }
 

@@ -81,9 +81,9 @@ public:
 inline ::testing::AssertionResult Near(engine::Pixel actual, engine::Pixel expected, int tolerance = 3) {
     auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "got (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b}
-                                             << "), expected (" << int{expected.r} << ", " << int{expected.g} << ", "
-                                             << int{expected.b} << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b} << "), expected ("
+               << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
     return ::testing::AssertionSuccess();
 }
 

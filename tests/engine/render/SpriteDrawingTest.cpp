@@ -6,11 +6,11 @@
 #include <ostream>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawTestWorld.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/DrawTestWorld.h"
 
 namespace {
 
@@ -52,15 +52,15 @@ TEST_P(SpriteTint, ColourAndAlphaBlendOverTheBackground) {
     EXPECT_TRUE(Near(shot.GetPixel(10, 10), Pixel::FromColor(c.background)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpriteTint,
-    ::testing::Values(TintCase{"PictureAsIs", kRed, Color::White(), Color::Black(), kRed},
-                      TintCase{"TintMultiplies", kWhite, Color(0, 1, 0), Color::Black(), kGreen},
-                      TintCase{"HalfAlphaBlends", kWhite, Color(1, 0, 0, 0.5f), Color(0, 0, 1), Pixel{128, 0, 127, 255}},
-                      TintCase{"PictureAlphaBlends", Pixel{255, 255, 255, 128}, Color::White(), Color::Black(),
-                               Pixel{128, 128, 128, 255}},
-                      TintCase{"ClearTintHides", kRed, Color(1, 1, 1, 0), Color(0, 0, 1), kBlue}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteTint,
+                         ::testing::Values(TintCase{"PictureAsIs", kRed, Color::White(), Color::Black(), kRed},
+                                           TintCase{"TintMultiplies", kWhite, Color(0, 1, 0), Color::Black(), kGreen},
+                                           TintCase{"HalfAlphaBlends", kWhite, Color(1, 0, 0, 0.5f), Color(0, 0, 1),
+                                                    Pixel{128, 0, 127, 255}},
+                                           TintCase{"PictureAlphaBlends", Pixel{255, 255, 255, 128}, Color::White(),
+                                                    Color::Black(), Pixel{128, 128, 128, 255}},
+                                           TintCase{"ClearTintHides", kRed, Color(1, 1, 1, 0), Color(0, 0, 1), kBlue}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A 2 x 2 picture, one colour per quarter, probed in each quarter of the drawn square.
 struct FlipCase {
@@ -160,7 +160,8 @@ TEST(DrawingOrder, ASortingGroupSortsAsOnePiece) {
     auto& g = group.AddComponent<SortingGroup>();
     g.SetSortingOrder(5);
     auto& inside = w.scene.CreateObject("Inside", &group.transform());
-    inside.AddComponent<SpriteRenderer>(Sprite::FromPicture(Solid(10, 10, kRed), {0.5f, 0.5f}, 10)).SetSortingOrder(-100);
+    inside.AddComponent<SpriteRenderer>(Sprite::FromPicture(Solid(10, 10, kRed), {0.5f, 0.5f}, 10))
+        .SetSortingOrder(-100);
     AddSquare(w.scene, kGreen, "Outside").SetSortingOrder(3);
     EXPECT_TRUE(Near(w.Shot().GetPixel(45, 80), kRed)) << "the group's order 5 counts, not the sprite's -100";
     g.SetEnabled(false);
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, kRed, kBlack},
                       MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, kBlack, kRed},
                       MaskCase{"NotMasked", SpriteMaskInteraction::None, false, kRed, kRed},
-                      MaskCase{"MaskOfAnotherGroupDoesNotReach", SpriteMaskInteraction::VisibleInsideMask, true, kBlack, kBlack}),
+                      MaskCase{"MaskOfAnotherGroupDoesNotReach", SpriteMaskInteraction::VisibleInsideMask, true, kBlack,
+                               kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpriteDrawing, MaskedSpritesKeepTheirTintAndTheDrawingOrder) {

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "engine/ui/Ui.h"
 #include "engine/render/DrawTestWorld.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -61,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootCanvas,
 
 class Layout : public ::testing::Test {
 protected:
-    RectTransform& Make(const char* name, Transform* parent) {
-        return Ui::Rect(Ui::CreateObject(scene, name, parent));
-    }
+    RectTransform& Make(const char* name, Transform* parent) { return Ui::Rect(Ui::CreateObject(scene, name, parent)); }
     Scene scene;
 };
 

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "engine/ui/Ui.h"
 #include "engine/render/DrawTestWorld.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -60,23 +60,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonBlocking,
     ::testing::Values(
         BlockCase{"FiresOnPressAndReleaseOnIt", [](Controls&, Scene&, Canvas&, GameObject&, Button&) {}, 1},
-        BlockCase{"NotWhileItIsNotInteractable", [](Controls&, Scene&, Canvas&, GameObject&, Button& b) { b.SetInteractable(false); }, 0},
+        BlockCase{"NotWhileItIsNotInteractable",
+                  [](Controls&, Scene&, Canvas&, GameObject&, Button& b) { b.SetInteractable(false); }, 0},
         BlockCase{"NotWhileItsGroupIsNotInteractable",
-                  [](Controls&, Scene&, Canvas&, GameObject& p, Button&) { p.AddComponent<CanvasGroup>().SetInteractable(false); }, 0},
+                  [](Controls&, Scene&, Canvas&, GameObject& p, Button&) {
+                      p.AddComponent<CanvasGroup>().SetInteractable(false);
+                  },
+                  0},
         BlockCase{"NotWhileTheCanvasGroupIsNotInteractable",
-                  [](Controls&, Scene&, Canvas& c, GameObject&, Button&) { c.gameObject().AddComponent<CanvasGroup>().SetInteractable(false); }, 0},
+                  [](Controls&, Scene&, Canvas& c, GameObject&, Button&) {
+                      c.gameObject().AddComponent<CanvasGroup>().SetInteractable(false);
+                  },
+                  0},
         BlockCase{"AGroupThatIgnoresItsParentsLetsItWork",
                   [](Controls&, Scene&, Canvas& c, GameObject& p, Button&) {
                       c.gameObject().AddComponent<CanvasGroup>().SetInteractable(false);
                       p.AddComponent<CanvasGroup>().SetIgnoreParentGroups(true);
                   },
                   1},
-        BlockCase{"NotWhenCoveredByACanvasAbove", [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, 5, true, true); }, 0},
+        BlockCase{"NotWhenCoveredByACanvasAbove",
+                  [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, 5, true, true); }, 0},
         BlockCase{"ACoverThatIgnoresThePointerDoesNotBlock",
                   [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, 5, false, true); }, 1},
         BlockCase{"ACoverWhoseGroupLetsThePointerThroughDoesNotBlock",
                   [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, 5, true, false); }, 1},
-        BlockCase{"ACanvasBelowDoesNotCover", [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, -5, true, true); }, 1},
+        BlockCase{"ACanvasBelowDoesNotCover",
+                  [](Controls&, Scene& s, Canvas&, GameObject&, Button&) { Cover(s, -5, true, true); }, 1},
         BlockCase{"AnInactiveButtonDoesNothing",
                   [](Controls&, Scene&, Canvas&, GameObject& p, Button&) { p.SetActive(false); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });

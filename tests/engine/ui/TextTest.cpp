@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "engine/ui/Ui.h"
 #include "engine/render/DrawTestWorld.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(Texts, ColourAndAlignmentPlaceTheGlyphs) {
             for (int x = 0; x < 540; ++x)
                 if (shot.GetPixel(x, y).g > 128) {
                     EXPECT_LT(shot.GetPixel(x, y).r, 60) << "glyphs take the text's colour";
-                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                    maxY = std::max(maxY, y);
                 }
         return std::array<int, 4>{minX, maxX, minY, maxY};
     };
@@ -98,20 +99,19 @@ TEST_P(TextFits, SaysWhetherTheWholeTextFitsItsBox) {
 }
 
 // Unifont at 16 pixels: 8 pixels (4 units) per letter, 16 pixels (8 units) per line.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextFits,
-    ::testing::Values(FitCase{"ShortWord", "Play", {40, 10}, true, true},
-                      FitCase{"ExactlyWide", "Play", {16, 8}, true, true},
-                      FitCase{"OneUnitTooNarrow", "Play", {15, 8}, false, false},
-                      FitCase{"WrapsIntoTheHeight", "one two three four", {40, 40}, true, true},
-                      FitCase{"WrapsPastTheHeight", "one two three four", {40, 10}, true, false},
-                      FitCase{"AWordWiderThanTheBox", "Unbelievably", {30, 100}, true, false},
-                      FitCase{"UnwrappedTooWide", "one two three four", {40, 100}, false, false},
-                      FitCase{"LineBreaksCount", "one\ntwo\nthree", {40, 20}, true, false},
-                      FitCase{"LineBreaksInTheHeight", "one\ntwo\nthree", {40, 24}, true, true},
-                      FitCase{"CyrillicCountsLetters", "Начать", {24, 8}, true, true},
-                      FitCase{"EmptyFits", "", {1, 1}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextFits,
+                         ::testing::Values(FitCase{"ShortWord", "Play", {40, 10}, true, true},
+                                           FitCase{"ExactlyWide", "Play", {16, 8}, true, true},
+                                           FitCase{"OneUnitTooNarrow", "Play", {15, 8}, false, false},
+                                           FitCase{"WrapsIntoTheHeight", "one two three four", {40, 40}, true, true},
+                                           FitCase{"WrapsPastTheHeight", "one two three four", {40, 10}, true, false},
+                                           FitCase{"AWordWiderThanTheBox", "Unbelievably", {30, 100}, true, false},
+                                           FitCase{"UnwrappedTooWide", "one two three four", {40, 100}, false, false},
+                                           FitCase{"LineBreaksCount", "one\ntwo\nthree", {40, 20}, true, false},
+                                           FitCase{"LineBreaksInTheHeight", "one\ntwo\nthree", {40, 24}, true, true},
+                                           FitCase{"CyrillicCountsLetters", "Начать", {24, 8}, true, true},
+                                           FitCase{"EmptyFits", "", {1, 1}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Texts, TruncatedTextsDropTheLinesBelowTheBox) {
     Text& t = Ui::CreateText(canvas->transform(), "Text", "top\nbottom", 8, {100, 10}, TextAnchor::UpperCenter);

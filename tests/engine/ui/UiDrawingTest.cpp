@@ -4,10 +4,10 @@
 
 #include <ostream>
 
+#include "engine/render/DrawTestWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Ui.h"
-#include "engine/render/DrawTestWorld.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST_F(UiDrawing, CanvasGroupsMultiplyTheirAlphaOverEverythingBelow) {
 
 TEST_F(UiDrawing, TheInterfaceIsDrawnOverTheWorld) {
     auto& sprite = w.scene.CreateObject("Sprite");
-    sprite.AddComponent<SpriteRenderer>(Sprite::FromPicture(Solid(10, 10, kRed), {0.5f, 0.5f}, 1)).SetSortingLayer(1000);
+    sprite.AddComponent<SpriteRenderer>(Sprite::FromPicture(Solid(10, 10, kRed), {0.5f, 0.5f}, 1))
+        .SetSortingLayer(1000);
     Canvas& canvas = Ui::CreateCanvas(w.scene, "Canvas", -1000);
     Ui::CreateImage(canvas.transform(), "Green", {20, 20}, Color(0, 1, 0));
     Picture shot = w.Shot();
@@ -95,8 +96,10 @@ TEST_P(ImageFill, ShowsThePartFromItsOrigin) {
     bar.SetFillOrigin(c.origin);
     bar.SetFillAmount(c.amount);
     Picture shot = w.Shot();
-    EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(135 + c.filledProbe.x), static_cast<int>(240 + c.filledProbe.y)), kGreen));
-    EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(135 + c.emptyProbe.x), static_cast<int>(240 + c.emptyProbe.y)), kBlack));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(static_cast<int>(135 + c.filledProbe.x), static_cast<int>(240 + c.filledProbe.y)), kGreen));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(static_cast<int>(135 + c.emptyProbe.x), static_cast<int>(240 + c.emptyProbe.y)), kBlack));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageFill,
@@ -111,7 +114,8 @@ TEST_F(UiDrawing, SlicedImagesKeepTheirBorderUnstretched) {
     for (int y = 2; y < 4; ++y)
         for (int x = 2; x < 4; ++x) frame.SetPixel(x, y, kRed);
     Canvas& canvas = Ui::CreateCanvas(w.scene, "Canvas", 0);
-    auto sprite = Sprite::Create(Texture::FromPicture(frame), Rect{0, 0, 6, 6}, {0.5f, 0.5f}, 100, SpriteBorder{2, 2, 2, 2});
+    auto sprite =
+        Sprite::Create(Texture::FromPicture(frame), Rect{0, 0, 6, 6}, {0.5f, 0.5f}, 100, SpriteBorder{2, 2, 2, 2});
     Image& panel = Ui::CreateImage(canvas.transform(), "Panel", {100, 60}, Color::White(), sprite);
     panel.SetType(ImageType::Sliced);
     Picture shot = w.Shot();

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "assets/GameArt.h"
-#include "game/graphics/PlanetRecipe.h"
 #include "engine/art/PictureDraw.h"
+#include "game/graphics/PlanetRecipe.h"
 
 using namespace floemark;
 using engine::Picture;
@@ -119,14 +119,16 @@ Picture LitPlanet(const GameArt& art, int seed) {
         for (int x = 0; x < w; ++x) {
             const float u = (x + 0.5f) / w, v = (y + 0.5f) / w;  // 0..1 over the planet
             const float mu = (u - 0.5f) / 0.97f + 0.5f, mv = (v - 0.5f) / 0.97f + 0.5f;
-            if (mask.GetPixel(static_cast<int>(mu * mask.width()), static_cast<int>(mv * mask.height())).a == 0) continue;
+            if (mask.GetPixel(static_cast<int>(mu * mask.width()), static_cast<int>(mv * mask.height())).a == 0)
+                continue;
             Pixel c = r.picture.GetPixel(x, y);
             if (!r.sunPlanet) {
                 Pixel sh = shadow.GetPixel(static_cast<int>(u * shadow.width()), static_cast<int>(v * shadow.height()));
                 sh.a = static_cast<uint8_t>(sh.a * r.overlayAlpha);
                 c = Over(c, sh);
                 const float lu = (u - 1.0f) / 2 + 0.5f, lv = (v - 1.0f) / 2 + 0.5f;
-                c = Over(c, light.GetPixel(static_cast<int>(lu * light.width()), static_cast<int>(lv * light.height())));
+                c = Over(c,
+                         light.GetPixel(static_cast<int>(lu * light.width()), static_cast<int>(lv * light.height())));
             }
             out.SetPixel(x, y, c);
         }
@@ -140,7 +142,8 @@ void Put(Picture& dst, const Art& art, float x, float y, float ox, float oy, flo
     const Picture& p = art.picture;
     const float k = unit / art.pixelsPerUnit * scale;
     const int w = static_cast<int>(p.width() * k), h = static_cast<int>(p.height() * k);
-    const int left = static_cast<int>(ox + x * unit - art.pivot.x * w), bottom = static_cast<int>(oy + y * unit - art.pivot.y * h);
+    const int left = static_cast<int>(ox + x * unit - art.pivot.x * w),
+              bottom = static_cast<int>(oy + y * unit - art.pivot.y * h);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
             Pixel c = p.GetPixel(static_cast<int>(xx / k), static_cast<int>(yy / k));

@@ -55,7 +55,8 @@ TEST_F(GameArtTest, EveryPictureIsDrawnInThePalette) {
         for (const Pixel& px : p.pixels()) {
             if (px.a == 0) continue;
             ++visible;
-            if (!palette.count(static_cast<uint32_t>(px.r) << 16 | static_cast<uint32_t>(px.g) << 8 | px.b)) ++offPalette;
+            if (!palette.count(static_cast<uint32_t>(px.r) << 16 | static_cast<uint32_t>(px.g) << 8 | px.b))
+                ++offPalette;
         }
         EXPECT_GT(visible, 0);
         EXPECT_EQ(offPalette, 0) << "colours outside the game palette (magenta marks a missing letter)";

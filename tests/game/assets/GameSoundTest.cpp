@@ -45,9 +45,9 @@ TEST(GameSound, EveryEffectSoundsCleanAndAtOneLevel) {
         EXPECT_TRUE(names.insert(clip->name()).second);
         ExpectClean(*clip);
         EXPECT_LE(clip->length(), 1.5f);
-        const float level =
-            SoundTools::Loudness(engine::Sound(clip->samples()), clip == sound.EngineLoop() ? SoundTools::Measure::Average
-                                                                                           : SoundTools::Measure::Loudest);
+        const float level = SoundTools::Loudness(engine::Sound(clip->samples()), clip == sound.EngineLoop()
+                                                                                     ? SoundTools::Measure::Average
+                                                                                     : SoundTools::Measure::Loudest);
         loudest = std::max(loudest, level);
         quietest = std::min(quietest, level);
     }
@@ -89,7 +89,8 @@ TEST(Sequencer, ReadsNotesChordsAndLines) {
     struct Case {
         const char* name;
         int midi;
-    } notes[] = {{"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb5", 82}, {"C0", 12}, {"H4", -1}, {"C", -1}, {"C#", -1}, {"A44", -1}};
+    } notes[] = {{"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb5", 82}, {"C0", 12},
+                 {"H4", -1}, {"C", -1},  {"C#", -1},  {"A44", -1}};
     for (const auto& c : notes) EXPECT_EQ(Sequencer::ParseNote(c.name), c.midi) << c.name;
     EXPECT_NEAR(Sequencer::Frequency(69), 440.0f, 0.01f);
     EXPECT_EQ(Sequencer::Chord("Am", 4), (std::vector<int>{69, 72, 76}));
@@ -107,7 +108,7 @@ TEST(Sequencer, ReadsNotesChordsAndLines) {
         for (size_t i = static_cast<size_t>(from * 44100); i < static_cast<size_t>(to * 44100); ++i) e += v[i] * v[i];
         return e;
     };
-    EXPECT_GT(energy(0.3, 0.45), 10);   // C4 still held in its second step
+    EXPECT_GT(energy(0.3, 0.45), 10);     // C4 still held in its second step
     EXPECT_LT(energy(0.52, 0.73), 0.01);  // the rest
-    EXPECT_GT(energy(0.77, 0.98), 10);  // the chord
+    EXPECT_GT(energy(0.77, 0.98), 10);    // the chord
 }

@@ -48,5 +48,6 @@ TEST(GameSoundDebug, DISABLED_SoundFiles) {
     const std::string out = dir ? dir : "/tmp";
     std::filesystem::create_directories(out);
     for (const auto& clip : GameSound::Get().All()) WriteWav(*clip, out + "/" + clip->name() + ".wav");
-    for (int i = 0; i < Soundtrack::kTracks; ++i) WriteWav(*Soundtrack::Get().Track(i), out + "/track" + std::to_string(i) + ".wav");
+    for (int i = 0; i < Soundtrack::kTracks; ++i)
+        WriteWav(*Soundtrack::Get().Track(i), out + "/track" + std::to_string(i) + ".wav");
 }

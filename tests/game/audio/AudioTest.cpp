@@ -4,10 +4,10 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/art/Sound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
-#include "engine/art/Sound.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {

@@ -6,8 +6,8 @@ namespace floemark {
 namespace {
 
 TEST(LeaderboardParsing, RankIconsFollowTheTable) {
-    const std::pair<int, int> cases[] = {{1, 12}, {2, 11}, {3, 11}, {4, 10}, {32, 7},  {33, 6},
-                                         {1000, 1}, {1001, 0}, {0, 0}, {-3, 0}, {375, 2}, {376, 1}};
+    const std::pair<int, int> cases[] = {{1, 12},   {2, 11},   {3, 11}, {4, 10}, {32, 7},  {33, 6},
+                                         {1000, 1}, {1001, 0}, {0, 0},  {-3, 0}, {375, 2}, {376, 1}};
     for (auto [pos, icon] : cases) EXPECT_EQ(GetRankFromIndex(pos), icon) << pos;
 }
 
@@ -63,9 +63,10 @@ TEST(LeaderboardParsing, TheServersOwnAnswerPutsPlayersWithoutAScoreFirstAndThey
 
 TEST(LeaderboardParsing, NamesComeWithoutControlCharactersRawOrEscaped) {
     LeaderboardLists l;
-    AddResultsToList("{\"results\":[{\"objectId\":\"a1b2c\",\"nickname\":\"Ice\x1b\x07\r\nCat\",\"level\":3},"
-                     R"({"objectId":"d3e4f","nickname":"\u001b[31mRed\r\n\t\u0007\u0000\u009f\\n","level":2}]})",
-                     l);
+    AddResultsToList(
+        "{\"results\":[{\"objectId\":\"a1b2c\",\"nickname\":\"Ice\x1b\x07\r\nCat\",\"level\":3},"
+        R"({"objectId":"d3e4f","nickname":"\u001b[31mRed\r\n\t\u0007\u0000\u009f\\n","level":2}]})",
+        l);
     EXPECT_EQ(l.ListNickname, (std::vector<std::string>{"IceCat", "[31mRed\\\\n"}));
 }
 

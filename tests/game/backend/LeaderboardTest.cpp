@@ -35,7 +35,8 @@ protected:
             board = &w.game->AddComponent<Leaderboard>();
             engine::Transform& menu = Ui::CreateCanvas(w.world.scene, "Menu", 10).transform();
             w.manager->buttonLeaderboard = &kit::MakeButton(menu, "ButtonLeaderboard", "", {40, 40}).gameObject();
-            w.manager->buttonLeaderboardEndless = &kit::MakeButton(menu, "ButtonLeaderboardEndless", "", {40, 40}).gameObject();
+            w.manager->buttonLeaderboardEndless =
+                &kit::MakeButton(menu, "ButtonLeaderboardEndless", "", {40, 40}).gameObject();
         }
         SceneParts parts{w.world.scene};
         parts.game = w.game;
@@ -181,8 +182,8 @@ std::string Players(int count) {
     std::string answer = R"({"results":[)";
     for (int i = 0; i < count; ++i)
         answer += std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) +
-                  R"(","createdAt":"x","updatedAt":"y","nickname":"P)" + std::to_string(i) +
-                  R"(","level":)" + std::to_string(2000 - i) + "}";
+                  R"(","createdAt":"x","updatedAt":"y","nickname":"P)" + std::to_string(i) + R"(","level":)" +
+                  std::to_string(2000 - i) + "}";
     return answer + "]}";
 }
 

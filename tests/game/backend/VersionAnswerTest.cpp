@@ -7,7 +7,9 @@ namespace {
 
 TEST(VersionAnswer, ReadsTheFourthMemberAndToleratesOtherOrders) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {R"({"objectId":"abc12","createdAt":"2026-01-01T00:00:00.000Z","updatedAt":"2026-01-02T00:00:00.000Z","version":"12"})", 12},
+        {R"({"objectId":"abc12","createdAt":"2026-01-01T00:00:00.000Z",)"
+         R"("updatedAt":"2026-01-02T00:00:00.000Z","version":"12"})",
+         12},
         {R"({"version":"14","objectId":"abc12","createdAt":"x","updatedAt":"y"})", 14},
         {R"({"objectId":"abc12","createdAt":"x","updatedAt":"y","version":"twelve"})", std::nullopt},
         {R"({"objectId":"abc12","createdAt":"x"})", std::nullopt},

@@ -16,10 +16,12 @@ using testing_support::GameTestWorld;
 struct BackgroundFixture : ::testing::Test {
     GameTestWorld w;
     engine::Transform* parent = nullptr;
-    engine::Template tile{"Stars", [](GameObject& o) {
+    engine::Template tile{"Stars",
+                          [](GameObject& o) {
                               o.AddComponent<engine::SpriteRenderer>();
                               o.AddComponent<BackgroundMovementStars>();
-                          }, {}};
+                          },
+                          {}};
     std::vector<std::shared_ptr<engine::Sprite>> pictures{engine::Sprite::FromPicture(engine::Picture(4, 4)),
                                                           engine::Sprite::FromPicture(engine::Picture(4, 4))};
     void SetUp() override {
@@ -60,7 +62,7 @@ TEST_F(BackgroundFixture, AtRestNothingMovesAndNoTileIsLaid) {
 
 TEST_F(BackgroundFixture, ATileAboveTheMiddleLaysOneSuccessorAtTheBottomOnItsFirstStep) {
     BackgroundMovementStars& s = Tile(0.5f);
-    Fly(2);  // 0.01 x 1.5 x 2 = 0.03 a step
+    Fly(2);     // 0.01 x 1.5 x 2 = 0.03 a step
     w.Step(4);  // three steps
     std::vector<float> ys = TileHeights();
     ASSERT_EQ(ys.size(), 2u);
@@ -98,7 +100,7 @@ TEST_F(BackgroundFixture, APlanetGlidesAlongItsOwnUpAxisAndLeavesAboveFourPointE
     planet.transform().SetRotation(-90);  // its up axis points right
     planet.AddComponent<BackgroundMovement>().speed = 0.001f;
     Fly(5);
-    w.Step(60);  // fifty steps
+    w.Step(60);                                                                        // fifty steps
     EXPECT_NEAR(planet.transform().position().x, 50 * 5 * 0.001f, 5 * 0.001f + 1e-5);  // give or take a step
     EXPECT_NEAR(planet.transform().position().y, 0, 1e-4);
     planet.transform().SetRotation(0);

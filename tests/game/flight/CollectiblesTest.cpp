@@ -43,7 +43,8 @@ struct CollectFixture : ::testing::Test {
         m->reqValuesFake = {0, 5, 0, 0};
     }
     CollectiblesMovement& Gem(int colour, Vector3 at) {
-        GameObject& o = w.world.scene.Instantiate(m->reqCollectible[static_cast<size_t>(colour)], m->collectiblesParent.Get());
+        GameObject& o =
+            w.world.scene.Instantiate(m->reqCollectible[static_cast<size_t>(colour)], m->collectiblesParent.Get());
         o.transform().SetLocalPosition(at);
         return *o.GetComponent<CollectiblesMovement>();
     }

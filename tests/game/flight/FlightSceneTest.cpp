@@ -82,7 +82,8 @@ TEST(FlightScene, TheStarFieldCoversTheWholeViewAllTheWay) {
     FlightWorld w;
     w.Step();
     w.Fly(8);
-    engine::Transform* field = w.world.scene.Find("StarField") ? &w.world.scene.Find("StarField")->transform() : nullptr;
+    engine::Transform* field =
+        w.world.scene.Find("StarField") ? &w.world.scene.Find("StarField")->transform() : nullptr;
     ASSERT_NE(field, nullptr);
     for (int frame = 0; frame < 60 * 30; ++frame) {
         w.Step();

@@ -148,7 +148,7 @@ TEST_F(IceFixture, DurabilityChangesKeepTheirBoundsAndTheBlocksSize) {
     EXPECT_EQ(Label(), "30%");
     ice->SubstractDurability(20.7f);
     EXPECT_FLOAT_EQ(ice->transform().localScale().y, 0.2f);  // the floor
-    EXPECT_EQ(Label(), "9%");  // truncated
+    EXPECT_EQ(Label(), "9%");                                // truncated
     ice->SubstractDurability(50);
     EXPECT_FLOAT_EQ(ice->durability, 0);
 }
@@ -180,7 +180,8 @@ TEST_F(IceFixture, TheLabelSitsAboveTheBlockOnWholeUnitsHalvesToEven) {
         Vector3 at;
         engine::Vector2 label;
     };
-    for (Case c : {Case{{12.5f, -3.5f, 0}, {12, -4}}, Case{{13.5f, 2.4f, 0}, {14, 2}}, Case{{-0.6f, 0.5f, 0}, {-1, 0}}}) {
+    for (Case c :
+         {Case{{12.5f, -3.5f, 0}, {12, -4}}, Case{{13.5f, 2.4f, 0}, {14, 2}}, Case{{-0.6f, 0.5f, 0}, {-1, 0}}}) {
         ice->transform().SetPosition(c.at);
         w.Step();
         Vector3 p = ice->textIceLeft->transform().localPosition();
@@ -197,7 +198,8 @@ TEST_F(IceFixture, PickupsAreTakenByTheirTagAndSentToTheirDisplays) {
     GameObject& bar = engine::Ui::CreateObject(*canvas, "FuelBar");
     w.manager->fuelBar = &bar;
     std::vector<engine::Ref<GameObject>> images;
-    for (const char* name : {"ReqBlue", "ReqRed", "ReqGreen", "ReqIce"}) images.emplace_back(&engine::Ui::CreateObject(*canvas, name));
+    for (const char* name : {"ReqBlue", "ReqRed", "ReqGreen", "ReqIce"})
+        images.emplace_back(&engine::Ui::CreateObject(*canvas, name));
     w.manager->gameReqImages = images;
     w.manager->takeFuel = true;
     struct Case {
@@ -206,9 +208,10 @@ TEST_F(IceFixture, PickupsAreTakenByTheirTagAndSentToTheirDisplays) {
         engine::Transform* target;
         bool nonTarget;
     };
-    for (Case c : {Case{"Fuel", 4, &bar.transform(), false}, Case{"GemBlue", 0, &images[0]->transform(), false},
-                   Case{"GemRed", 1, &images[1]->transform(), false}, Case{"GemGreen", 2, &images[2]->transform(), false},
-                   Case{"AddIce", 14, &ice->transform(), true}, Case{"Collectible", -1, nullptr, false}}) {
+    for (Case c :
+         {Case{"Fuel", 4, &bar.transform(), false}, Case{"GemBlue", 0, &images[0]->transform(), false},
+          Case{"GemRed", 1, &images[1]->transform(), false}, Case{"GemGreen", 2, &images[2]->transform(), false},
+          Case{"AddIce", 14, &ice->transform(), true}, Case{"Collectible", -1, nullptr, false}}) {
         GameObject& o = w.world.scene.CreateObject("Pickup");
         o.SetTag(c.tag);
         auto& sprite = o.AddComponent<engine::SpriteRenderer>();
@@ -227,7 +230,10 @@ TEST_F(IceFixture, PickupsAreTakenByTheirTagAndSentToTheirDisplays) {
 }
 
 TEST_F(IceFixture, ChipsLeaveTheFieldAndArePushedOffTheBlock) {
-    for (auto [x, y, gone] : {std::tuple{1.9f, 2.9f, false}, {2.1f, 0.0f, true}, {0.0f, -3.1f, true}, {-2.1f, 0.f, true},
+    for (auto [x, y, gone] : {std::tuple{1.9f, 2.9f, false},
+                              {2.1f, 0.0f, true},
+                              {0.0f, -3.1f, true},
+                              {-2.1f, 0.f, true},
                               {0.0f, 3.1f, true}})
         EXPECT_EQ(IceFragment::OutOfField(x, y), gone) << x << "," << y;
     GameObject& chip = w.world.scene.Instantiate(ice->IceFragment[0], nullptr, {0.3f, 0, 0});

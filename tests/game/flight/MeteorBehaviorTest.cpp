@@ -32,15 +32,21 @@ struct MeteorFixture : ::testing::Test {
         o.transform().SetPosition(at);
         o.AddComponent<engine::SpriteRenderer>();
         o.AddComponent<Rigidbody2D>().SetMass(mass);
-        o.AddComponent<engine::PolygonCollider2D>().SetPoints({{-0.05f, -0.05f}, {0.05f, -0.05f}, {0.05f, 0.05f}, {-0.05f, 0.05f}});
+        o.AddComponent<engine::PolygonCollider2D>().SetPoints(
+            {{-0.05f, -0.05f}, {0.05f, -0.05f}, {0.05f, 0.05f}, {-0.05f, 0.05f}});
         o.AddComponent<MeteorBehavior>().force = force;
         return o;
     }
 };
 
 TEST_F(MeteorFixture, TheFieldReachesHalfAUnitFurtherDownThanUp) {
-    for (auto [x, y, gone] : {std::tuple{0.f, -3.4f, false}, {0.f, -3.6f, true}, {0.f, 3.1f, true}, {0.f, 2.9f, false},
-                              {2.1f, 0.f, true}, {-2.1f, 0.f, true}, {1.9f, 0.f, false}})
+    for (auto [x, y, gone] : {std::tuple{0.f, -3.4f, false},
+                              {0.f, -3.6f, true},
+                              {0.f, 3.1f, true},
+                              {0.f, 2.9f, false},
+                              {2.1f, 0.f, true},
+                              {-2.1f, 0.f, true},
+                              {1.9f, 0.f, false}})
         EXPECT_EQ(MeteorBehavior::OutOfField(x, y), gone) << x << "," << y;
     GameObject& low = Rock(5, {0, -3.4f, 0});
     Rock(5, {0.5f, -3.6f, 0});

@@ -142,7 +142,8 @@ std::vector<std::pair<double, int>> Waves(int level, uint64_t sharedSeed, double
     warning.AddComponent<engine::SpriteRenderer>();
     warning.SetActive(false);
     m.obj_warningAsteroidWave = &warning;
-    for (int i = 0; i < 3; ++i) m.sprite_warningAsteroidWave.push_back(engine::Sprite::FromPicture(engine::Picture(2, 2)));
+    for (int i = 0; i < 3; ++i)
+        m.sprite_warningAsteroidWave.push_back(engine::Sprite::FromPicture(engine::Picture(2, 2)));
     w.Step();
     w.player().level = level;
     m.canControlUpDownMovement = true;
@@ -153,8 +154,9 @@ std::vector<std::pair<double, int>> Waves(int level, uint64_t sharedSeed, double
         w.Step();
         if (warning.activeSelf() && !shown) {
             auto sprite = warning.GetComponent<engine::SpriteRenderer>()->sprite();
-            int type = static_cast<int>(std::find(m.sprite_warningAsteroidWave.begin(), m.sprite_warningAsteroidWave.end(), sprite) -
-                                        m.sprite_warningAsteroidWave.begin());
+            int type = static_cast<int>(
+                std::find(m.sprite_warningAsteroidWave.begin(), m.sprite_warningAsteroidWave.end(), sprite) -
+                m.sprite_warningAsteroidWave.begin());
             out.push_back({engine::Time::timeAsDouble(), type});
         }
         shown = warning.activeSelf();
@@ -302,7 +304,8 @@ TEST(PlanetSpawner, PlanetsStartBelowTheFieldByTheirSizeAndEachIsDrawnInFrontOfT
 TEST(ClearingTheWorld, DeleteAllObjectsTakesTheWorldsObjectsAndLeavesTheRest) {
     GameTestWorld w;
     w.Step();
-    const std::vector<const char*> world{"Planet", "Asteroid", "IceFragment", "Collectible", "GemBlue", "GemRed", "GemGreen"};
+    const std::vector<const char*> world{"Planet",  "Asteroid", "IceFragment", "Collectible",
+                                         "GemBlue", "GemRed",   "GemGreen"};
     for (const char* tag : world) w.world.scene.CreateObject(tag).SetTag(tag);
     for (const char* tag : {"Fuel", "AddIce", "Ice"}) w.world.scene.CreateObject(tag).SetTag(tag);
     w.manager->DeleteAllObjects();

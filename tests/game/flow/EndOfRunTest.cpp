@@ -20,10 +20,11 @@ TEST(ContinuePrice, RisesWithTheSquareOfTheFailuresFromTheBaseTimesTheMultiplier
         bool endless;
         int failures, price;
     };
-    const Case cases[] = {{1, false, 1, 1100}, {1, false, 2, 1400}, {1, false, 3, 1900}, {1, false, 4, 2600},
+    const Case cases[] = {{1, false, 1, 1100},   {1, false, 2, 1400},    {1, false, 3, 1900},   {1, false, 4, 2600},
                           {1.2f, true, 3, 3300}, {0.9f, false, 1, 1000}, {4.5f, true, 1, 9100}, {2.7f, false, 2, 3100}};
     for (const Case& c : cases)
-        EXPECT_EQ(Manager::ContinuePrice(c.multiplier, c.endless, c.failures), c.price) << c.multiplier << " " << c.failures;
+        EXPECT_EQ(Manager::ContinuePrice(c.multiplier, c.endless, c.failures), c.price)
+            << c.multiplier << " " << c.failures;
     EXPECT_EQ(Manager::AdditionalKilometers(4, 1), 6400);
     EXPECT_EQ(Manager::AdditionalKilometers(8, 5), 64000);
 }
@@ -107,7 +108,8 @@ TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelStay
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[3]), ">20%");
     std::vector<float> xs;
-    for (int j = 0; j < 4; ++j) xs.push_back(m->overRequirementsNotMet[static_cast<size_t>(j)]->transform().localPosition().x);
+    for (int j = 0; j < 4; ++j)
+        xs.push_back(m->overRequirementsNotMet[static_cast<size_t>(j)]->transform().localPosition().x);
     EXPECT_EQ(xs, (std::vector<float>{-81, -27, 27, 81}));
     EXPECT_EQ(m->overRequirementsNotMet[4]->transform().localPosition(), fuelAt);
     EXPECT_EQ(Announcement(), "+6400 km\n100% Fuel") << "the fuel's words come last";

@@ -44,7 +44,8 @@ TEST(FlightSequence, TheSkyTakesTheEnvironmentsColour) {
     run.ToMenu();
     run.FlyMission();
     const int env = EnvironmentIndex(run.manager().environmentType);
-    const engine::Color sky[] = {Manager::ColorT(10, 10, 10, 255), Manager::ColorT(61, 48, 16, 255), Manager::ColorT(0, 48, 58, 255)};
+    const engine::Color sky[] = {Manager::ColorT(10, 10, 10, 255), Manager::ColorT(61, 48, 16, 255),
+                                 Manager::ColorT(0, 48, 58, 255)};
     EXPECT_EQ(engine::Camera::main()->backgroundColor(), sky[env]) << env;
 }
 
@@ -55,7 +56,8 @@ TEST(FlightSequence, AMissionWithoutRequirementsDocksAtZeroWhateverTheIceAndRais
     Manager& m = run.manager();
     run.JumpTo(1400);
     run.Frames(1);
-    for (const engine::RoutineHandle* h : {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiateFuel})
+    for (const engine::RoutineHandle* h :
+         {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiateFuel})
         EXPECT_FALSE(h->IsRunning()) << "nothing new comes close to the goal";
     EXPECT_TRUE(m.c_InstantiatePlanets.IsRunning());
     m.DeleteAllObjects();
@@ -130,9 +132,8 @@ TEST(FlightSequence, CompletingTheLevelBeforeAGateOpensItsMenuButton) {
         int level;
         engine::Ref<engine::GameObject> Manager::*button;
     };
-    const Case cases[] = {{9, &Manager::buttonLeaderboard},
-                          {19, &Manager::buttonLeaderboardEndless},
-                          {49, &Manager::buttonBuySpaceship}};
+    const Case cases[] = {
+        {9, &Manager::buttonLeaderboard}, {19, &Manager::buttonLeaderboardEndless}, {49, &Manager::buttonBuySpaceship}};
     for (const Case& c : cases) {
         GameRun run(Profile(c.level));
         run.ToMenu();

@@ -135,9 +135,9 @@ private:
 
 // A profile's text from its main values; the coin counters always agree.
 inline std::string Profile(int level, int money = 0, const std::string& extra = "") {
-    return R"({"objectId":"LOCAL","nickname":"Pilot","money":)" + std::to_string(money) +
-           R"(,"moneyTotal":)" + std::to_string(money) + R"(,"moneySpent":0,"level":)" + std::to_string(level) +
-           R"(,"lang":"en")" + (extra.empty() ? "" : "," + extra) + "}";
+    return R"({"objectId":"LOCAL","nickname":"Pilot","money":)" + std::to_string(money) + R"(,"moneyTotal":)" +
+           std::to_string(money) + R"(,"moneySpent":0,"level":)" + std::to_string(level) + R"(,"lang":"en")" +
+           (extra.empty() ? "" : "," + extra) + "}";
 }
 
 }  // namespace floemark::flowtest

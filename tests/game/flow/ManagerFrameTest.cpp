@@ -79,7 +79,8 @@ TEST_F(FrameFixture, FuelBurnsAtTheShipsRateEvenAtRestWhileSteering) {
 }
 
 TEST_F(FrameFixture, TheGaugeColourChangesBelowTenAndBelowFiftyPercent) {
-    const std::pair<float, engine::Color> cases[] = {{9.99f, kLow}, {10, kHalf}, {49.99f, kHalf}, {50, kFull}, {100, kFull}};
+    const std::pair<float, engine::Color> cases[] = {
+        {9.99f, kLow}, {10, kHalf}, {49.99f, kHalf}, {50, kFull}, {100, kFull}};
     for (auto [fuel, colour] : cases) {
         m->fuelCurrent = fuel;
         m->FuelControl();

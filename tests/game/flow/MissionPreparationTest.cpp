@@ -209,7 +209,8 @@ TEST_F(Preparation, ACoverStaysOnWithoutBoostersOrSteeringAndALockedBoosterKeeps
         Bonus_Global::Instance->isBonusUnlocked[1] = c.unlocked;
         m.bonusGrayed[1]->SetActive(c.coveredBefore);
         m.RefreshBonusAmount(1);
-        EXPECT_EQ(m.bonusGrayed[1]->activeSelf(), c.coveredAfter) << c.count << c.steering << c.unlocked << c.coveredBefore;
+        EXPECT_EQ(m.bonusGrayed[1]->activeSelf(), c.coveredAfter)
+            << c.count << c.steering << c.unlocked << c.coveredBefore;
         EXPECT_EQ(m.bonusAmountText[1]->text(), std::to_string(c.count));
     }
     m.canControlUpDownMovement = false;

@@ -105,7 +105,8 @@ TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRa
         Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
         ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
         ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-        EXPECT_EQ(run.manager().text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km") << "a best outside the board";
+        EXPECT_EQ(run.manager().text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km")
+            << "a best outside the board";
     }
     {
         GameRun run(Profile(20));

@@ -67,10 +67,12 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     Manager& m = run.manager();
     EXPECT_EQ(m.rewardTextLevel->text(), " Level \n+12");
     std::vector<std::string> coins;
-    ASSERT_TRUE(run.Until([&] {
-        if (coins.empty() || coins.back() != m.rewardTextCoin->text()) coins.push_back(m.rewardTextCoin->text());
-        return m.rewardButtonClaim->activeSelf();
-    }, 5));
+    ASSERT_TRUE(run.Until(
+        [&] {
+            if (coins.empty() || coins.back() != m.rewardTextCoin->text()) coins.push_back(m.rewardTextCoin->text());
+            return m.rewardButtonClaim->activeSelf();
+        },
+        5));
     // The coins shown follow the counter: 99 x 2 + 12 first, the real 146 + 12 last.
     ASSERT_GE(coins.size(), 3u);
     EXPECT_EQ(coins[1], "210");
@@ -81,7 +83,8 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     EXPECT_EQ(run.player().money, 1000) << "nothing is paid before the claim";
 
     ASSERT_EQ(run.Run("tap ButtonClaim"), std::nullopt);
-    ASSERT_TRUE(run.Until([&] { return run.player().money == 1158; }, 3)) << "the coin pays when it reaches the counter";
+    ASSERT_TRUE(run.Until([&] { return run.player().money == 1158; }, 3))
+        << "the coin pays when it reaches the counter";
     EXPECT_EQ(run.player().moneyTotal, 1158);
     ASSERT_TRUE(run.Until([&] { return run.Stored().money == 1158; }, 2)) << "saved when the counting ends";
     EXPECT_EQ(m.moneyText->text(), "1 158");

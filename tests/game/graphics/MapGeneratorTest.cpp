@@ -61,7 +61,8 @@ TEST(PlanetRecipe, OneSeedMakesOnePlanet) {
         EXPECT_GE(a.mapSize, 32);
         EXPECT_LT(a.mapSize, 128);
     }
-    EXPECT_NE(PlanetRecipe::Make(1, kPalette, false).picture.pixels(), PlanetRecipe::Make(2, kPalette, false).picture.pixels());
+    EXPECT_NE(PlanetRecipe::Make(1, kPalette, false).picture.pixels(),
+              PlanetRecipe::Make(2, kPalette, false).picture.pixels());
 }
 
 TEST(PlanetRecipe, BandsRiseEachInItsOwnRangeAndTakeTheKindsPaletteRow) {
@@ -163,8 +164,10 @@ NoiseMap SampleBySample(int w, int h, engine::SeededRandom& random, float scale,
         for (int x = 0; x < w; ++x) {
             float amplitude = 1, frequency = 1, sum = 0;
             for (int i = 0; i < octaves; ++i) {
-                float sx = (static_cast<float>(x) - static_cast<float>(w) * 0.5f) / scale * frequency + o[static_cast<size_t>(i)].x;
-                float sy = (static_cast<float>(y) - static_cast<float>(h) * 0.5f) / scale * frequency + o[static_cast<size_t>(i)].y;
+                float sx = (static_cast<float>(x) - static_cast<float>(w) * 0.5f) / scale * frequency +
+                           o[static_cast<size_t>(i)].x;
+                float sy = (static_cast<float>(y) - static_cast<float>(h) * 0.5f) / scale * frequency +
+                           o[static_cast<size_t>(i)].y;
                 sum += amplitude * (2 * engine::PerlinNoise(sx, sy) - 1);
                 amplitude *= persistance;
                 frequency *= lacunarity;

@@ -26,8 +26,7 @@ TEST(PixelPerfect, TargetSizeFollowsTheScreenShapeWhenAsked) {
     struct Case {
         int w, h, expected;
     } cases[] = {{540, 960, 152}, {1080, 1920, 152}, {1280, 720, 480}, {1, 4000, 1}, {0, 0, 270}};
-    for (const Case& c : cases)
-        EXPECT_EQ(p.TargetSize(c.w, c.h), std::make_pair(c.expected, 270)) << c.w << "x" << c.h;
+    for (const Case& c : cases) EXPECT_EQ(p.TargetSize(c.w, c.h), std::make_pair(c.expected, 270)) << c.w << "x" << c.h;
 }
 
 // The red square's extent on the screen, in pixels.

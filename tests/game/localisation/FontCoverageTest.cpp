@@ -24,7 +24,8 @@ std::vector<char32_t> CodePoints(std::string_view s) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
         char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (size_t k = 1; k < length && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k < length && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += length;
     }
@@ -53,9 +54,9 @@ TEST(FontCoverage, TheGlyphQueryTellsAGlyphFromTheMissingBox) {
     const auto& sans = engine::Font::Sans();
     const auto& pixel = engine::Font::Pixel();
     ASSERT_TRUE(sans->available() && pixel->available()) << "fonts-dejavu-core and fonts-unifont are installed";
-    EXPECT_TRUE(sans->HasGlyph(U'\u0416'));    // Ж
-    EXPECT_FALSE(sans->HasGlyph(U'\u65E5'));   // 日: DejaVu Sans has no CJK
-    EXPECT_TRUE(pixel->HasGlyph(U'\u65E5'));   // Unifont has
+    EXPECT_TRUE(sans->HasGlyph(U'\u0416'));        // Ж
+    EXPECT_FALSE(sans->HasGlyph(U'\u65E5'));       // 日: DejaVu Sans has no CJK
+    EXPECT_TRUE(pixel->HasGlyph(U'\u65E5'));       // Unifont has
     EXPECT_FALSE(pixel->HasGlyph(U'\U0001F680'));  // beyond Unifont's plane
 }
 
@@ -69,7 +70,8 @@ TEST(FontCoverage, EveryTextOfEveryTableHasItsGlyphsInBothFonts) {
             std::set<std::string> missing;
             for (const std::string_view text : texts) {
                 for (const char32_t cp : CodePoints(text))
-                    if (cp != U'\n' && !f.font->HasGlyph(cp)) missing.insert(Hex(cp) + " in \"" + std::string(text) + '"');
+                    if (cp != U'\n' && !f.font->HasGlyph(cp))
+                        missing.insert(Hex(cp) + " in \"" + std::string(text) + '"');
                 // Drawn once as a screen would: laid out in a width and painted.
                 const engine::TextLayout layout = f.font->Layout(std::string(text), 16, 400);
                 const engine::Picture picture = f.font->Render(layout, 16, 0.5f);

@@ -53,7 +53,8 @@ struct PanelPicture : ::testing::Test {
         camera.AddComponent<engine::Camera>().SetBackgroundColor(engine::Color::Bytes(12, 16, 40));
 
         auto& canvas = engine::Ui::CreateCanvas(scene, "CanvasPanelInfo", 0);
-        auto& frame = engine::Ui::CreateImage(canvas.transform(), "Panel", {250, 200}, engine::Color::Bytes(30, 40, 80));
+        auto& frame =
+            engine::Ui::CreateImage(canvas.transform(), "Panel", {250, 200}, engine::Color::Bytes(30, 40, 80));
         auto& title = engine::Ui::CreateText(frame.transform(), "Title", "Information", 12, {240, 30});
         engine::Ui::Rect(title).SetAnchoredPosition({0, 80});
         title.gameObject().AddComponent<LanguageText>().value = "info_title";

@@ -53,8 +53,7 @@ TEST(LanguageTables, EnglishTextsAreExact) {
         {"lang_info",
          "Languages with a \u2022 in the name have been translated by the translator. Check in-game settings for "
          "more details."},
-        {"tutorial0_info5",
-         "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Hear you soon "},
+        {"tutorial0_info5", "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Hear you soon "},
         {"tutorial0_intro",
          "It is the Year 2350\n\nHumanity has colonized the Solar System.\nThe most precious resource in the Solar "
          "System is water. Ice the \u2018white gold\u2019 must be transported across the Solar System in order to "
@@ -130,7 +129,7 @@ TEST(LanguageTables, TranslationsKeepTheShapeOfEnglish) {
 // space only to hold a French mark (: ! ? % « ») to its word.
 TEST(LanguageTables, TextsCarryNoStrayFormatting) {
     const std::string_view invisible[] = {"\u00ad", "\u200b", "\u200c", "\u200d", "\u200e", "\u200f",
-                                          "\u2028", "\u2029", "\u2060", "\ufeff", "\t", "\r"};
+                                          "\u2028", "\u2029", "\u2060", "\ufeff", "\t",     "\r"};
     const std::string_view nbsp = "\u00a0";
     for (const std::string_view code : LanguageTables::Codes()) {
         for (const LanguageEntry& entry : LanguageTables::Table(code)) {

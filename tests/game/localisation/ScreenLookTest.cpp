@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/ScreenCommands.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/platform/TempDir.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
-#include "app/sim/ScreenCommands.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
@@ -43,15 +43,20 @@ using engine::Vector2;
 
 std::string PathOf(const engine::GameObject& o) {
     std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     return path;
 }
 
 struct Box {
     float x0, y0, x1, y1;
     // More than a sliver in common: neighbours that touch, or an outline's pixel, do not count.
-    bool Overlaps(const Box& o, float e) const { return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e; }
-    bool Contains(const Box& in, float e) const { return x0 <= in.x0 + e && y0 <= in.y0 + e && in.x1 <= x1 + e && in.y1 <= y1 + e; }
+    bool Overlaps(const Box& o, float e) const {
+        return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e;
+    }
+    bool Contains(const Box& in, float e) const {
+        return x0 <= in.x0 + e && y0 <= in.y0 + e && in.x1 <= x1 + e && in.y1 <= y1 + e;
+    }
 };
 
 Box RectOf(const engine::RectTransform& rt) {
@@ -133,8 +138,8 @@ public:
                 const float e = a.unit;  // a canvas unit of slack
                 if (!a.box.Overlaps(b.box, e)) continue;
                 if (b.image && !IsBelow(b.graphic->gameObject(), a.graphic->gameObject()) && !b.box.Contains(a.box, e))
-                    out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) + ") is partly covered by " +
-                                  PathOf(b.graphic->gameObject()));
+                    out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) +
+                                  ") is partly covered by " + PathOf(b.graphic->gameObject()));
                 if (b.text && !HiddenWhole(j))
                     out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) + ") runs into \"" +
                                   b.text->text() + "\" (" + PathOf(b.graphic->gameObject()) + ")");
@@ -150,8 +155,9 @@ public:
             for (size_t j = target + 1; j < drawn_.size() && target < drawn_.size(); ++j)
                 if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), p->target->gameObject()) &&
                     box.Overlaps(drawn_[j].box, drawn_[j].unit))
-                    out.push_back("the pointer of " + PathOf(p->gameObject()) + " aims at " + PathOf(p->target->gameObject()) +
-                                  ", covered by " + PathOf(drawn_[j].graphic->gameObject()));
+                    out.push_back("the pointer of " + PathOf(p->gameObject()) + " aims at " +
+                                  PathOf(p->target->gameObject()) + ", covered by " +
+                                  PathOf(drawn_[j].graphic->gameObject()));
         }
         for (size_t i = 0; i < drawn_.size(); ++i) {
             const Drawn& a = drawn_[i];
@@ -167,7 +173,8 @@ public:
         for (const Drawn& d : drawn_) {
             const engine::Transform* parent = d.graphic->transform().parent();
             const std::string& name = d.graphic->gameObject().name();
-            const bool requirement = parent && parent->parent() && parent->parent()->gameObject().name() == "GameRequirements";
+            const bool requirement =
+                parent && parent->parent() && parent->parent()->gameObject().name() == "GameRequirements";
             if ((d.image && (name == "FuelIcon" || name == "FuelFrame" || (name == "Icon" && requirement))) ||
                 (d.text && (name == "FuelTextLeft" || (name == "Value" && requirement))))
                 readout.push_back(&d);
@@ -175,8 +182,8 @@ public:
         for (size_t i = 0; i < readout.size(); ++i)
             for (size_t j = i + 1; j < readout.size(); ++j)
                 if (readout[i]->box.Overlaps(readout[j]->box, readout[i]->unit))
-                    out.push_back(PathOf(readout[i]->graphic->gameObject()) + " and " + PathOf(readout[j]->graphic->gameObject()) +
-                                  " lie on each other");
+                    out.push_back(PathOf(readout[i]->graphic->gameObject()) + " and " +
+                                  PathOf(readout[j]->graphic->gameObject()) + " lie on each other");
         return out;
     }
 
@@ -221,9 +228,10 @@ protected:
 
     void LookAtEveryScreen(std::string_view code) {
         const std::string profile = dir_.path().string() + "/profile.json";
-        std::ofstream(profile) << R"({"objectId":"LOCAL","nickname":"Mmmmmmmmmmmmmmmmmmmm","money":500000,"moneyTotal":500000,)"
-                               << R"("moneySpent":0,"level":55,"levelendless":0,"lang":")" << code << R"(",)"
-                               << R"("boosters":[3,3,3,3]})";
+        std::ofstream(profile)
+            << R"({"objectId":"LOCAL","nickname":"Mmmmmmmmmmmmmmmmmmmm","money":500000,"moneyTotal":500000,)"
+            << R"("moneySpent":0,"level":55,"levelendless":0,"lang":")" << code << R"(",)"
+            << R"("boosters":[3,3,3,3]})";
         testing_support::FirstRunPlayer player({}, nullptr, 7, GetParam().width, GetParam().height);
         ASSERT_EQ(RestoreProfile(profile), std::nullopt);
         for (int n = 1; n <= 11; ++n) Tutorial::SetDone(n);
@@ -232,13 +240,15 @@ protected:
             {"wait menu 30\nseconds 2\n", "the menu"},
             {"tap ButtonSettings\nseconds 1.5\n", "the settings"},
             {"tap ButtonLanguage\nseconds 1.5\n", "the language window over the settings"},
-            {"tap ButtonLanguageClose\nseconds 1.5\ntap ButtonCredits\nseconds 1.5\n", "the about window over the settings"},
+            {"tap ButtonLanguageClose\nseconds 1.5\ntap ButtonCredits\nseconds 1.5\n",
+             "the about window over the settings"},
             {"key escape\nseconds 1\nkey escape\nseconds 1\n", ""},
         };
         // Hint n as the game shows it, once, after `before`: its closing is still to come.
         auto hint = [&](int n, std::string before, std::string what) {
             steps.push_back({std::move(before), ""});
-            const std::string typed = n == 1 ? "seconds 2\n" : "wait tap-to-continue 30\nseconds 0.5\n";  // 1 does not speak
+            const std::string typed =
+                n == 1 ? "seconds 2\n" : "wait tap-to-continue 30\nseconds 0.5\n";  // 1 does not speak
             steps.push_back({"hint " + std::to_string(n) + "\n" + typed, std::move(what),
                              [n] { engine::Platform::store().DeleteKey(Tutorial::KeyOf(n, "close")); }});
         };
@@ -248,7 +258,8 @@ protected:
         hint(10, away(), "hint 10 on the menu");
         hint(11, away(), "hint 11 on the menu");
         steps.push_back({away() + "tap ButtonStartMission\nseconds 1.5\n", "the mission window"});
-        for (int n : {2, 4, 5, 6, 8}) hint(n, n == 2 ? "" : away(), "hint " + std::to_string(n) + " on the mission window");
+        for (int n : {2, 4, 5, 6, 8})
+            hint(n, n == 2 ? "" : away(), "hint " + std::to_string(n) + " on the mission window");
         Manager* m = nullptr;
         steps.push_back({away(), "", [&] {
                              // Four requirements for the flight.
@@ -259,9 +270,8 @@ protected:
         steps.push_back({"tap WindowBeforeStartButton\nseconds 0.5\n", "the flight screen at take-off"});
         steps.push_back({"wait flight 30\nseconds 1.5\n", "the flight screen as its readout changes"});
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
-        steps.push_back({"frames 1\n", "the flight screen with the endless caption", [&] {
-                             m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless"));
-                         }});
+        steps.push_back({"frames 1\n", "the flight screen with the endless caption",
+                         [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
         for (const Step& s : steps) {
             if (s.before) s.before();
             ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;
@@ -269,7 +279,8 @@ protected:
             for (const std::string& fault : Look(player.scene()).Faults(player.scene()))
                 ADD_FAILURE() << code << ", " << s.what << ": " << fault;
             if (s.what.rfind("the flight screen", 0) == 0 && m) {
-                EXPECT_NE(m->text_KilometersCounter->text(), "-") << code << ", " << s.what << ": the distance has its number";
+                EXPECT_NE(m->text_KilometersCounter->text(), "-")
+                    << code << ", " << s.what << ": the distance has its number";
             }
         }
     }

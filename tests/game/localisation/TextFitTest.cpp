@@ -22,10 +22,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
-#include "game/flow/Manager.h"
 #include "game/progression/Spaceship.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
@@ -40,7 +40,8 @@ using engine::Vector2;
 // The object's names from the top of its hierarchy: "WindowSettings/Content/Music/Label".
 std::string PathOf(const engine::GameObject& o) {
     std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     return path;
 }
 
@@ -175,8 +176,8 @@ TEST_P(TextFit, EveryFixedTextFitsItsBoxInEveryLanguage) {
             k.text->SetText(*words);
             if (k.text->Fits()) continue;
             const Vector2 need = k.text->preferredSize(), box = k.text->rectTransform()->size();
-            ADD_FAILURE() << code << " " << PathOf(k.text->gameObject()) << " (" << k.key << "): needs " << need.x << " x "
-                          << need.y << ", has " << box.x << " x " << box.y << ": \"" << *words << '"';
+            ADD_FAILURE() << code << " " << PathOf(k.text->gameObject()) << " (" << k.key << "): needs " << need.x
+                          << " x " << need.y << ", has " << box.x << " x " << box.y << ": \"" << *words << '"';
         }
     }
 }
@@ -187,8 +188,8 @@ TEST_P(TextFit, TextsWithTheirOwnWordsFitTheirBoxes) {
         if (t->text().empty() || !t->rectTransform() || t->gameObject().GetComponent<LanguageText>()) continue;
         if (t->Fits()) continue;
         const Vector2 need = t->preferredSize(), box = t->rectTransform()->size();
-        ADD_FAILURE() << PathOf(t->gameObject()) << ": needs " << need.x << " x " << need.y << ", has " << box.x << " x "
-                      << box.y << ": \"" << t->text() << '"';
+        ADD_FAILURE() << PathOf(t->gameObject()) << ": needs " << need.x << " x " << need.y << ", has " << box.x
+                      << " x " << box.y << ": \"" << t->text() << '"';
     }
 }
 
@@ -211,7 +212,8 @@ TEST_P(TextFit, TextsShownTogetherDoNotRunIntoEachOther) {
                     if (InkOf(*texts[i]).Overlaps(InkOf(*texts[j])) && !HiddenBeneath(*texts[i], *texts[j]) &&
                         !HiddenBeneath(*texts[j], *texts[i]))
                         ADD_FAILURE() << code << ": " << PathOf(texts[i]->gameObject()) << " \"" << texts[i]->text()
-                                      << "\" runs into " << PathOf(texts[j]->gameObject()) << " \"" << texts[j]->text() << '"';
+                                      << "\" runs into " << PathOf(texts[j]->gameObject()) << " \"" << texts[j]->text()
+                                      << '"';
     }
 }
 
@@ -258,47 +260,55 @@ Text* TextAt(engine::Scene& scene, const std::string& name, const std::string& p
 std::string LineOf(const std::string& words, int n) {
     std::stringstream in(words);
     std::string line;
-    for (int i = 0; i <= n && std::getline(in, line); ++i) {
-    }
+    for (int i = 0; i <= n && std::getline(in, line); ++i) {}
     return line;
 }
 
 std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship* ships) {
     const std::string name = "Mmmmmmmmmmmmmmmmmmmm";  // the longest name the first run takes
     std::vector<std::function<std::string()>> speech;
-    for (const char* key : {"tutorial0_welcome", "tutorial0_welcome3", "tutorial0_info1", "tutorial0_info2", "tutorial0_info3",
-                            "tutorial0_fail", "tutorial0_fuel", "tutorial0_info4", "tutorial2_info", "tutorial4_info",
-                            "tutorial5_info", "tutorial6_info", "tutorial8_info", "tutorial9_info", "tutorial10_info",
-                            "tutorial11_info"})
+    for (const char* key :
+         {"tutorial0_welcome", "tutorial0_welcome3", "tutorial0_info1", "tutorial0_info2", "tutorial0_info3",
+          "tutorial0_fail", "tutorial0_fuel", "tutorial0_info4", "tutorial2_info", "tutorial4_info", "tutorial5_info",
+          "tutorial6_info", "tutorial8_info", "tutorial9_info", "tutorial10_info", "tutorial11_info"})
         speech.push_back(Words(key));
     speech.push_back([=] { return Language::Text("tutorial0_welcome2") + name + Language::Text("tutorial0_exclaim"); });
     speech.push_back([=] { return Language::Text("tutorial0_info5") + name + Language::Text("tutorial0_exclaim"); });
     std::vector<Composed> out = {
-        {"the information panel", [m] { return TextOf(m->textPanelInfo); },
+        {"the information panel",
+         [m] { return TextOf(m->textPanelInfo); },
          {Words("menu_selectmission"), Words("game_startmission"), Words("game_goodluck"), Words("game_docking"),
           Words("game_missioncomplete"), Words("menu_waitingformission")}},
-        {"the kilometres' caption", [m] { return TextOf(m->text_KilometersLeft); },
+        {"the kilometres' caption",
+         [m] { return TextOf(m->text_KilometersLeft); },
          {Words("game_kilometersleft"), Words("game_kilometersleftendless")}},
         {"the mission window's level", [m] { return TextOf(m->wbsLevel); }, {Words("menu_wbslevel", "", "9999")}},
-        {"the environment's note", [m] { return TextOf(m->environment_textInfo); },
+        {"the environment's note",
+         [m] { return TextOf(m->environment_textInfo); },
          {Words("info_environment0"), Words("info_environment1"), Words("info_environment2")}},
         {"the endless speed", [m] { return TextOf(m->text_Speed); }, {Words("game_speed", "", "12.25km/s")}},
         {"the reward's level", [m] { return TextOf(m->rewardTextLevel); }, {Words("menu_wbslevel", " ", "\n+1")}},
         {"the end-of-run title", [m] { return TextOf(m->overTitle); }, {Words("over_missionfailed")}},
-        {"what a continue gives", [m] { return TextOf(m->overText5000); },
+        {"what a continue gives",
+         [m] { return TextOf(m->overText5000); },
          {Words("over_ice", "+12345 km\n"), Words("over_fuel", "+12345 km\n"), Words("over_fuel", "+")}},
-        {"the spaceship's lock", [ships] { return TextOf(ships->infoText); }, {Words("spaceships_notlevel", "", "200")}},
-        {"the spaceship's price question", [ships] { return TextOf(ships->spaceshipBuyInfo); },
+        {"the spaceship's lock",
+         [ships] { return TextOf(ships->infoText); },
+         {Words("spaceships_notlevel", "", "200")}},
+        {"the spaceship's price question",
+         [ships] { return TextOf(ships->spaceshipBuyInfo); },
          {Words("spaceships_buyinfo", "", "100000")}},
         {"the astronaut's speech", [m] { return TypedTextOf(m->tutorialAstronautText); }, speech},
         {"the intro story", [m] { return TextOf(m->tutorial0_IntroText); }, {Words("tutorial0_intro")}},
         {"the flight's level", [m] { return TextOf(m->text_Level); }, {Words("menu_wbslevel", "", "9999")}},
     };
     for (int i = 1; i <= 4; ++i)
-        out.push_back({"a spaceship's lock", [&scene, i] { return TextAt(scene, "SpaceshipLock" + std::to_string(i), "Price/Level"); },
+        out.push_back({"a spaceship's lock",
+                       [&scene, i] { return TextAt(scene, "SpaceshipLock" + std::to_string(i), "Price/Level"); },
                        {Words("menu_wbslevel", "", "200")}});
     for (int i = 0; i < 4; ++i)
-        out.push_back({"a line of the privacy note", [&scene, i] { return TextAt(scene, "Policy", "policy_info" + std::to_string(i + 1)); },
+        out.push_back({"a line of the privacy note",
+                       [&scene, i] { return TextAt(scene, "Policy", "policy_info" + std::to_string(i + 1)); },
                        {[i] { return LineOf(Language::Text("policy_info"), i); }}});
     return out;
 }
@@ -320,8 +330,8 @@ TEST_P(TextFit, TextsTheGameWritesFitTheirBoxesInEveryLanguage) {
                 text->SetText(words);
                 if (text->Fits()) continue;
                 const Vector2 need = text->preferredSize(), box = text->rectTransform()->size();
-                ADD_FAILURE() << code << " " << c.what << " " << PathOf(text->gameObject()) << ": needs " << need.x << " x "
-                              << need.y << ", has " << box.x << " x " << box.y << ": \"" << words << '"';
+                ADD_FAILURE() << code << " " << c.what << " " << PathOf(text->gameObject()) << ": needs " << need.x
+                              << " x " << need.y << ", has " << box.x << " x " << box.y << ": \"" << words << '"';
             }
         }
     }

@@ -74,8 +74,8 @@ TEST(FirstRunScreens, TheLanguageConfirmedIsTheChoiceOrEnglishWithoutOne) {
 TEST(FirstRunScreens, TheirTextsFitInEveryLanguage) {
     FirstRunPlayer p;
     ASSERT_EQ(p.Play("wait first-run 30\n"), "");
-    const std::vector<std::string> texts = {"lang_info", "policy_info1", "policy_info2", "policy_info3",
-                                            "policy_info4", "tutorial0_nameinfo"};
+    const std::vector<std::string> texts = {"lang_info",    "policy_info1", "policy_info2",
+                                            "policy_info3", "policy_info4", "tutorial0_nameinfo"};
     for (std::string_view code : LanguageTables::Codes()) {
         Language::Instance->SetLang(std::string(code));
         p.Frames(2);  // the policy's lines follow at the end of a frame
@@ -117,11 +117,12 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
         {twenty, true},
         {twenty + "u", false},
         {"J\xF0\x9F\x9A\x80", true},  // a letter and a rocket: 2 characters, 3 units
-        {"J" + [] {
-             std::string s;
-             for (int i = 0; i < 10; ++i) s += "\xF0\x9F\x9A\x80";
-             return s;
-         }(),
+        {"J" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 10; ++i) s += "\xF0\x9F\x9A\x80";
+                 return s;
+             }(),
          false},  // 11 characters, 21 units
     };
     for (const Case& c : cases) {
@@ -144,8 +145,12 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
 TEST(FirstRunName, ANameWithControlCharactersIsRefused) {
     // Typing drops them, but a name put in the field whole (pasted) can carry them; such a
     // name would keep the new player's record from the server and reach the boards.
-    const std::string names[] = {"Ice\x1b[2J", "Ice\x07" "Cat", "Ice\r\nCat", std::string("Ice\0Cat", 7),
-                                 "Ice\xC2\x85" "Cat"};
+    const std::string names[] = {"Ice\x1b[2J",
+                                 "Ice\x07"
+                                 "Cat",
+                                 "Ice\r\nCat", std::string("Ice\0Cat", 7),
+                                 "Ice\xC2\x85"
+                                 "Cat"};
     for (const std::string& name : names) {
         SCOPED_TRACE("name: " + name);
         FirstRunPlayer p;
@@ -166,9 +171,9 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
     for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
         SCOPED_TRACE(c.code);
         FirstRunPlayer p;
-        ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) + "\ntap LanguageConfirm\nwait policy 10\n" +
-                         std::string(FirstRunPlayer::kToName) + FirstRunPlayer::GiveName("Zo\u00e9") +
-                         "wait says:tutorial0_welcome2 20\n"),
+        ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) +
+                         "\ntap LanguageConfirm\nwait policy 10\n" + std::string(FirstRunPlayer::kToName) +
+                         FirstRunPlayer::GiveName("Zo\u00e9") + "wait says:tutorial0_welcome2 20\n"),
                   "");
         const std::string& said = p.manager().tutorialAstronautText->s;
         EXPECT_EQ(said, Language::Text("tutorial0_welcome2") + c.greeting);
@@ -206,7 +211,8 @@ TEST_F(Targets, TwoShipsOnOneTargetTakeItOnceAndASecondTouchChangesNothing) {
     SpaceshipController& rig = *SpaceshipController::Instance;
     MoveShip(*rig.shipLeft);
     MoveShip(*rig.shipRight);
-    ASSERT_TRUE(FramesUntil(p, [&] { return component().collected; }, 3));
+    ASSERT_TRUE(FramesUntil(
+        p, [&] { return component().collected; }, 3));
     ASSERT_TRUE(collect->isPlaying());
     engine::Ref<GameObject> taken(target);
     int frames = 0;
@@ -217,7 +223,8 @@ TEST_F(Targets, TwoShipsOnOneTargetTakeItOnceAndASecondTouchChangesNothing) {
     run(2);
     const float heard = collect->time();
     // Away and back: a new touch while it fades out.
-    for (engine::Transform* ship : {rig.shipLeft.Get(), rig.shipRight.Get()}) ship->SetPosition({ship->position().x, 0, 0});
+    for (engine::Transform* ship : {rig.shipLeft.Get(), rig.shipRight.Get()})
+        ship->SetPosition({ship->position().x, 0, 0});
     run(2);
     MoveShip(*rig.shipLeft);
     run(2);
@@ -265,7 +272,8 @@ struct TestRuns : ::testing::Test {
         ice().durability = 5;
         const Vector3 at = ice().transform().position();
         p.scene().Instantiate(m().asteroids[14], m().asteroidParent.Get(), {at.x, at.y - 0.7f, 0}, 0);
-        ASSERT_TRUE(FramesUntil(p, [&] { return m().isEndTutorial; }, 120));
+        ASSERT_TRUE(FramesUntil(
+            p, [&] { return m().isEndTutorial; }, 120));
     }
     // The astronaut says it did not work; a tap tries again.
     void TryAgain() {
@@ -297,7 +305,9 @@ TEST_F(TestRuns, LosingTheIceInTheAsteroidRunRepeatsItFrom20000KmWithTheIceResto
         EXPECT_GT(m().currentKilometers, 19900);
         EXPECT_LE(m().currentKilometers, 20000);
         EXPECT_EQ(m().tutorialAstronautText->s, Language::Text("tutorial0_info3"));
-        EXPECT_TRUE(FramesUntil(p, [&] { return ice().durability >= 100; }, 300)) << ice().durability;
+        EXPECT_TRUE(FramesUntil(
+            p, [&] { return ice().durability >= 100; }, 300))
+            << ice().durability;
     }
     // Flown to the end without a loss, the run is over and the fuel run is next.
     m().currentKilometers = 100;
@@ -340,11 +350,11 @@ TEST(FirstRunQuit, LeftBeforeTheProfileIsMadeItStartsOverAtTheNextLaunch) {
     platform_test::TempDir device;
     {
         FirstRunPlayer p({}, &device.path());
-        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
-                         FirstRunPlayer::GiveName("Ada") + std::string(FirstRunPlayer::kToLesson) +
-                         std::string(FirstRunPlayer::kLesson) + std::string(FirstRunPlayer::kAsteroidRun) +
-                         "seconds 2\n"),
-                  "");
+        ASSERT_EQ(
+            p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
+                   FirstRunPlayer::GiveName("Ada") + std::string(FirstRunPlayer::kToLesson) +
+                   std::string(FirstRunPlayer::kLesson) + std::string(FirstRunPlayer::kAsteroidRun) + "seconds 2\n"),
+            "");
         EXPECT_TRUE(p.manager().canControlUpDownMovement) << "flying the fuel run";
         EXPECT_TRUE(p.global().player->nickname.empty()) << "no profile yet";
         EXPECT_FALSE(HasIntro());

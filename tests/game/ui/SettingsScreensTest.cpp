@@ -21,9 +21,11 @@ using testing_support::FirstRunPlayer;
 struct Menu {
     explicit Menu(const std::string& config = {}) {
         if (!config.empty()) std::ofstream(dir.path() / "floemark.json") << config;
-        player = std::make_unique<FirstRunPlayer>(config.empty() ? std::string() : (dir.path() / "floemark.json").string());
+        player =
+            std::make_unique<FirstRunPlayer>(config.empty() ? std::string() : (dir.path() / "floemark.json").string());
         std::ofstream(dir.path() / "profile.json")
-            << R"({"objectId":"LOCAL","nickname":"Pilot","money":0,"moneyTotal":0,"moneySpent":0,"level":3,"lang":"de"})";
+            << R"({"objectId":"LOCAL","nickname":"Pilot","money":0,"moneyTotal":0,"moneySpent":0,)"
+               R"("level":3,"lang":"de"})";
         EXPECT_EQ(RestoreProfile((dir.path() / "profile.json").string()), std::nullopt);
         EXPECT_EQ(player->Play("wait menu 30\nseconds 1\ntap ButtonSettings\nseconds 1.5\n"), "");
     }
@@ -60,7 +62,8 @@ TEST(SettingsScreens, TheAboutWindowSpeaksThePlayersLanguageAndGivesTheAddressOn
         std::string config;
         std::string address;  // shown, or empty for none
     };
-    for (const Case& c : {Case{"", ""}, Case{R"({"contactEmail": "hallo@floemark.example.org"})", "hallo@floemark.example.org"}}) {
+    for (const Case& c :
+         {Case{"", ""}, Case{R"({"contactEmail": "hallo@floemark.example.org"})", "hallo@floemark.example.org"}}) {
         SCOPED_TRACE(c.config);
         Menu m(c.config);
         ASSERT_EQ(m.player->Play("tap ButtonCredits\nseconds 1.5\n"), "");

@@ -93,8 +93,8 @@ TEST_F(KitFixture, AHintPointerRestsAboveTheButtonItIsAimedAt) {
 
 TEST(CoverFit, TheDoorBoxCoversScreensOfEveryShape) {
     const std::pair<Vector2, float> cases[] = {
-        {{270, 480}, 1},          // 9:16
-        {{270, 585}, 1.21875f},   // a tall phone: the doors grow to its height
+        {{270, 480}, 1},             // 9:16
+        {{270, 585}, 1.21875f},      // a tall phone: the doors grow to its height
         {{853, 480}, 853 / 270.0f},  // a landscape window
     };
     for (auto [size, scale] : cases) EXPECT_FLOAT_EQ(kit::CoverFit::ScaleFor(size), scale) << size.x << "x" << size.y;
