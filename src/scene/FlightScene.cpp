@@ -111,8 +111,8 @@ Rigidbody2D& AddBody(GameObject& o, RigidbodyType2D type, float mass) {
 
 // A pickup: a trigger on a moving body (a trigger meets only what a dynamic body carries,
 // and the ice is kinematic), drifting up with the flight.
-Template PickupTemplate(std::string name, std::string tag, const Art& look, const Art* decoration,
-                        std::function<void(GameObject&)> extra = {}) {
+Template PickupTemplate(const std::string& name, const std::string& tag, const Art& look, const Art* decoration,
+                        const std::function<void(GameObject&)>& extra = {}) {
     SpriteRef sprite = SpriteOf(look);
     SpriteRef glint = decoration ? SpriteOf(*decoration) : nullptr;
     const float radius = InnerRadius(look);
@@ -148,7 +148,7 @@ Template GemTemplate(const char* tag, GemColour colour) {
     });
 }
 
-Template ChipTemplate(std::string name, const Art& look) {
+Template ChipTemplate(const std::string& name, const Art& look) {
     SpriteRef sprite = SpriteOf(look);
     const float radius = InnerRadius(look);
     return Prefab(name, [=](GameObject& o) {
@@ -222,6 +222,7 @@ void BuildFlightWorld(SceneParts& parts) {
     // motion (0.24 at the top speed of 8). Stretched to 6 units, more than the view's 5.4
     // and a step on either side, one tile covers the screen while the next comes up.
     std::vector<SpriteRef> starPictures;
+    starPictures.reserve(static_cast<size_t>(std::max(0, art.StarTileCount())));
     for (int i = 0; i < art.StarTileCount(); ++i) starPictures.push_back(SpriteOf(art.StarTile(i)));
     const float stretch = 6.0f / art.StarTile(0).size().y;
     Template starTile = Prefab("Stars", [stretch](GameObject& o) {
@@ -294,6 +295,7 @@ void BuildFlightWorld(SceneParts& parts) {
         o.AddComponent<BonusExplode>().AsteroidFragment = rockChips;
     });
     std::vector<SpriteRef> particleLooks;
+    particleLooks.reserve(static_cast<size_t>(std::max(0, art.MaterializeCount())));
     for (int i = 0; i < art.MaterializeCount(); ++i) particleLooks.push_back(SpriteOf(art.Materialize(i)));
     Template particle = Prefab("Materialize", [first = particleLooks[0]](GameObject& o) {
         AddSprite(o, first, kEffectOrder + 1).SetColor(Color::White().WithAlpha(0));
@@ -318,6 +320,7 @@ void BuildFlightWorld(SceneParts& parts) {
 
     // The ships fly nose down; their flames sit on the nozzles of the ship now chosen.
     std::vector<SpriteRef> shipLooks;
+    shipLooks.reserve(GameArt::kShips);
     for (int i = 0; i < GameArt::kShips; ++i) shipLooks.push_back(SpriteOf(art.Ship(i)));
     const int chosen = std::clamp(Spaceship::selected, 0, GameArt::kShips - 1);
     SpriteRef flame = SpriteOf(art.EngineFlame());

@@ -85,6 +85,7 @@ std::string Writer::Finish() {
     return std::move(out_);
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nothing here throws; the check reads the JSON type's moves.
 struct Reader::Parsed {
     Json json;
     // The value under `name`, or null when the key is absent or holds null.

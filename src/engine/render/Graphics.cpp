@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/render/RenderModule.h"
@@ -29,6 +30,7 @@ bool Graphics::BlitWithPalette(RenderTexture& source, const std::vector<Color>& 
 
 std::vector<Color> Graphics::PaletteOf(const Picture& palette) {
     std::vector<Color> out;
+    out.reserve(static_cast<size_t>(std::max(0, palette.width())));
     for (int x = 0; x < palette.width(); ++x) out.push_back(palette.GetColor(x, 0));
     return out;
 }
@@ -36,6 +38,7 @@ std::vector<Color> Graphics::PaletteOf(const Picture& palette) {
 void Graphics::ApplyPalette(Picture& picture, const std::vector<Color>& palette) {
     if (palette.empty()) return;
     std::vector<Pixel> colours;
+    colours.reserve(palette.size());
     for (const Color& c : palette) colours.push_back(Pixel::FromColor(c));
     // A low-resolution frame has few distinct colours: each is matched once.
     std::unordered_map<uint32_t, Pixel> nearest;

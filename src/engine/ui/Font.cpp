@@ -117,7 +117,12 @@ TextLayout Font::Layout(const std::string& text, int pixelSize, int maxWidth, fl
         std::string line;
         bool started = false;
         for (std::string word : Split(paragraph, ' ')) {
-            std::string candidate = started ? line + " " + word : word;
+            std::string candidate = word;
+            if (started) {
+                candidate = line;
+                candidate += ' ';
+                candidate += word;
+            }
             if (Width(f, candidate) <= maxWidth) {
                 line = std::move(candidate);
                 started = true;

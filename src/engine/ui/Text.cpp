@@ -78,7 +78,7 @@ void Text::DrawGraphic(Painter& painter, float alpha, float scaleFactor, const s
     if (truncate_ && ph > r.height * scaleFactor + 0.5f) {
         // Whole lines only, from the top.
         const TextLayout& l = paintedLayout_;
-        int room = static_cast<int>(r.height * scaleFactor + 0.5f);
+        int room = static_cast<int>(std::lround(r.height * scaleFactor));
         int lines = room < l.lineHeight ? 0 : (room - l.lineHeight) / l.lineSkip + 1;
         if (lines == 0) return;
         float keep = static_cast<float>(std::min(painted_->height(), (lines - 1) * l.lineSkip + l.lineHeight));

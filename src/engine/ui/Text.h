@@ -35,7 +35,10 @@ public:
     int fontSize() const { return fontSize_; }
     void SetFontSize(int s) { fontSize_ = s < 1 ? 1 : s; }
     const std::shared_ptr<Font>& font() const { return font_; }
-    void SetFont(std::shared_ptr<Font> f) { font_ = f ? std::move(f) : Font::Pixel(); }
+    void SetFont(std::shared_ptr<Font> f) {
+        if (!f) f = Font::Pixel();
+        font_ = std::move(f);
+    }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     float lineSpacing() const { return lineSpacing_; }

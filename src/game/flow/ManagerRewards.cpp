@@ -290,7 +290,7 @@ void Manager::BonusShield() {
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
-    if (bonusGrayed.size() > 0 && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
+    if (!bonusGrayed.empty() && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
 }
 
 void Manager::BonusExplode() {

@@ -1,5 +1,7 @@
 #include "game/graphics/CanvasParticle.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,6 +15,7 @@ namespace floemark {
 
 std::vector<engine::Color> ReadPalette(const engine::Picture& pallete) {
     std::vector<engine::Color> out;
+    out.reserve(static_cast<size_t>(std::max(0, pallete.width())));
     for (int x = 0; x < pallete.width(); ++x) out.push_back(pallete.GetColor(x, 0));
     return out;
 }

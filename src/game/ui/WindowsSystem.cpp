@@ -16,7 +16,6 @@
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/DrawOrder.h"
-#include "game/ui/Settings.h"
 
 namespace floemark {
 
