@@ -48,15 +48,21 @@ Page& ThePage() {
     return page;
 }
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(void, ShowEnded, (const char* why), {
     if (Module.floemarkEnded) Module.floemarkEnded(UTF8ToString(why));
 });
+// clang-format on
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(int, PageSize, (int* width, int* height), {
     HEAP32[width >> 2] = Math.max(64, Math.round(window.innerWidth));
     HEAP32[height >> 2] = Math.max(64, Math.round(window.innerHeight));
     return 1;
 });
+// clang-format on
 
 // Flushes the browser's storage when the tab goes away; the frames stop with it.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -82,7 +88,9 @@ CssScale ScaleOf(floemark::GameHost& host) {
 
 void Frame() {
     Page& page = ThePage();
+    // clang-format off
     if (!page.framed) EM_ASM({ Module.floemarkFirstFrame = performance.now(); });
+    // clang-format on
     page.framed = true;
     const bool going = page.loop->Step();
     engine::BrowserStorage::FlushIfStoreChanged();

@@ -10,9 +10,11 @@ namespace {
 void (*onReady)(const char*) = nullptr;
 long long flushedChanges = -1;
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(void, MountStorage, (const char* dir), {
     const path = UTF8ToString(dir);
-    const failed = (why) = > {
+    const failed = (why) => {
         const n = lengthBytesUTF8(why) + 1;
         const text = _malloc(n);
         stringToUTF8(why, text, n);
@@ -25,14 +27,16 @@ EM_JS(void, MountStorage, (const char* dir), {
     } catch (e) {
         return failed("the browser's storage cannot be used: " + e);
     }
-    Module.floemarkStorage = {path : path, busy : false, again : false};
-    FS.syncfs(
-        true, (err) = > {
-            if (err) failed("the browser's storage cannot be read: " + err);
-            else _floemark_storage_ready(0);
-        });
+    Module.floemarkStorage = { path: path, busy: false, again: false };
+    FS.syncfs(true, (err) => {
+        if (err) failed("the browser's storage cannot be read: " + err);
+        else _floemark_storage_ready(0);
+    });
 });
+// clang-format on
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(void, FlushStorage, (), {
     const s = Module.floemarkStorage;
     if (!s) return;
@@ -41,25 +45,27 @@ EM_JS(void, FlushStorage, (), {
         return;
     }
     s.busy = true;
-    const run = () = > FS.syncfs(
-                           false, (err) = > {
-                               if (err)
-                                   console.warn("storage: cannot write the profile into the browser's storage: " + err);
-                               if (s.again) {
-                                   s.again = false;
-                                   run();
-                               } else {
-                                   s.busy = false;
-                                   Module.floemarkFlushes = (Module.floemarkFlushes || 0) + 1;
-                               }
-                           });
+    const run = () => FS.syncfs(false, (err) => {
+        if (err) console.warn("storage: cannot write the profile into the browser's storage: " + err);
+        if (s.again) {
+            s.again = false;
+            run();
+        } else {
+            s.busy = false;
+            Module.floemarkFlushes = (Module.floemarkFlushes || 0) + 1;
+        }
+    });
     run();
 });
+// clang-format on
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(int, FlushRunning, (), {
     const s = Module.floemarkStorage;
     return s && s.busy ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

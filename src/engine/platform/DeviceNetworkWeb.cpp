@@ -7,7 +7,10 @@
 namespace engine {
 
 namespace {
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(int, BrowserOnline, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 }  // namespace
 
 bool Device::IsNetworkReachable() const {

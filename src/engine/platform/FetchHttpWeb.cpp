@@ -31,86 +31,76 @@ HttpResponse Failure(HttpError error, std::string why) {
 
 // Starts one exchange; its outcome comes back through floemark_fetch_done. `headers` is
 // a JSON array of [name, value] pairs; `body` is null for none.
-EM_JS(void, StartFetch,
-      (int id, const char* method, const char* url, const char* headers, const char* body, int bodyLength,
-       int timeoutMs, int maxBytes),
-      {
-          const init = {
-              method : UTF8ToString(method),
-              headers : JSON.parse(UTF8ToString(headers)),
-              redirect : "manual",
-              cache : "no-store",
-              credentials : "omit",
-          };
-          if (body) init.body = HEAPU8.slice(body, body + bodyLength);
-          let timedOut = false;
-          const abort = new AbortController();
-          init.signal = abort.signal;
-          const timer = timeoutMs > 0 ? setTimeout(() = >
-                                                        {
-                                                            timedOut = true;
-                                                            abort.abort();
-                                                        },
-                                                   timeoutMs)
-                                      : null;
-          let finished = false;
-          const done = (status, bytes, kind, why) = > {
-              // Once only: an exchange given up (too large) may still report its abort.
-              if (finished) return;
-              finished = true;
-              if (timer != = null) clearTimeout(timer);
-              const n = bytes ? bytes.length : 0;
-              const data = _malloc(n + 1);
-              if (n) HEAPU8.set(bytes, data);
-              const whyLength = lengthBytesUTF8(why) + 1;
-              const whyText = _malloc(whyLength);
-              stringToUTF8(why, whyText, whyLength);
-              _floemark_fetch_done(id, status, data, n, kind, whyText);
-              _free(data);
-              _free(whyText);
-          };
-          let url_ = UTF8ToString(url);
-          fetch(url_, init)
-              .then((r) = >
-                          {
-                              if (r.type == = "opaqueredirect") return done(0, null, 2, "a redirect, not followed");
-                              // The answer is read up to maxBytes and given up past that, as on the desktop.
-                              const tooLarge = () = > {
-                                  done(0, null, 2, "the answer is larger than " + maxBytes + " bytes");
-                                  abort.abort();
-                              };
-                              if (Number(r.headers.get("Content-Length")) > maxBytes) return tooLarge();
-                              if (!r.body) {
-                                  return r.arrayBuffer().then((b) = > b.byteLength > maxBytes
-                                                                        ? tooLarge()
-                                                                        : done(r.status, new Uint8Array(b), 0, ""));
-                              }
-                              const reader = r.body.getReader();
-                              const parts = [];
-                              let total = 0;
-                              const pump = () = > reader.read().then((chunk) = > {
-                                  if (chunk.done) {
-                                      const all = new Uint8Array(total);
-                                      let at = 0;
-                                      for (const part of parts) {
-                                          all.set(part, at);
-                                          at += part.length;
-                                      }
-                                      return done(r.status, all, 0, "");
-                                  }
-                                  total += chunk.value.length;
-                                  if (total > maxBytes) return tooLarge();
-                                  parts.push(chunk.value);
-                                  return pump();
-                              });
-                              return pump();
-                          })
-              .catch((e) = > {
-                  if (timedOut) done(0, null, 2, "the exchange took longer than " + timeoutMs + " ms");
-                  else if (e&& e.name == = "TypeError") done(0, null, 1, "cannot reach the server");
-                  else done(0, null, 2, String(e && e.name ? e.name : e));
-              });
-      });
+// The page's own script, laid out as JavaScript.
+// clang-format off
+EM_JS(void, StartFetch, (int id, const char* method, const char* url, const char* headers, const char* body,
+                         int bodyLength, int timeoutMs, int maxBytes), {
+    const init = {
+        method: UTF8ToString(method),
+        headers: JSON.parse(UTF8ToString(headers)),
+        redirect: "manual",
+        cache: "no-store",
+        credentials: "omit",
+    };
+    if (body) init.body = HEAPU8.slice(body, body + bodyLength);
+    let timedOut = false;
+    const abort = new AbortController();
+    init.signal = abort.signal;
+    const timer = timeoutMs > 0 ? setTimeout(() => { timedOut = true; abort.abort(); }, timeoutMs) : null;
+    let finished = false;
+    const done = (status, bytes, kind, why) => {
+        // Once only: an exchange given up (too large) may still report its abort.
+        if (finished) return;
+        finished = true;
+        if (timer !== null) clearTimeout(timer);
+        const n = bytes ? bytes.length : 0;
+        const data = _malloc(n + 1);
+        if (n) HEAPU8.set(bytes, data);
+        const whyLength = lengthBytesUTF8(why) + 1;
+        const whyText = _malloc(whyLength);
+        stringToUTF8(why, whyText, whyLength);
+        _floemark_fetch_done(id, status, data, n, kind, whyText);
+        _free(data);
+        _free(whyText);
+    };
+    let url_ = UTF8ToString(url);
+    fetch(url_, init)
+        .then((r) => {
+            if (r.type === "opaqueredirect") return done(0, null, 2, "a redirect, not followed");
+            // The answer is read up to maxBytes and given up past that, as on the desktop.
+            const tooLarge = () => {
+                done(0, null, 2, "the answer is larger than " + maxBytes + " bytes");
+                abort.abort();
+            };
+            if (Number(r.headers.get("Content-Length")) > maxBytes) return tooLarge();
+            if (!r.body) {
+                return r.arrayBuffer().then((b) =>
+                    b.byteLength > maxBytes ? tooLarge() : done(r.status, new Uint8Array(b), 0, ""));
+            }
+            const reader = r.body.getReader();
+            const parts = [];
+            let total = 0;
+            const pump = () => reader.read().then((chunk) => {
+                if (chunk.done) {
+                    const all = new Uint8Array(total);
+                    let at = 0;
+                    for (const part of parts) { all.set(part, at); at += part.length; }
+                    return done(r.status, all, 0, "");
+                }
+                total += chunk.value.length;
+                if (total > maxBytes) return tooLarge();
+                parts.push(chunk.value);
+                return pump();
+            });
+            return pump();
+        })
+        .catch((e) => {
+            if (timedOut) done(0, null, 2, "the exchange took longer than " + timeoutMs + " ms");
+            else if (e && e.name === "TypeError") done(0, null, 1, "cannot reach the server");
+            else done(0, null, 2, String(e && e.name ? e.name : e));
+        });
+});
+// clang-format on
 
 std::string HeadersJson(const std::vector<HttpHeader>& headers, bool jsonBody) {
     auto quoted = [](std::string_view s) {

@@ -7,6 +7,8 @@
 namespace engine {
 
 namespace {
+// The page's own script, laid out as JavaScript.
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* url), {
     // With noopener the browser hands back no window even when it opened one, so only
     // a refusal that throws counts as a failure.
@@ -17,6 +19,7 @@ EM_JS(int, OpenInNewTab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 }  // namespace
 
 bool Links::Launch(const std::string& url) { return OpenInNewTab(url.c_str()) != 0; }
