@@ -41,15 +41,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(user)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
-
-HttpResponse Failure(HttpError error, std::string why) {
-    HttpResponse r;
-    r.error = error;
-    r.errorText = std::move(why);
-    return r;
-}
-
 struct Slist {
     curl_slist* list = nullptr;
     ~Slist() { curl_slist_free_all(list); }
@@ -149,10 +140,7 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
 
     Slist headers;
     for (const HttpHeader& header : request.headers) {
-        // A line break would let a value start a header of its own.
-        if (header.name.empty() || HasLineBreak(header.name) || HasLineBreak(header.value) ||
-            header.name.find(':') != std::string::npos)
-            return Failure(HttpError::Other, "a request header is malformed");
+        if (MalformedHeader(header)) return Failure(HttpError::Other, "a request header is malformed");
         // "Name;" is libcurl's way of sending a header with an empty value.
         if (!headers.Add(header.value.empty() ? header.name + ";" : header.name + ": " + header.value))
             return Failure(HttpError::Other, "out of memory");

@@ -20,15 +20,6 @@ const char* MethodName(HttpMethod m) {
     return "GET";
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
-
-HttpResponse Failure(HttpError error, std::string why) {
-    HttpResponse r;
-    r.error = error;
-    r.errorText = std::move(why);
-    return r;
-}
-
 // Starts one exchange; its outcome comes back through floemark_fetch_done. `headers` is
 // a JSON array of [name, value] pairs; `body` is null for none.
 // The page's own script, laid out as JavaScript.
@@ -139,9 +130,7 @@ FetchHttp* FetchHttp::Current() { return current; }
 
 Task<HttpResponse> FetchHttp::Send(HttpRequest request) {
     for (const HttpHeader& header : request.headers) {
-        // A line break would let a value start a header of its own.
-        if (header.name.empty() || HasLineBreak(header.name) || HasLineBreak(header.value) ||
-            header.name.find(':') != std::string::npos)
+        if (MalformedHeader(header))
             return Task<HttpResponse>::Done(Failure(HttpError::Other, "a request header is malformed"));
     }
     auto state = std::make_shared<TaskState<HttpResponse>>();

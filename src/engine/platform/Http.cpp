@@ -33,6 +33,19 @@ void Escape(std::string& out, unsigned char c) {
 
 }  // namespace
 
+bool Http::MalformedHeader(const HttpHeader& header) {
+    auto hasLineBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+    return header.name.empty() || hasLineBreak(header.name) || hasLineBreak(header.value) ||
+           header.name.find(':') != std::string::npos;
+}
+
+HttpResponse Http::Failure(HttpError error, std::string why) {
+    HttpResponse r;
+    r.error = error;
+    r.errorText = std::move(why);
+    return r;
+}
+
 std::string Http::EncodeComponent(std::string_view value) {
     std::string out;
     out.reserve(value.size() * 3);

@@ -91,6 +91,12 @@ public:
     // Encodes what a URL cannot carry and keeps everything that has a meaning in one
     // (":/?#[]@!$&'()*+,;=" and existing %XX escapes). Encoding twice changes nothing.
     static std::string EncodeUrl(std::string_view url);
+
+    // What every client checks and answers alike: a header that would break the request
+    // (no name, a colon in the name, a line break that would start a header of its own),
+    // and an exchange that failed before any answer.
+    static bool MalformedHeader(const HttpHeader& header);
+    static HttpResponse Failure(HttpError error, std::string why);
 };
 
 }  // namespace engine
