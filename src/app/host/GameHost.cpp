@@ -48,10 +48,15 @@ bool HostOptions::SetScreenSize(std::string_view size) {
 }
 
 GameHost::AssetWarmUp::AssetWarmUp(bool start) {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the scene's build makes the art and sound when it needs them.
+    (void)start;
+#else
     if (!start) return;
     // Both are plain pictures and samples, made by code alone: safe off the main thread.
     threads_.emplace_back([] { GameArt::Get(); });
     threads_.emplace_back([] { GameSound::Get(); });
+#endif
 }
 
 GameHost::AssetWarmUp::~AssetWarmUp() {

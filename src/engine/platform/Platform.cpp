@@ -83,12 +83,14 @@ std::optional<std::string> Platform::PrepareDataDir(const fs::path& given) {
     }
     if (ec) return "cannot look at " + name + ": " + ec.message();
     if (st.type() != fs::file_type::directory) return name + " is not a folder";
+#ifndef __EMSCRIPTEN__
     // Another user who may write in the folder could plant links there, or swap the
-    // player's files for their own.
+    // player's files for their own. (A page's storage is its own: no other user has it.)
     struct stat own {};
     if (::stat(name.c_str(), &own) != 0) return "cannot look at " + name + ": " + std::strerror(errno);
     if (own.st_uid != ::geteuid()) return name + " belongs to another user";
     if (own.st_mode & (S_IWGRP | S_IWOTH)) return "others may write in " + name;
+#endif
     if (::access(name.c_str(), W_OK | X_OK) != 0) return "cannot write in " + name + ": " + std::strerror(errno);
     return std::nullopt;
 }
