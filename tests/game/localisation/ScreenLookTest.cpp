@@ -35,48 +35,15 @@
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/FirstRunPlayer.h"
+#include "support/ScreenBoxes.h"
 
 namespace floemark {
 namespace {
 
-using engine::Vector2;
-
-std::string PathOf(const engine::GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
-struct Box {
-    float x0, y0, x1, y1;
-    // More than a sliver in common: neighbours that touch, or an outline's pixel, do not count.
-    bool Overlaps(const Box& o, float e) const {
-        return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e;
-    }
-    bool Contains(const Box& in, float e) const {
-        return x0 <= in.x0 + e && y0 <= in.y0 + e && in.x1 <= x1 + e && in.y1 <= y1 + e;
-    }
-};
-
-Box RectOf(const engine::RectTransform& rt) {
-    Vector2 c[4];
-    rt.GetWorldCorners(c);
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
-}
-
-// What the words cover, placed in their box as the alignment places them.
-Box InkOf(const engine::Text& t) {
-    const engine::RectTransform& rt = *t.rectTransform();
-    const engine::Rect r = rt.rect();
-    const Vector2 size = t.preferredSize();
-    const int a = static_cast<int>(t.alignment());
-    const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
-    const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;
-    const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
-    const engine::Vector3 p0 = rt.TransformPoint({x, y, 0}), p1 = rt.TransformPoint({x + size.x, y + size.y, 0});
-    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
-}
+using screen_test::Box;
+using screen_test::InkOf;
+using screen_test::PathOf;
+using screen_test::RectOf;
 
 const WindowsSystem* WindowOf(const engine::GameObject& o) {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent())

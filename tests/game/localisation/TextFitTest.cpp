@@ -30,43 +30,17 @@
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
+#include "support/ScreenBoxes.h"
 
 namespace floemark {
 namespace {
 
 using engine::Text;
 using engine::Vector2;
-
-// The object's names from the top of its hierarchy: "WindowSettings/Content/Music/Label".
-std::string PathOf(const engine::GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
-// The screen's rectangle in world units of what the words cover, placed in the box as
-// the alignment places them.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Overlaps(const Box& o) const {
-        // A pixel of slack: neighbours that touch do not run into each other.
-        const float e = 0.01f;
-        return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e;
-    }
-};
-
-Box InkOf(const Text& t) {
-    const engine::RectTransform& rt = *t.rectTransform();
-    const engine::Rect r = rt.rect();
-    const Vector2 size = t.preferredSize();
-    const int a = static_cast<int>(t.alignment());
-    const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
-    const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;  // upper, middle, lower
-    const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
-    const engine::Vector3 p0 = rt.TransformPoint({x, y, 0}), p1 = rt.TransformPoint({x + size.x, y + size.y, 0});
-    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
-}
+using screen_test::Box;
+using screen_test::InkOf;
+using screen_test::PathOf;
+using screen_test::RectOf;
 
 // The window (or, outside every window, the root canvas) whose screen shows the text.
 const engine::GameObject* ScreenOf(const engine::GameObject& o) {
@@ -98,17 +72,6 @@ int SiblingIndex(const engine::Transform* t) {
     return static_cast<int>(std::find(kids.begin(), kids.end(), t) - kids.begin());
 }
 
-Box RectOf(const engine::RectTransform& rt) {
-    Vector2 c[4];
-    rt.GetWorldCorners(c);
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
-}
-
-bool Contains(const Box& outer, const Box& inner) {
-    const float e = 0.01f;
-    return outer.x0 <= inner.x0 + e && outer.y0 <= inner.y0 + e && inner.x1 <= outer.x1 + e && inner.y1 <= outer.y1 + e;
-}
-
 // `under` is hidden beneath a picture that `over` lies on, drawn after it (later in the
 // hierarchy) and covering all of its words: a lock laid over a button's count.
 bool HiddenBeneath(const Text& under, const Text& over) {
@@ -121,7 +84,7 @@ bool HiddenBeneath(const Text& under, const Text& over) {
     for (size_t i = common; i + 1 < b.size(); ++i) {
         const engine::GameObject& o = b[i]->gameObject();
         const auto* rt = dynamic_cast<const engine::RectTransform*>(b[i]);
-        if (rt && o.GetComponent<engine::Image>() && Contains(RectOf(*rt), ink)) return true;
+        if (rt && o.GetComponent<engine::Image>() && RectOf(*rt).Contains(ink)) return true;
     }
     return false;
 }
