@@ -38,6 +38,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Settings.h"
 #include "support/FirstRunPlayer.h"
+#include "support/JourneyDevice.h"
 #include "support/LocalServer.h"
 
 namespace floemark {
@@ -51,56 +52,9 @@ using testing_support::ServerConfigPath;
 using testing_support::ServerRecordOf;
 
 // One device: its data folder and the game running on it now.
-class Device {
+class Device : public testing_support::JourneyDevice {
 public:
-    // Starts the game; with a profile (a record's fields as JSON), stores it first as
-    // floemark-sim's --profile does, with every hint already seen, as on a device that
-    // has played up to the record's level.
-    void Start(const std::string& config, const std::string& profile = {}) {
-        game_.reset();
-        engine::Application::ResetQuit();
-        game_ = std::make_unique<FirstRunPlayer>(config, &dir_.path(), 11);
-        if (profile.empty()) return;
-        const auto file = dir_ / "profile.json";
-        std::ofstream(file) << profile;
-        ASSERT_EQ(RestoreProfile(file.string()), std::nullopt);
-        for (int n = 1; n <= 11; ++n) Tutorial::SetDone(n);
-    }
-    ~Device() {
-        game_.reset();
-        engine::Application::ResetQuit();
-    }
-
-    FirstRunPlayer& game() { return *game_; }
-    // Runs script lines; empty when all ran, else the failure.
-    std::string Play(const std::string& script) { return game_->Play(script); }
-    Json State() { return game_->host().State(); }
-    Global::Player& player() { return *Global::Instance->player; }
-    AutopilotReport Bot(int missions) {
-        Autopilot::Options o;
-        o.missions = missions;
-        o.nickname = Nickname();
-        return Autopilot(game_->driver(), o).Run();
-    }
-    std::string DeviceId() const {
-        std::ifstream in(dir_ / engine::Device::kIdFile);
-        std::string id;
-        in >> id;
-        return id;
-    }
-    // A name of this device's own, so journeys sharing the server do not meet.
-    std::string Nickname() const {
-        const std::string folder = dir_.path().filename().string();
-        return "Journey " + folder.substr(folder.size() - 6);
-    }
-    // The profile text of a device-only player.
-    std::string Profile(int level, int money, const std::string& extra = "") const {
-        return testing_support::DeviceProfile(Nickname(), level, money, extra);
-    }
-
-private:
-    platform_test::TempDir dir_;
-    std::unique_ptr<FirstRunPlayer> game_;
+    Device() : JourneyDevice("Journey") {}
 };
 
 std::string Failed(const AutopilotReport& r) { return r.Json().dump(); }

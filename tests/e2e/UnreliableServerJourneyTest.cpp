@@ -25,6 +25,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "support/FaultProxy.h"
 #include "support/FirstRunPlayer.h"
+#include "support/JourneyDevice.h"
 #include "support/LocalServer.h"
 
 namespace floemark {
@@ -33,48 +34,9 @@ namespace {
 using testing_support::FaultProxy;
 
 // One device and the game running on it now.
-class Device {
+class Device : public testing_support::JourneyDevice {
 public:
-    void Start(const std::string& config, SimDriver::Network network = SimDriver::Network::Wait,
-               const std::string& profile = {}) {
-        game_.reset();
-        engine::Application::ResetQuit();
-        game_ = std::make_unique<testing_support::FirstRunPlayer>(config, &dir_.path(), 11);
-        game_->driver().SetNetwork(network);
-        if (profile.empty()) return;
-        const auto file = dir_ / "profile.json";
-        std::ofstream(file) << profile;
-        ASSERT_EQ(RestoreProfile(file.string()), std::nullopt);
-        for (int n = 1; n <= 11; ++n) Tutorial::SetDone(n);
-    }
-    ~Device() {
-        game_.reset();
-        engine::Application::ResetQuit();
-    }
-    std::string Play(const std::string& script) { return game_->Play(script); }
-    void SetNetwork(SimDriver::Network network) { game_->driver().SetNetwork(network); }
-    Global::Player& player() { return *Global::Instance->player; }
-    AutopilotReport Bot(int missions) {
-        Autopilot::Options o;
-        o.missions = missions;
-        o.nickname = Nickname();
-        return Autopilot(game_->driver(), o).Run();
-    }
-    std::string DeviceId() const {
-        std::ifstream in(dir_ / engine::Device::kIdFile);
-        std::string id;
-        in >> id;
-        return id;
-    }
-    std::string Nickname() const {
-        const std::string folder = dir_.path().filename().string();
-        return "Weather " + folder.substr(folder.size() - 6);
-    }
-    const platform_test::TempDir& dir() const { return dir_; }
-
-private:
-    platform_test::TempDir dir_;
-    std::unique_ptr<testing_support::FirstRunPlayer> game_;
+    Device() : JourneyDevice("Weather") {}
 };
 
 TEST(UnreliableServerJourney, AReturningPlayerReachesTheMenuOnTheDeviceProfileWhenTheServerNeverAnswers) {
@@ -86,7 +48,7 @@ TEST(UnreliableServerJourney, AReturningPlayerReachesTheMenuOnTheDeviceProfileWh
         const std::string base = silent.Url("/parse/classes/");
         std::ofstream(config) << R"({"playersUrl":")" << base << R"(Player","statisticsUrl":")" << base
                               << R"(Statistics","statisticsId":"abcde","applicationId":"a","restKey":"r"})";
-        d.Start(config.string(), network, testing_support::DeviceProfile(d.Nickname(), 12, 340));
+        d.Start(config.string(), d.Profile(12, 340), network);
         // In realtime, fifteen seconds of frames are fifteen seconds of wall time.
         ASSERT_EQ(d.Play("wait menu 15\n"), "");
         EXPECT_EQ(d.player().level, 12);
@@ -151,7 +113,7 @@ TEST(UnreliableServerJourney, TenMissionsBehindASpoilingProxyEndWithOneServerRec
     const std::string config = ThroughProxy(server, proxy, configs);
 
     Device d;
-    d.Start(config, SimDriver::Network::Wait, testing_support::DeviceProfile(d.Nickname(), 5, 0));
+    d.Start(config, d.Profile(5, 0));
     ASSERT_EQ(d.Play("wait menu 60\n"), "");
     if (!Parse::isInternetAvailable) GTEST_SKIP() << "the local server is not reachable";
     int level = d.player().level;
@@ -162,7 +124,7 @@ TEST(UnreliableServerJourney, TenMissionsBehindASpoilingProxyEndWithOneServerRec
     int won = 0;
     for (FaultProxy::Fault fault : FaultProxy::kFaults) {
         proxy.Spoil(fault);
-        d.Start(config, SimDriver::Network::Realtime);
+        d.Start(config, {}, SimDriver::Network::Realtime);
         ASSERT_EQ(d.Play("wait menu 30\n"), "") << "fault " << static_cast<int>(fault);
         EXPECT_EQ(d.player().level, level) << "fault " << static_cast<int>(fault) << ": a mission was lost";
         d.SetNetwork(SimDriver::Network::Wait);
