@@ -108,17 +108,8 @@ protected:
         return {{"X-Parse-Application-Id", config_.applicationId}, {"X-Parse-REST-API-Key", config_.restKey}};
     }
     // The server's records of a device.
-    std::vector<Global::Player> OnServer(const std::string& deviceId) {
-        auto t = http_.Get(config_.playersUrl + "?where={\"deviceId\":\"" + deviceId + "\"}", Headers());
-        http_.WaitIdle();
-        std::vector<Global::Player> out;
-        auto j = nlohmann::json::parse(t.Result().body, nullptr, false);
-        if (j.is_object() && j["results"].is_array())
-            for (auto& r : j["results"]) {
-                out.emplace_back();
-                engine::RecordJson::Read(r.dump(), out.back());
-            }
-        return out;
+    std::vector<Global::Player> OnServer(const std::string& deviceId) const {
+        return testing_support::ServerRecordsOf(config_, deviceId);
     }
     static std::string DeviceIdOf(const platform_test::TempDir& dir) {
         std::ifstream in(dir / engine::Device::kIdFile);

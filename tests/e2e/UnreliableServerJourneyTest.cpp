@@ -15,7 +15,6 @@
 #include "app/sim/Autopilot.h"
 #include "app/sim/ScreenCommands.h"
 #include "engine/core/Application.h"
-#include "engine/platform/CurlHttp.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Platform.h"
@@ -78,22 +77,6 @@ int PortOf(const std::string& url) {
     return host == std::string::npos ? 0 : std::stoi(url.substr(host + 10));
 }
 
-// Every record the server holds for a device, asked directly.
-std::vector<Global::Player> OnServer(const engine::GameConfig& c, const std::string& deviceId) {
-    engine::CurlHttp http;
-    auto t = http.Get(c.playersUrl + "?where={\"deviceId\":\"" + deviceId + "\"}",
-                      {{"X-Parse-Application-Id", c.applicationId}, {"X-Parse-REST-API-Key", c.restKey}});
-    http.WaitIdle();
-    std::vector<Global::Player> out;
-    auto j = nlohmann::json::parse(t.Result().body, nullptr, false);
-    if (j.is_object() && j["results"].is_array())
-        for (auto& r : j["results"]) {
-            out.emplace_back();
-            engine::RecordJson::Read(r.dump(), out.back());
-        }
-    return out;
-}
-
 // The record's fields that a player's progress is made of.
 nlohmann::json Progress(const Global::Player& p) {
     return {{"objectId", p.objectId},         {"deviceId", p.deviceId},
@@ -144,7 +127,7 @@ TEST(UnreliableServerJourney, TenMissionsBehindASpoilingProxyEndWithOneServerRec
     EXPECT_EQ(d.player().level, level);
     Global::Player stored;
     ASSERT_TRUE(engine::RecordJson::Read(engine::Platform::store().GetString(Global::kPlayerSaveKey), stored));
-    const std::vector<Global::Player> records = OnServer(server, d.DeviceId());
+    const std::vector<Global::Player> records = testing_support::ServerRecordsOf(server, d.DeviceId());
     ASSERT_EQ(records.size(), 1u) << "one server record for the device";
     EXPECT_EQ(Progress(records[0]).dump(), Progress(stored).dump());
     EXPECT_EQ(stored.level, level);

@@ -1,6 +1,7 @@
 // What tests need around the local Parse Server: its configuration (named by
-// $FLOEMARK_TEST_CONFIG, scripts/backend start), a device's record on it, and loopback
-// ports where a server is down or too busy to answer.
+// $FLOEMARK_TEST_CONFIG, scripts/backend start), a device's record on it (and every
+// record it holds for a device), and loopback ports where a server is down or too busy
+// to answer.
 #pragma once
 
 #include <arpa/inet.h>
@@ -17,9 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/CurlHttp.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
 
@@ -59,6 +62,23 @@ inline std::optional<floemark::Global::Player> ServerRecordOf(const std::string&
     floemark::Parse::FromParseResponseToJson(answer, p);
     if (p.objectId.empty()) return std::nullopt;
     return p;
+}
+
+// Every record the server `c` holds for the device `deviceId`, asked directly (apart
+// from the game's own requests).
+inline std::vector<floemark::Global::Player> ServerRecordsOf(const engine::GameConfig& c, const std::string& deviceId) {
+    engine::CurlHttp http;
+    auto t = http.Get(c.playersUrl + "?where={\"deviceId\":\"" + deviceId + "\"}",
+                      {{"X-Parse-Application-Id", c.applicationId}, {"X-Parse-REST-API-Key", c.restKey}});
+    http.WaitIdle();
+    std::vector<floemark::Global::Player> out;
+    auto j = nlohmann::json::parse(t.Result().body, nullptr, false);
+    if (j.is_object() && j["results"].is_array())
+        for (auto& r : j["results"]) {
+            out.emplace_back();
+            engine::RecordJson::Read(r.dump(), out.back());
+        }
+    return out;
 }
 
 // A loopback port that takes connections (`listening`) and never answers, or that was
