@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -193,7 +194,10 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     const std::string server = Parse::Instance->ServerIP;
 
     // The look-up goes to a server that keeps silent; everything after it to the real one.
+    // The request's own time limit is set far off, so what decides is the start's three
+    // seconds of game time however slowly a busy machine runs the frames.
     SilentPort silent;
+    Platform::http().SetTimeout(std::chrono::seconds(60));
     Parse::Instance->ServerIP = silent.Url("/parse/classes/Player");
     w_->Step();
     Parse::Instance->ServerIP = server;
@@ -205,6 +209,7 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     EXPECT_EQ(w_->player().nickname, "Patient");
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
     silent.Close();
+    Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
 
     // The device-only record looks for its server record before making one, and finds it.
     ASSERT_TRUE(StartUntilLoaded());
