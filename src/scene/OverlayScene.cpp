@@ -333,7 +333,7 @@ void BuildDoors(SceneParts& parts) {
 
 // The note that the device does not keep the progress: above every screen and the doors.
 void BuildStoreNotice(SceneParts& parts) {
-    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasStoreNotice", 250);
+    engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasStoreNotice", draw_order::kStoreNotice);
     auto& watcher = canvas.gameObject().AddComponent<StoreNotice>();
     engine::Image& band =
         Ui::CreateImage(canvas.transform(), "StoreNotice", {260, 34}, Color::White(), Look::Get().panel);

@@ -185,11 +185,8 @@ void Scene::IndexComponent(Component& c) {
         if (!list || !list->matches(c)) continue;
         auto& entries = list->entries;
         ComponentEntry e{o.serial_, c.serial_, &c};
-        auto before = [](const ComponentEntry& a, const ComponentEntry& b) {
-            return a.object != b.object ? a.object < b.object : a.component < b.component;
-        };
-        if (entries.empty() || before(entries.back(), e)) entries.push_back(e);
-        else entries.insert(std::lower_bound(entries.begin(), entries.end(), e, before), e);
+        if (entries.empty() || ComponentEntry::Before(entries.back(), e)) entries.push_back(e);
+        else entries.insert(std::lower_bound(entries.begin(), entries.end(), e, ComponentEntry::Before), e);
     }
 }
 
@@ -199,10 +196,7 @@ void Scene::UnindexComponent(Component& c) {
         if (!list || !list->matches(c)) continue;
         auto& entries = list->entries;
         ComponentEntry e{o.serial_, c.serial_, &c};
-        auto at =
-            std::lower_bound(entries.begin(), entries.end(), e, [](const ComponentEntry& a, const ComponentEntry& b) {
-                return a.object != b.object ? a.object < b.object : a.component < b.component;
-            });
+        auto at = std::lower_bound(entries.begin(), entries.end(), e, ComponentEntry::Before);
         if (at == entries.end() || at->c != &c) continue;
         at->c = nullptr;
         ++list->holes;

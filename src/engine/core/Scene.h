@@ -209,6 +209,11 @@ private:
     struct ComponentEntry {
         uint64_t object, component;
         Component* c;
+        // A type's list is kept in the order the components were made: by object, then
+        // by component.
+        static bool Before(const ComponentEntry& a, const ComponentEntry& b) {
+            return a.object != b.object ? a.object < b.object : a.component < b.component;
+        }
     };
     struct TypeList {
         bool (*matches)(const Component&);

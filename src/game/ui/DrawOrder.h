@@ -24,5 +24,6 @@ inline constexpr int kNotUnlockedShadow = 209;
 inline constexpr int kNotUnlocked = 210;  // the floating "not unlocked" note
 inline constexpr int kUpdateGame = 215;   // the update screen, over everything but
 inline constexpr int kBanned = 220;       // the ban screen
+inline constexpr int kStoreNotice = 250;  // the note that progress is not kept, over all
 
 }  // namespace floemark::draw_order
