@@ -7,7 +7,8 @@
 // optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
 // (the address the game reaches the server by, such as https://example.org/parse, when a
 // reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md),
-// "writesPerMinute" (saves per client address, 60) and "playSpeed" (1). Once
+// "writesPerMinute" (saves per client address, 60), "redisUrl" (the Redis server where
+// every instance counts the saves, so that they share the limit) and "playSpeed" (1). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
@@ -17,6 +18,7 @@ const fs = require('fs');
 const path = require('path');
 const { ParseServer } = require('parse-server');
 const playerRules = require('./player-rules');
+const { BoundedLog } = require('./bounded-log');
 
 const settingsPath = process.argv[2];
 if (!settingsPath) {
@@ -50,6 +52,13 @@ const playerFields = {
   boughtPremium: { type: 'Number' },
   moneyExtra: { type: 'Number' },
   version: { type: 'String' },
+  // The server's own (server/player-rules.js): no client writes or sees them.
+  firstSeen: { type: 'Date' },
+  brought: { type: 'Object' },
+  giftsPaid: { type: 'Number' },
+  rankLevel: { type: 'Number' },
+  rankEndless: { type: 'Number' },
+  revision: { type: 'Number' },
 };
 
 // The game (application id + REST key, no user) may look players up, read them, create
@@ -62,7 +71,9 @@ const definitions = [
   {
     className: PLAYERS,
     fields: playerFields,
-    indexes: { deviceId_1: { deviceId: 1 } },
+    // The boards sort by the ranked scores. Each device's record is unique as well (an
+    // index made at start, below).
+    indexes: { deviceId_1: { deviceId: 1 }, rankLevel_1: { rankLevel: 1 }, rankEndless_1: { rankEndless: 1 } },
     classLevelPermissions: {
       find: everyone, get: everyone, count: nobody, create: everyone, update: everyone,
       delete: nobody, addField: nobody, protectedFields: { '*': [] },
@@ -94,17 +105,26 @@ function inGameOrder(object) {
   for (const [key, value] of Object.entries(object)) if (!(key in ordered)) ordered[key] = value;
   return ordered;
 }
+// A players' answer goes out as player-rules.js decides (what a client may see of it),
+// known by then from the find trigger (`shown` in the request's context).
+const playersRoute = new RegExp(`^/parse/classes/${PLAYERS}(/|$)`);
 function objectOrder(req, res, next) {
   if (stopping) {
     // Draining: the balancer's health check fails, and no connection is kept for reuse.
     res.setHeader('Connection', 'close');
     if (req.path === '/parse/health') return res.status(503).json({ status: 'stopping' });
   }
-  if (req.method === 'GET' && req.path.startsWith('/parse/classes/')) {
+  if (req.path.startsWith('/parse/classes/')) {
+    const players = playersRoute.test(req.path);
     const json = res.json.bind(res);
     res.json = (body) => {
-      if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
-      else body = inGameOrder(body);
+      // The method as Parse Server took it (a POST may ask to be read as a GET).
+      const isRead = req.method === 'GET';
+      if (players) body = playerRules.shownToClients(body, req.info && req.info.context && req.info.context.shown, isRead);
+      if (isRead) {
+        if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
+        else body = inGameOrder(body);
+      }
       return json(body);
     };
   }
@@ -122,7 +142,12 @@ const gameRoutes = [
 // Saves per client address and minute. A player's saves follow coin changes (a mission
 // paid, a booster or ship bought, an advert paid), a few a minute at the most; requests
 // from 127.0.0.1 itself (this machine's tools and tests) are not counted by Parse Server.
+// With a Redis server every instance counts in it, so the limit holds for all of them
+// together.
 const writesPerMinute = Number(settings.writesPerMinute || 60);
+// The largest request body: a player record is under a kilobyte. A longer body is turned
+// away before it is read, so nobody's request waits while a huge one is parsed.
+const MAX_BODY = '4kb';
 // How many times faster than real time a client may play: 1 for players; a test server
 // whose clients are the headless autopilot and the tests sets more (scripts/backend).
 const playSpeed = Number(settings.playSpeed || 1);
@@ -138,7 +163,11 @@ async function main() {
       requestTimeWindow: 60 * 1000,
       requestCount: writesPerMinute,
       errorResponseMessage: 'Too many saves, try again later.',
+      ...(settings.redisUrl ? { redisUrl: settings.redisUrl } : {}),
     }],
+    maxUploadSize: MAX_BODY,
+    // No query answers more rows than a board holds.
+    maxLimit: playerRules.QUERY_LIMIT,
     databaseURI: settings.databaseURI,
     appId: settings.appId,
     restAPIKey: settings.restKey,
@@ -163,8 +192,12 @@ async function main() {
     allowCustomObjectId: false,
     enforcePrivateUsers: true,
     verifyServerUrl: false,
+    // Warnings and errors, in a log of bounded size where refusals are counted, not written
+    // one by one (bounded-log.js); a refused save's record is never written out.
+    loggerAdapter: new BoundedLog({ logsFolder: settings.logsFolder, logLevel: 'warn' }),
     logLevel: 'warn',
     logsFolder: settings.logsFolder,
+    logLevels: { triggerBeforeError: 'silent', triggerBeforeSuccess: 'silent', triggerAfter: 'silent' },
     schema: {
       definitions,
       strict: true,
@@ -193,6 +226,7 @@ async function main() {
     process.on(signal, stop);
   }
 
+  await ensureOneRecordPerDevice();
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
   console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
@@ -211,6 +245,19 @@ async function rest(method, route, body) {
   const answer = await response.json();
   if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${JSON.stringify(answer)}`);
   return answer;
+}
+
+// A unique index on the players' deviceId, so that two records for one device cannot be
+// made even by two requests at once. A database that already holds such a pair keeps
+// working with the save rule's own check (and says so).
+async function ensureOneRecordPerDevice() {
+  const config = require('parse-server/lib/Config').get(settings.appId);
+  const schema = await (await config.database.loadSchema()).getOneSchema(PLAYERS, true);
+  try {
+    await config.database.adapter.ensureUniqueness(PLAYERS, schema, ['deviceId']);
+  } catch (error) {
+    console.error(`floemark-server: no unique index on ${PLAYERS}.deviceId: ${error.message || error}`);
+  }
 }
 
 // One statistics object, made at the first start; its version follows the game's.
