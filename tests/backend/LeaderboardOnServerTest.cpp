@@ -43,7 +43,9 @@ protected:
         Platform::http().WaitIdle();
         Global::Player made;
         engine::RecordJson::Read(t.Result(), made);
-        if (!made.objectId.empty()) EXPECT_TRUE(testing_support::SeasonRecord(Platform::config(), made.objectId));
+        if (!made.objectId.empty()) {
+            EXPECT_TRUE(testing_support::SeasonRecord(Platform::config(), made.objectId));
+        }
         return made.objectId;
     }
     // A change made on the server's side with the master key.
