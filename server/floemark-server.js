@@ -7,8 +7,9 @@
 // optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
 // (the address the game reaches the server by, such as https://example.org/parse, when a
 // reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md),
-// "writesPerMinute" (saves per client address, 60), "redisUrl" (the Redis server where
-// every instance counts the saves, so that they share the limit) and "playSpeed" (1). Once
+// "writesPerMinute" (saves per client address, 60), "countLocalSaves" (count this machine's
+// own saves as well, for load runs; false), "redisUrl" (the Redis server where every
+// instance counts the saves, so that they share the limit) and "playSpeed" (1). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
@@ -163,6 +164,7 @@ async function main() {
       requestTimeWindow: 60 * 1000,
       requestCount: writesPerMinute,
       errorResponseMessage: 'Too many saves, try again later.',
+      includeInternalRequests: Boolean(settings.countLocalSaves),
       ...(settings.redisUrl ? { redisUrl: settings.redisUrl } : {}),
     }],
     maxUploadSize: MAX_BODY,
