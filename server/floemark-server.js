@@ -21,6 +21,14 @@ const { ParseServer } = require('parse-server');
 const playerRules = require('./player-rules');
 const { BoundedLog } = require('./bounded-log');
 
+// Parse Server's save limiter keeps its counts in Redis. Should Redis be away, a count
+// gives up after a second (and the save goes on, as Parse Server's limiter lets it)
+// instead of waiting in the Redis client's queue until Redis is back: no save waits
+// long on Redis. (Start Redis before the server: the limiter loads its script at start.)
+const redis = require('redis');
+const createRedisClient = redis.createClient;
+redis.createClient = (options) => createRedisClient({ ...options, commandOptions: { timeout: 1000 } });
+
 const settingsPath = process.argv[2];
 if (!settingsPath) {
   console.error('usage: node floemark-server.js SETTINGS.json');
