@@ -71,9 +71,9 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
     // A record the server has not ranked (one saved before the server ranked its players):
     // it is left off the boards until its next save, rather than sorted first.
     if (testing_support::MasterKey().empty()) GTEST_SKIP() << "no master key beside the configuration";
-    engine::HttpResponse bare = AsServer(engine::HttpMethod::Post, Parse::Instance->ServerIP,
-                                         R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare )" +
-                                             engine::Device::NewUuid() + R"("})");
+    engine::HttpResponse bare = AsServer(
+        engine::HttpMethod::Post, Parse::Instance->ServerIP,
+        R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare )" + engine::Device::NewUuid() + R"("})");
     ASSERT_EQ(bare.status, 201) << bare.body;
     const std::string bareId = nlohmann::json::parse(bare.body).value("objectId", "");
     ASSERT_EQ(AsServer(engine::HttpMethod::Put, Parse::Instance->ServerIP + "/" + bareId,

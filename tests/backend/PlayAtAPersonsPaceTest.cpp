@@ -134,14 +134,14 @@ TEST(PlayAtAPersonsPace, TheAutopilotsSavesWithTheirTrueSpacingAreNeverRefused) 
         int lastLevel = 0;
         for (const RecordingHttp::Sent& s : saves) {
             const double since = s.at - creation->at;
-            const auto seen = std::chrono::system_clock::now() -
-                              std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                  std::chrono::duration<double>(since));
-            ASSERT_EQ(exchange(HttpMethod::Put, c.playersUrl + "/" + objectId,
-                               R"({"firstSeen":{"__type":"Date","iso":")" + IsoTime(std::min(seen, createdAt)) + "\"}}",
-                               true)
-                          .status,
-                      200);
+            const auto seen =
+                std::chrono::system_clock::now() -
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(since));
+            ASSERT_EQ(
+                exchange(HttpMethod::Put, c.playersUrl + "/" + objectId,
+                         R"({"firstSeen":{"__type":"Date","iso":")" + IsoTime(std::min(seen, createdAt)) + "\"}}", true)
+                    .status,
+                200);
             Json body = Json::parse(*s.request.body);
             body["deviceId"] = deviceId;
             body["objectId"] = objectId;

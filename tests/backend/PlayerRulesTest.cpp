@@ -217,16 +217,16 @@ protected:
 
 // Columns no client sees of another's record; the last ones are the server's own, which
 // nobody but the master key sees at all.
-const char* const kHidden[] = {"deviceId", "money",      "boosters", "shipUnlocked", "compareDate", "isBanned",
-                               "moneyExtra", "firstSeen", "brought",  "giftsPaid",    "rankLevel",   "rankEndless",
-                               "revision"};
+const char* const kHidden[] = {"deviceId",  "money",       "boosters",  "shipUnlocked", "compareDate",
+                               "isBanned",  "moneyExtra",  "firstSeen", "brought",      "giftsPaid",
+                               "rankLevel", "rankEndless", "revision"};
 
 TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
     Record victim = Created("Victim", 12, 2000, [](Record& p) { p.boosters = {3, 1, 0, 2}; });
-    for (const char* query : {"?limit=1000", "?keys=deviceId,money,nickname&limit=1000", "/",
-                              "?keys=nickname,level&order=-level&limit=1000",
-                              "?keys=nickname,levelendless&order=-levelendless&limit=1000",
-                              "?keys=nickname,level&includeAll=true&limit=1000", "?includeAll=true&limit=1000"}) {
+    for (const char* query :
+         {"?limit=1000", "?keys=deviceId,money,nickname&limit=1000", "/",
+          "?keys=nickname,level&order=-level&limit=1000", "?keys=nickname,levelendless&order=-levelendless&limit=1000",
+          "?keys=nickname,level&includeAll=true&limit=1000", "?includeAll=true&limit=1000"}) {
         SCOPED_TRACE(query);
         // The victim among however many players the server holds.
         const std::string path = std::string(query) == "/"
@@ -235,7 +235,8 @@ TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
         HttpResponse r = Get(path);
         EXPECT_EQ(r.status, 200) << r.body;
         EXPECT_NE(r.body.find(victim.objectId), std::string::npos) << r.body;
-        for (const char* column : kHidden) EXPECT_EQ(r.body.find("\"" + std::string(column) + "\""), std::string::npos) << r.body;
+        for (const char* column : kHidden)
+            EXPECT_EQ(r.body.find("\"" + std::string(column) + "\""), std::string::npos) << r.body;
     }
     // Queries that would find or sort by what is hidden, count, or bring hidden columns
     // back in: refused, or answered without them.
@@ -270,7 +271,8 @@ TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
         HttpResponse r = Exchange(q.method == "GET" ? HttpMethod::Get : HttpMethod::Post, config_.playersUrl + q.path,
                                   q.method == "GET" ? std::optional<std::string>{} : q.body);
         if (r.body.rfind(refused, 0) == 0) continue;
-        for (const char* column : kHidden) EXPECT_EQ(r.body.find("\"" + std::string(column) + "\""), std::string::npos) << r.body;
+        for (const char* column : kHidden)
+            EXPECT_EQ(r.body.find("\"" + std::string(column) + "\""), std::string::npos) << r.body;
     }
     EXPECT_EQ(Text(OnServer(victim)), Text(victim)) << "the exact look-up of its own device sees it all";
     HttpResponse own = Get("?where={\"deviceId\":\"" + victim.deviceId + "\"}");
@@ -310,8 +312,8 @@ TEST_F(PlayerRules, ARefusedSaveOfAnothersRecordSaysNothingAboutIt) {
     std::vector<std::string> bodies;
     for (const char* key : {"money", "moneyTotal", "moneySpent", "watchedAds", "boughtPremium", "moneyExtra", "level"})
         for (long amount : {-1L, -100L, -3000L, -1000000L, 1L})
-            bodies.push_back(R"({")" + std::string(key) + R"(":{"__op":"Increment","amount":)" + std::to_string(amount) +
-                             "}}");
+            bodies.push_back(R"({")" + std::string(key) + R"(":{"__op":"Increment","amount":)" +
+                             std::to_string(amount) + "}}");
     bodies.push_back("{}");
     bodies.push_back(R"({"money":0})");
     bodies.push_back(R"({"money":3100,"moneyTotal":3100})");
@@ -381,8 +383,7 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
         {"a record frozen by an ACL of its own", own.objectId,
          R"({"deviceId":")" + own.deviceId + R"(","ACL":{"*":{"read":true}}})"},
         {"a board rank of one's own", own.objectId, R"({"deviceId":")" + own.deviceId + R"(","rankLevel":9000})"},
-        {"an endless rank of one's own", own.objectId,
-         R"({"deviceId":")" + own.deviceId + R"(","rankEndless":1e9})"},
+        {"an endless rank of one's own", own.objectId, R"({"deviceId":")" + own.deviceId + R"(","rankEndless":1e9})"},
         {"a first sighting moved back", own.objectId,
          R"({"deviceId":")" + own.deviceId + R"(","firstSeen":{"__type":"Date","iso":"2000-01-01T00:00:00.000Z"}})"},
         {"a past brought of one's own", own.objectId,
@@ -390,7 +391,8 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
         {"gifts paid of one's own", own.objectId, R"({"deviceId":")" + own.deviceId + R"(","giftsPaid":1e9})"},
         {"a revision of one's own", own.objectId, R"({"deviceId":")" + own.deviceId + R"(","revision":-1})"},
         // Names that show as something else than their letters.
-        {"a right-to-left override in the name", own.objectId, With(own, [](Record& p) { p.nickname = "Ice\u202eCat"; })},
+        {"a right-to-left override in the name", own.objectId,
+         With(own, [](Record& p) { p.nickname = "Ice\u202eCat"; })},
         {"a zero-width space in the name", own.objectId, With(own, [](Record& p) { p.nickname = "Ice\u200bCat"; })},
         {"a word joiner in the name", own.objectId, With(own, [](Record& p) { p.nickname = "Ice\u2060Cat"; })},
         {"a byte-order mark in the name", own.objectId, With(own, [](Record& p) { p.nickname = "\ufeffIceCat"; })},
@@ -421,19 +423,20 @@ TEST_F(PlayerRules, AnotherDevicesSavesAndForgedRecordsAreRefused) {
         std::string body = created([](Record&) {});
         return body.insert(1, "\"" + key + "\":" + value + ",");
     };
-    for (auto [route, body] : {std::pair<std::string, std::string>{"classes/Player", Text(forged)},
-                               {"classes/Player", created([](Record& p) { p.moneyExtra = 500; })},
-                               {"classes/Player", created([&](Record& p) { p.deviceId = victim.deviceId; })},
-                               {"classes/Player", created([](Record& p) { p.nickname = "Ice\u202eCat"; })},
-                               {"classes/Player", withKey("ACL", R"({"*":{"read":false}})")},
-                               {"classes/Player", withKey("rankLevel", "9000")},
-                               {"classes/Player", withKey("firstSeen", R"({"__type":"Date","iso":"2000-01-01T00:00:00Z"})")},
-                               {"users", R"({"username":"u","password":"p"})"},
-                               {"classes/_User", R"({"username":"u","password":"p"})"},
-                               {"installations", R"({"deviceType":"android","installationId":"i"})"},
-                               {"classes/_Installation", R"({"deviceType":"android","installationId":"i"})"},
-                               {"classes/Cheat", R"({"a":1})"},
-                               {"batch", R"({"requests":[]})"}}) {
+    for (auto [route, body] :
+         {std::pair<std::string, std::string>{"classes/Player", Text(forged)},
+          {"classes/Player", created([](Record& p) { p.moneyExtra = 500; })},
+          {"classes/Player", created([&](Record& p) { p.deviceId = victim.deviceId; })},
+          {"classes/Player", created([](Record& p) { p.nickname = "Ice\u202eCat"; })},
+          {"classes/Player", withKey("ACL", R"({"*":{"read":false}})")},
+          {"classes/Player", withKey("rankLevel", "9000")},
+          {"classes/Player", withKey("firstSeen", R"({"__type":"Date","iso":"2000-01-01T00:00:00Z"})")},
+          {"users", R"({"username":"u","password":"p"})"},
+          {"classes/_User", R"({"username":"u","password":"p"})"},
+          {"installations", R"({"deviceType":"android","installationId":"i"})"},
+          {"classes/_Installation", R"({"deviceType":"android","installationId":"i"})"},
+          {"classes/Cheat", R"({"a":1})"},
+          {"batch", R"({"requests":[]})"}}) {
         SCOPED_TRACE(route + " " + body.substr(0, 60));
         const std::string base = config_.playersUrl.substr(0, config_.playersUrl.find("classes/"));
         HttpResponse r = Exchange(HttpMethod::Post, base + route, body);
@@ -446,7 +449,8 @@ TEST_F(PlayerRules, RacingSavesOfOneRecordLeaveARecordThatPassesEveryRule) {
     // A hundred coin operators at once, as a stranger's script sends them.
     Record p = Created("Racer", 5, 1000);
     std::vector<HttpRequest> increments(
-        100, PutRequest(p.objectId, R"({"deviceId":")" + p.deviceId + R"(","money":{"__op":"Increment","amount":19000}})"));
+        100,
+        PutRequest(p.objectId, R"({"deviceId":")" + p.deviceId + R"(","money":{"__op":"Increment","amount":19000}})"));
     for (const HttpResponse& r : AllAtOnce(increments)) EXPECT_EQ(r.status, 400) << r.body;
     EXPECT_EQ(Text(OnServer(p)), Text(p));
 
@@ -479,8 +483,9 @@ TEST_F(PlayerRules, ARecordMadeNowWithAForgedPastTopsNoBoardAndKeepsWhatItBrough
         p.levelendless = 20736000000.0;
         p.watchedAds = 1000000;
     });
-    for (auto [query, key] : {std::pair{"?keys=nickname,level&order=-level&limit=1000", "level"},
-                              std::pair{"?keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
+    for (auto [query, key] :
+         {std::pair{"?keys=nickname,level&order=-level&limit=1000", "level"},
+          std::pair{"?keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
         SCOPED_TRACE(query);
         HttpResponse board = Get(query);
         ASSERT_EQ(board.status, 200);
@@ -545,8 +550,8 @@ TEST_F(PlayerRules, SavesFromOneAddressAreLimitedForAllInstancesTogether) {
     const std::string url = config_.playersUrl + "/NoSuchPlayer";
     int answered = 0, limited = 0;
     for (int i = 0; i < 2 * 60 + 1 && !limited; ++i) {
-        const std::string claimed = "X-Forwarded-For: 10.0." + std::to_string(i / 250) + "." +
-                                    std::to_string(1 + i % 250) + "\r\n";
+        const std::string claimed =
+            "X-Forwarded-For: 10.0." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250) + "\r\n";
         const int status = From(from, url, Headers(), "PUT", "{}", claimed).status;
         ASSERT_NE(status, 0) << "no answer to save " << i;
         if (status == 429) ++limited;
