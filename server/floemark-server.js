@@ -239,6 +239,11 @@ async function main() {
   await ensureOneRecordPerDevice();
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
+  // Records from before the server ranked its players join the boards, in the background.
+  const config = require('parse-server/lib/Config').get(settings.appId);
+  playerRules.rankUnranked(config, PLAYERS, { playSpeed })
+    .then((n) => { if (n) console.log(`floemark-server: ranked ${n} players saved before the boards were ranked`); })
+    .catch((error) => console.error(`floemark-server: ranking the players stopped: ${error.message || error}`));
   console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
 }
 

@@ -473,6 +473,32 @@ function install(Parse, className, { playSpeed = 1, now = () => Date.now() } = {
   }
 }
 
+// Ranks the records saved before the server ranked its players, counting from when each
+// was made, with what it holds as what it brought; returns how many. Until then a board
+// leaves them out. Another instance doing the same at once changes nothing: each record is
+// ranked only while it has no rank.
+async function rankUnranked(config, className, { playSpeed = 1, now = Date.now(), batch = 500 } = {}) {
+  let ranks = 0;
+  for (;;) {
+    const rows = await config.database.find(className, { rankLevel: { $exists: false } }, { limit: batch });
+    if (!rows || !rows.length) return ranks;
+    for (const row of rows) {
+      const record = withDefaults(row);
+      const past = storedPast(row, record);
+      const values = {
+        firstSeen: dateValue(past.firstSeen), brought: past.brought, giftsPaid: past.giftsPaid,
+        ...ranked(record, playedSince(past, now, playSpeed)),
+      };
+      try {
+        await config.database.update(className, { objectId: row.objectId, rankLevel: { $exists: false } }, values, {}, true);
+        ++ranks;
+      } catch (error) {
+        if (!error || error.code !== 101) throw error; // ranked meanwhile
+      }
+    }
+  }
+}
+
 // The answer a client gets for a players' request: `shown` is what the find trigger
 // decided ('all' for the master key, 'own' for a device's look-up, 'board' otherwise);
 // `isRead` tells a query's or a get's answer from a save's. Nothing the server keeps for
@@ -504,7 +530,7 @@ function shownToClients(body, shown, isRead) {
 }
 
 module.exports = {
-  install, shownToClients, implausible, implausibleNew, implausibleChange, beyondPlay, ranked, pastOf,
+  install, shownToClients, rankUnranked, implausible, implausibleNew, implausibleChange, beyondPlay, ranked, pastOf,
   reachableLevel, missionsPay, shortestMissionSeconds, missionPay, missionKilometers, fastestShip,
   BOARD_FIELDS, SERVER_FIELDS, QUERY_LIMIT, LEVEL_CAP, ENDLESS_CAP,
 };

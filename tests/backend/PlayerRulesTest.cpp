@@ -654,6 +654,26 @@ TEST_F(PlayerRules, CountersThatOnlyGrowNeverGoDown) {
     EXPECT_EQ(Text(OnServer(p)), Text(bought));
 }
 
+TEST_F(PlayerRules, ARecordSavedBeforeTheBoardsWereRankedJoinsThemWhenTheServerStarts) {
+    if (testing_support::MasterKey().empty()) GTEST_SKIP() << "no master key beside the configuration";
+    Record old = Created("Old Timer", 7, 300);
+    ASSERT_EQ(Put(old.objectId, R"({"rankLevel":{"__op":"Delete"},"rankEndless":{"__op":"Delete"}})", true).status,
+              200);
+    const std::string board =
+        "?keys=nickname,level&order=-level&limit=1000&where={\"objectId\":\"" + old.objectId + "\"}";
+    EXPECT_EQ(Json::parse(Get(board).body)["results"].size(), 0u) << "left off the boards, not sorted first";
+    // A server starting on the database ranks it, in the background after its start.
+    testing_support::PacedServer starting;
+    ASSERT_EQ(starting.why(), "");
+    size_t found = 0;
+    for (int i = 0; i < 200 && !found; ++i) {
+        found = Json::parse(Get(board).body)["results"].size();
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(found, 1u);
+    EXPECT_EQ(Text(OnServer(old)), Text(old));
+}
+
 // ---- at a person's pace ---------------------------------------------------------------
 
 // The same rules on a server for players, which lets a record grow no faster than a
