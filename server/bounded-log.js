@@ -32,11 +32,18 @@ class BoundedLog {
 
   log(level, ...args) {
     if ((SEVERITY[level] ?? SEVERITY.info) > this.level) return;
+    const first = String(args[0]);
+    // A closed route: Parse Server refuses it with an error of its own, counted below.
+    if (first.startsWith('Route not allowed by routeAllowList')) return;
+    if (/^Request using [a-z -]*key rejected/.test(first)) {
+      this.minute.refused.set('key', (this.minute.refused.get('key') || 0) + 1);
+      return;
+    }
     const code = refusalCode(args);
     if (code !== null) {
       // Parse Server's error handler writes each refused request once ("Parse error: ");
       // other lines about the same refusal say it again.
-      if (String(args[0]).startsWith('Parse error')) {
+      if (first.startsWith('Parse error')) {
         this.minute.refused.set(code, (this.minute.refused.get(code) || 0) + 1);
       }
       return;

@@ -162,6 +162,7 @@ const MAX_BODY = '4kb';
 const playSpeed = Number(settings.playSpeed || 1);
 
 let api = null;
+const log = new BoundedLog({ logsFolder: settings.logsFolder, logLevel: 'warn' });
 async function main() {
   api = await ParseServer.startApp({
     cloud: (Parse) => playerRules.install(Parse, PLAYERS, { playSpeed }),
@@ -204,7 +205,7 @@ async function main() {
     verifyServerUrl: false,
     // Warnings and errors, in a log of bounded size where refusals are counted, not written
     // one by one (bounded-log.js); a refused save's record is never written out.
-    loggerAdapter: new BoundedLog({ logsFolder: settings.logsFolder, logLevel: 'warn' }),
+    loggerAdapter: log,
     logLevel: 'warn',
     logsFolder: settings.logsFolder,
     logLevels: { triggerBeforeError: 'silent', triggerBeforeSuccess: 'silent', triggerAfter: 'silent' },
@@ -227,6 +228,15 @@ async function main() {
     protectedFieldsSaveResponseExempt: false,
     installation: { duplicateDeviceTokenActionEnforceAuth: true },
     allowAggregationForReadOnlyMasterKey: false,
+  });
+
+  // Errors Parse Server has answered already (a body too large to read, one that is no
+  // JSON) end here instead of in Express's own handler, which would write each one's
+  // stack to the output: a flood of them must not fill the disk. They count as refusals
+  // in the bounded log.
+  api.expressApp.use((error, req, res, next) => {
+    if (!res.headersSent) return next(error);
+    log.log('error', 'Parse error: ', { code: error.status || error.statusCode || 400, message: error.message });
   });
 
   // Parse Server's own signal handlers cut every connection at once; this program's stop

@@ -594,12 +594,26 @@ TEST_F(PlayerRules, HalfSentRequestsAtTheBalancerShutNobodyElseOut) {
 TEST_F(PlayerRules, AFloodOfRefusedRequestsLeavesTheLogAsItWas) {
     Record victim = Created("Flooded", 4, 100);
     const uintmax_t before = folder_.LogBytes();
+    // Saves of another's record, reads that would add columns, closed routes, bodies past
+    // the limit and bodies that are no JSON.
+    const std::string base = config_.playersUrl.substr(0, config_.playersUrl.find("classes/"));
     std::vector<HttpRequest> refused;
     for (int i = 0; i < 2000; ++i) {
-        if (i % 2) refused.push_back(PutRequest(victim.objectId, R"({"money":{"__op":"Increment","amount":-1}})"));
-        else refused.push_back({HttpMethod::Get, config_.playersUrl + "?include=*", Headers(), std::nullopt});
+        switch (i % 5) {
+            case 0:
+                refused.push_back(PutRequest(victim.objectId, R"({"money":{"__op":"Increment","amount":-1}})"));
+                break;
+            case 1:
+                refused.push_back({HttpMethod::Get, config_.playersUrl + "?include=*", Headers(), std::nullopt});
+                break;
+            case 2: refused.push_back({HttpMethod::Post, base + "classes/Cheat", Headers(), R"({"a":1})"}); break;
+            case 3:
+                refused.push_back(PutRequest(victim.objectId, R"({"nickname":")" + std::string(10000, 'x') + "\"}"));
+                break;
+            default: refused.push_back(PutRequest(victim.objectId, "{not json")); break;
+        }
     }
-    for (const HttpResponse& r : AllAtOnce(refused)) EXPECT_EQ(r.status, 400);
+    for (const HttpResponse& r : AllAtOnce(refused)) EXPECT_TRUE(r.status == 400 || r.status == 413) << r.status;
     EXPECT_LT(folder_.LogBytes() - before, 16u * 1024) << "2000 refusals";
 }
 
