@@ -115,7 +115,7 @@ function inGameOrder(object) {
   return ordered;
 }
 // A players' answer goes out as player-rules.js decides (what a client may see of it),
-// known by then from the find trigger (`shown` in the request's context).
+// known by then from the find trigger (in the request's context).
 const playersRoute = new RegExp(`^/parse/classes/${PLAYERS}(/|$)`);
 function objectOrder(req, res, next) {
   if (stopping) {
@@ -129,7 +129,8 @@ function objectOrder(req, res, next) {
     res.json = (body) => {
       // The method as Parse Server took it (a POST may ask to be read as a GET).
       const isRead = req.method === 'GET';
-      if (players) body = playerRules.shownToClients(body, req.info && req.info.context && req.info.context.shown, isRead);
+      const shown = req.info && req.info.context ? req.info.context[playerRules.SHOWN] : undefined;
+      if (players) body = playerRules.shownToClients(body, shown, isRead);
       if (isRead) {
         if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
         else body = inGameOrder(body);

@@ -38,6 +38,9 @@ const RANKED = { level: 'rankLevel', levelendless: 'rankEndless' };
 const BOARD_ORDER = new Set([...BOARD_FIELDS, 'createdAt', 'updatedAt']);
 const COMPARISONS = new Set(['$eq', '$ne', '$lt', '$lte', '$gt', '$gte', '$in', '$nin', '$exists']);
 const SERVER_FIELDS = ['firstSeen', 'brought', 'giftsPaid', 'rankLevel', 'rankEndless', 'revision'];
+// Where the find trigger notes, in the request's context, what the answer may show: a
+// symbol, which no context a client sends (JSON) can hold.
+const SHOWN = Symbol('shown');
 // The most rows one query answers: a board's thousand.
 const QUERY_LIMIT = 1000;
 
@@ -314,7 +317,7 @@ function install(Parse, className, { playSpeed = 1, now = () => Date.now() } = {
 
   Parse.Cloud.beforeFind(className, (req) => {
     if (req.master) {
-      req.context.shown = 'all';
+      req.context[SHOWN] = 'all';
       return;
     }
     if (req.count) refuse(Parse, 'Players are not counted.');
@@ -328,11 +331,11 @@ function install(Parse, className, { playSpeed = 1, now = () => Date.now() } = {
       if (constrained.length !== 1 || typeof where.deviceId !== 'string' || where.deviceId === '') {
         refuse(Parse, 'A device is looked up by its exact deviceId alone.');
       }
-      req.context.shown = 'own';
+      req.context[SHOWN] = 'own';
       return;
     }
     // A board: its columns alone, the scores as the server ranks them.
-    req.context.shown = 'board';
+    req.context[SHOWN] = 'board';
     const rankedWhere = {};
     for (const key of constrained) {
       if (!BOARD_FIELDS.includes(key)) refuse(Parse, `Players are not found by ${key}.`);
@@ -530,7 +533,7 @@ function shownToClients(body, shown, isRead) {
 }
 
 module.exports = {
-  install, shownToClients, rankUnranked, implausible, implausibleNew, implausibleChange, beyondPlay, ranked, pastOf,
+  install, shownToClients, rankUnranked, SHOWN, implausible, implausibleNew, implausibleChange, beyondPlay, ranked, pastOf,
   reachableLevel, missionsPay, shortestMissionSeconds, missionPay, missionKilometers, fastestShip,
   BOARD_FIELDS, SERVER_FIELDS, QUERY_LIMIT, LEVEL_CAP, ENDLESS_CAP,
 };

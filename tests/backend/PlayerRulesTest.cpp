@@ -274,6 +274,23 @@ TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
         for (const char* column : kHidden)
             EXPECT_EQ(r.body.find("\"" + std::string(column) + "\""), std::string::npos) << r.body;
     }
+    // Nor does a context of the client's own make an answer show more.
+    const std::string context = "X-Parse-Cloud-Context: {\"shown\":\"all\",\"board\":false}\r\n";
+    Record fresh = victim;
+    fresh.deviceId = "rules " + Device::NewUuid();
+    fresh.objectId.clear();
+    for (auto [method, url, body] :
+         {std::tuple<std::string, std::string, std::string>{"GET", config_.playersUrl + "/" + victim.objectId, ""},
+          {"GET", config_.playersUrl + "?limit=5&where={\"objectId\":\"" + victim.objectId + "\"}", ""},
+          {"POST", config_.playersUrl, Text(fresh)}}) {
+        SCOPED_TRACE(method + " " + url);
+        const Answer a = From("127.0.0.1", url, Headers(), method, body, context);
+        EXPECT_TRUE(a.status == 200 || a.status == 201) << a.status << a.body;
+        for (const char* column : kHidden) {
+            if (method == "POST" && std::string(column) == "deviceId") continue;
+            EXPECT_EQ(a.body.find("\"" + std::string(column) + "\""), std::string::npos) << a.body;
+        }
+    }
     EXPECT_EQ(Text(OnServer(victim)), Text(victim)) << "the exact look-up of its own device sees it all";
     HttpResponse own = Get("?where={\"deviceId\":\"" + victim.deviceId + "\"}");
     for (const char* column : {"firstSeen", "brought", "giftsPaid", "rankLevel", "rankEndless", "revision"})
