@@ -124,7 +124,7 @@ const isInt = (v, lo, hi) => Number.isInteger(v) && v >= lo && v <= hi;
 const isCount = (v) => isInt(v, 0, INT32_MAX);
 const STAMP = /^\d{2}\/\d{2}\/\d{4} \d{2}:\d{2}:\d{2}$/;
 const DIGITS = /^\d{0,12}$/;
-const CONTROL = /[\u0000-\u001f\u007f-\u009f]/;
+const CONTROL = /[\u0000-\u001f\u007f]/;
 // Control characters and format characters (right-to-left overrides, zero-width
 // characters, the byte-order mark, tags): a name with them would show on everyone's
 // board as something else than its letters.
