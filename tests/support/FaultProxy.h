@@ -1,9 +1,11 @@
 // A proxy on 127.0.0.1 in front of the local Parse Server that spoils answers on purpose:
 // every other request passes, the ones between get the fault of the moment. The faults:
 // the server's answer cut off halfway through its body (the server did act), a connection
-// taken and never answered, a web page, bytes that are no HTTP at all, and the server's
-// internal error. Each connection carries one request. It stops by itself after
-// kMaxConnections and when it is destroyed.
+// taken and never answered, a web page, bytes that are no HTTP at all, the server's
+// internal error, and the answer for another device (a look-up by device sent on with
+// another device's identifier, as a wrong cache or a misrouted balancer answers). Each
+// connection carries one request. It stops by itself after kMaxConnections and when it
+// is destroyed.
 #pragma once
 
 #include <arpa/inet.h>
@@ -24,7 +26,7 @@ namespace testing_support {
 
 class FaultProxy {
 public:
-    enum class Fault { None, Truncated, Silent, Html, Garbage, ServerError };
+    enum class Fault { None, Truncated, Silent, Html, Garbage, ServerError, OtherDevice };
     static constexpr Fault kFaults[] = {Fault::Truncated, Fault::Silent, Fault::Html, Fault::Garbage,
                                         Fault::ServerError};
     static constexpr int kMaxConnections = 2000;
@@ -50,8 +52,17 @@ public:
     FaultProxy& operator=(const FaultProxy&) = delete;
 
     int port() const { return port_; }
-    // The fault that every other request gets from now on; None lets everything pass.
-    void Spoil(Fault fault) { fault_ = fault; }
+    // The fault that every `every`-th request (every other one unless told) gets from now
+    // on; None lets everything pass.
+    void Spoil(Fault fault, int every = 2) {
+        every_ = every < 1 ? 1 : every;
+        fault_ = fault;
+    }
+    // The device whose answers OtherDevice gives to look-ups by device.
+    void AnswerFor(const std::string& deviceId) {
+        std::lock_guard lock(mu_);
+        otherDevice_ = deviceId;
+    }
     // Requests that got a fault, and all requests, so far.
     int spoiled() const { return spoiled_; }
     int requests() const { return requests_; }
@@ -83,7 +94,8 @@ private:
             if (fd < 0) continue;
             ++connections;
             const int number = requests_++;
-            const Fault fault = number % 2 == 1 ? fault_.load() : Fault::None;
+            const int every = every_.load();
+            const Fault fault = number % every == every - 1 ? fault_.load() : Fault::None;
             if (fault != Fault::None) ++spoiled_;
             std::lock_guard lock(mu_);
             handlers_.emplace_back([this, fd, fault] {
@@ -136,6 +148,28 @@ private:
         return answer;
     }
 
+    // The request with the device of its look-up (the identifier after "deviceId" in its
+    // first line, encoded or not) replaced by the other device's; others as they are.
+    std::string ForOtherDevice(std::string request) {
+        std::string other;
+        {
+            std::lock_guard lock(mu_);
+            other = otherDevice_;
+        }
+        const size_t lineEnd = request.find("\r\n");
+        const size_t key = request.find("deviceId");
+        if (other.size() != 36 || key == std::string::npos || key > lineEnd) return request;
+        for (size_t at = key + 8; at + 36 <= lineEnd; ++at) {
+            bool uuid = true;
+            for (size_t i = 0; i < 36 && uuid; ++i) {
+                const char c = request[at + i];
+                uuid = (i == 8 || i == 13 || i == 18 || i == 23) ? c == '-' : std::isxdigit(static_cast<unsigned char>(c));
+            }
+            if (uuid) return request.replace(at, 36, other);
+        }
+        return request;
+    }
+
     void Reply(int fd, const std::string& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
     void Handle(int fd, Fault fault) {
@@ -143,6 +177,7 @@ private:
         if (!ReadRequest(fd, request)) return;
         switch (fault) {
             case Fault::None: Reply(fd, AskServer(request)); return;
+            case Fault::OtherDevice: Reply(fd, AskServer(ForOtherDevice(request))); return;
             case Fault::Truncated: {
                 const std::string answer = AskServer(request);
                 const size_t bodyAt = answer.find("\r\n\r\n");
@@ -179,6 +214,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<Fault> fault_{Fault::None};
+    std::atomic<int> every_{2};
+    std::string otherDevice_;  // under mu_
     std::atomic<int> spoiled_{0}, requests_{0};
     std::mutex mu_;
     std::vector<std::thread> handlers_;

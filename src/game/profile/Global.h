@@ -82,6 +82,11 @@ private:
     engine::Routine IE_SaveCloudLater();
     engine::Routine IE_TutorialCheckIsPlayerExist();
     engine::Routine IE_TutorialNewPlayer(std::string nickname);
+    // Overwrites `into` from a look-up's answer when it holds this device's own record
+    // (with an identity); false, `into` as it was, for no record or another device's.
+    bool TakeOwnRecord(std::string_view answer, Player& into) const;
+    // The identity a creation's answer gives the new record; empty for a failed creation.
+    std::string CreatedId(std::string_view answer) const;
     // The device look-up query on the players' class.
     std::string DeviceQuery() const;
     // The server answered a device look-up of this scene with no match, and no creation
