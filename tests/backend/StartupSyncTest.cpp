@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -218,6 +219,31 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     EXPECT_EQ(StoredRecord().objectId, device.objectId);
     EXPECT_EQ(w_->player().level, 8);
     EXPECT_EQ(ServerRecords().size(), 1u) << "no second record for the device";
+}
+
+TEST_F(StartupOnServer, AnUnreadableIdentifierFileKeepsTheDevicesPlaceOnTheServer) {
+    const std::string id = DeviceId();
+    Global::Player device = Record(9, "03/15/2024 10:00:00", "Known");
+    Create(device);
+    Store(device);
+    // The game closes; its identifier file is unreadable at the next start.
+    w_.reset();
+    std::ofstream(dir_ / engine::Device::kIdFile, std::ios::trunc) << "\x7f garbled";
+    ::testing::internal::CaptureStderr();
+    w_ = std::make_unique<GameTestWorld>(true, &options_);
+    ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(DeviceId(), id) << "the identifier the stored profile names";
+    ASSERT_TRUE(StartUntilLoaded());
+    ASSERT_TRUE(UntilServerIdentity());
+    EXPECT_EQ(w_->player().objectId, device.objectId);
+    EXPECT_EQ(w_->player().deviceId, id);
+    EXPECT_EQ(w_->player().level, 9);
+    EXPECT_EQ(ServerRecords().size(), 1u) << "one server record for the player";
+    std::ifstream file(dir_ / engine::Device::kIdFile);
+    std::string kept;
+    file >> kept;
+    EXPECT_EQ(kept, id) << "and the file holds it again";
 }
 
 TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingOrMakingAThird) {

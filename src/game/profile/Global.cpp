@@ -1,5 +1,6 @@
 #include "game/profile/Global.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Invariant.h"
@@ -17,6 +18,15 @@ using engine::Platform;
 void Global::Awake() {
     Instance = this;
     windows.clear();
+    // A device whose identifier file could not be read keeps its place on the server when
+    // its stored profile says which device it was: only a device with nothing to go on
+    // starts with a new identifier (and a second server record for the same player).
+    if (Platform::device().identifierReplaced()) {
+        Player stored;
+        const std::string text = Platform::store().GetString(kPlayerSaveKey);
+        if (ReadPlayerText(text, stored) && HasUsableId(stored) && Platform::device().TakeBackIdentifier(stored.deviceId))
+            engine::Console::Warn("device: the identifier is taken back from the stored profile");
+    }
     _deviceUniqueIdentifier = Platform::device().uniqueIdentifier();
     player = std::make_shared<Player>();
     player->deviceId = _deviceUniqueIdentifier;
