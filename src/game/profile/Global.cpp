@@ -42,7 +42,7 @@ void Global::OnDestroy() {
 engine::Routine Global::UpdateLoading() {
     for (;;) {
         if (isLoaded) co_return;
-        if (!player->objectId.empty()) {
+        if (!player->objectId.empty() || _creationUnderWay) {
             player->version = engine::Device::versionString();
             isLoaded = true;
         }

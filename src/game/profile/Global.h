@@ -92,6 +92,8 @@ private:
     // The server answered a device look-up of this scene with no match, and no creation
     // has been tried since: a creation needs no look-up of its own.
     bool _noServerRecord = false;
+    // A device-only record's server copy is being made (its identity is empty meanwhile).
+    bool _creationUnderWay = false;
     // The start when the device holds no record with an identity: whatever the stored
     // text still holds, as a device-only record.
     void StartWithoutStoredRecord();

@@ -48,7 +48,15 @@ void Global::SaveCloudLater() { StartRoutine(IE_SaveCloudLater()); }
 
 engine::Routine Global::IE_SaveCloudLater() {
     // An empty identity stops every save until the creation has an answer, so this never
-    // runs twice at once; the text sent carries the empty identity.
+    // runs twice at once; the text sent carries the empty identity. The profile counts as
+    // loaded meanwhile: the start does not wait for the server to answer.
+    struct UnderWay {
+        bool& flag;
+        explicit UnderWay(bool& f) : flag(f) { flag = true; }
+        ~UnderWay() { flag = false; }
+        UnderWay(const UnderWay&) = delete;
+        UnderWay& operator=(const UnderWay&) = delete;
+    } underWay(_creationUnderWay);
     player->objectId.clear();
     // The new server record is this device's: a record brought from another device (a
     // copied store) or stored without an identifier would never be found again, and the
@@ -207,13 +215,14 @@ engine::Routine Global::LoadPlayerCompare() {
     // server's copy of the device serves if it has one, else the device starts afresh.
     const bool stored = HasUsableId(*local);
     // 3. The server's copy, in the background.
-    StartRoutine(LoadPlayerCloud(cloud, false));
+    const engine::RoutineHandle fetch = StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
-    // 4. - 5. It has three seconds of frame time.
+    // 4. - 5. It has three seconds of frame time; an answer without this device's record
+    // (none on the server, a failure, another device's) leaves nothing to wait for.
     float timeoutTime = 3;
     for (;;) {
         if (cloud->objectId.size() >= 5) break;
-        if (timeoutTime > 0) {
+        if (timeoutTime > 0 && fetch.IsRunning()) {
             timeoutTime -= engine::Time::deltaTime();
             co_await wait;
             continue;
