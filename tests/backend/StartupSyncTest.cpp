@@ -278,6 +278,11 @@ TEST_F(StartupOnServer, AServerCopyBeingMadeDoesNotHoldTheStart) {
     EXPECT_TRUE(w_->global->isLoaded);
     EXPECT_EQ(w_->player().nickname, "Patient");
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    // What is played meanwhile is kept on the device.
+    w_->player().level = 9;
+    w_->global->SavePlayer(false);
+    EXPECT_EQ(StoredRecord().level, 9);
+    EXPECT_EQ(StoredRecord().objectId, "LOCAL");
     silent.Close();
     Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
 }

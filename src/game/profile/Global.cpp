@@ -51,7 +51,20 @@ engine::Routine Global::UpdateLoading() {
 }
 
 void Global::SavePlayer(bool local) {
-    if (!HasUsableId(*player)) return;
+    if (!HasUsableId(*player)) {
+        // While the server copy of a device-only record is being made the game plays on:
+        // its saves keep the device copy (still device-only) and wait for the identity
+        // to reach the server copy too.
+        if (!_creationUnderWay) return;
+        ValidatePlayerData();
+        Player deviceOnly = *player;
+        deviceOnly.objectId = "LOCAL";
+        Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(deviceOnly));
+        Platform::store().Save();
+        player->compareDate = engine::Invariant::NowStamp();
+        _cloudSaveAfterCreation = _cloudSaveAfterCreation || !local;
+        return;
+    }
     ValidatePlayerData();
     Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(*player));
     Platform::store().Save();

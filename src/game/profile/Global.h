@@ -80,6 +80,9 @@ public:
 
 private:
     engine::Routine IE_SaveCloudLater();
+    // The save once a creation found or made the server copy: to the server too when a
+    // save during the creation asked for it.
+    void SaveAfterCreation();
     engine::Routine IE_TutorialCheckIsPlayerExist();
     engine::Routine IE_TutorialNewPlayer(std::string nickname);
     // Overwrites `into` from a look-up's answer when it holds this device's own record
@@ -94,6 +97,8 @@ private:
     bool _noServerRecord = false;
     // A device-only record's server copy is being made (its identity is empty meanwhile).
     bool _creationUnderWay = false;
+    // A save that asked for the server copy came while it was being made.
+    bool _cloudSaveAfterCreation = false;
     // The start when the device holds no record with an identity: whatever the stored
     // text still holds, as a device-only record.
     void StartWithoutStoredRecord();

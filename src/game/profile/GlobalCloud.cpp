@@ -57,6 +57,7 @@ engine::Routine Global::IE_SaveCloudLater() {
         UnderWay(const UnderWay&) = delete;
         UnderWay& operator=(const UnderWay&) = delete;
     } underWay(_creationUnderWay);
+    _cloudSaveAfterCreation = false;
     player->objectId.clear();
     // The new server record is this device's: a record brought from another device (a
     // copied store) or stored without an identifier would never be found again, and the
@@ -72,7 +73,7 @@ engine::Routine Global::IE_SaveCloudLater() {
     Player existing;
     if (TakeOwnRecord(found, existing)) {
         record->objectId = existing.objectId;
-        if (record == player) SavePlayer(true);
+        if (record == player) SaveAfterCreation();
         co_return;
     }
     if (!Parse::IsNoMatch(found)) {
@@ -87,10 +88,17 @@ engine::Routine Global::IE_SaveCloudLater() {
     // rather than keeping an empty identity that would stop every save.
     if (const std::string id = CreatedId(answer); !id.empty()) {
         record->objectId = id;
-        if (record == player) SavePlayer(true);
+        if (record == player) SaveAfterCreation();
     } else {
         record->objectId = "LOCAL";
     }
+}
+
+void Global::SaveAfterCreation() {
+    // The guard of the creation still stands: the save below starts no other one.
+    const bool cloud = _cloudSaveAfterCreation;
+    _cloudSaveAfterCreation = false;
+    SavePlayer(!cloud);
 }
 
 // ---- the first run's look-up ----------------------------------------------------------
