@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kMostFrames = 20 * 60;  // the start's three seconds, and then some
 
-
 class ScriptedHttp final : public engine::Http {
 public:
     explicit ScriptedHttp(std::vector<engine::HttpResponse> answers) : answers_(std::move(answers)) {}
@@ -61,7 +60,8 @@ std::vector<std::string> Pieces(std::string_view input) {
 }
 
 void Replace(std::string& text, std::string_view what, std::string_view with) {
-    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size()) text.replace(at, what.size(), with);
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
 }
 
 // Every record object an answer holds (a query's results, or the object itself), as JSON.
@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ended, "the start ends, at the menu or with the ban");
         const floemark::Global::Player& p = *global->player;
         fuzz::CheckPlayable(p);
-        FUZZ_CHECK(floemark::Global::HasUsableId(p) || p.objectId.empty(), "the record has an identity or is being made");
+        FUZZ_CHECK(floemark::Global::HasUsableId(p) || p.objectId.empty(),
+                   "the record has an identity or is being made");
 
         // Records of other devices the answers held: none of them becomes this device's.
         floemark::Global::Player stored;

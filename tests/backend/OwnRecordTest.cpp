@@ -79,7 +79,7 @@ protected:
 
 TEST_F(OwnRecord, ANewInstallRestoresItsRecordWhateverTheNameHolds) {
     // Every name here passes the name window's rule; none may steer what the answer says.
-    const std::vector<std::string> names = {"AceXY", "Ace[]", "[[]]", "Ace{1}", "{{{", "Ace,B", "\"objectId\":\"x\"",
+    const std::vector<std::string> names = {"AceXY",    "Ace[]", "[[]]", "Ace{1}", "{{{", "Ace,B", "\"objectId\":\"x\"",
                                             "A ] } ,[{"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -93,8 +93,8 @@ TEST_F(OwnRecord, ANewInstallRestoresItsRecordWhateverTheNameHolds) {
         EXPECT_EQ(stored.objectId, id);
         EXPECT_EQ(stored.nickname, name);
         EXPECT_EQ(stored.level, 12);
-        EXPECT_EQ(testing_support::ServerRecordsOf(engine::GameConfig::Load(options_.configPath), stored.deviceId).size(),
-                  1u)
+        EXPECT_EQ(
+            testing_support::ServerRecordsOf(engine::GameConfig::Load(options_.configPath), stored.deviceId).size(), 1u)
             << "no second record";
     }
 }

@@ -247,7 +247,8 @@ TEST_F(StartupOnServer, ALookUpAnsweredWithoutTheDevicesRecordDoesNotHoldTheStar
         Global::Player theirs = Record(30, "03/15/2024 10:00:00", "Stranger");
         theirs.deviceId = stranger;
         Create(theirs);
-        FaultProxy proxy(std::stoi(Parse::Instance->ServerIP.substr(Parse::Instance->ServerIP.find("127.0.0.1:") + 10)));
+        FaultProxy proxy(
+            std::stoi(Parse::Instance->ServerIP.substr(Parse::Instance->ServerIP.find("127.0.0.1:") + 10)));
         proxy.AnswerFor(stranger);
         proxy.Spoil(c.fault, 1);
         const std::string through = [&] {

@@ -125,7 +125,8 @@ void Run(Cell& c, const engine::GameConfig& server, const std::string& config, F
         d.SetNetwork(floemark::SimDriver::Network::Wait);
         if (c.menu && d.player().level != level) c.trouble = "the start lost the stored level";
         if (c.menu && c.stage == Stage::Board) {
-            if (const std::string f = d.Play("tap ButtonLeaderboard\nseconds 2\n"); !f.empty()) c.trouble = "board: " + f;
+            if (const std::string f = d.Play("tap ButtonLeaderboard\nseconds 2\n"); !f.empty())
+                c.trouble = "board: " + f;
         }
         if (c.menu && c.stage == Stage::Save) {
             spoil();
@@ -187,7 +188,8 @@ int main(int argc, char** argv) {
             const std::string name = std::string(StageName(stage)) + " " + FaultProxy::Name(fault);
             if (!filter.empty() && name.find(filter) == std::string::npos) continue;
             // Another device's answer goes to look-ups by device only.
-            if (fault == Fault::OtherDevice && (stage == Stage::Version || stage == Stage::Save || stage == Stage::Board))
+            if (fault == Fault::OtherDevice &&
+                (stage == Stage::Version || stage == Stage::Save || stage == Stage::Board))
                 continue;
             Cell cell;
             cell.stage = stage;
@@ -210,8 +212,9 @@ int main(int argc, char** argv) {
                     c.trouble.c_str(), wall);
         std::fflush(stdout);
     }
-    std::printf("%zu cells, %zu reached the menu with progress kept, one record and right counters; longest start "
-                "%.1f s; %d went wrong\n",
-                cells.size(), cells.size() - static_cast<size_t>(bad), longest, bad);
+    std::printf(
+        "%zu cells, %zu reached the menu with progress kept, one record and right counters; longest start "
+        "%.1f s; %d went wrong\n",
+        cells.size(), cells.size() - static_cast<size_t>(bad), longest, bad);
     return bad ? 1 : 0;
 }

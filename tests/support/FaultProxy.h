@@ -20,8 +20,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,15 +65,30 @@ public:
     };
     // Every fault but the one for another device, which needs AnswerFor.
     static constexpr Fault kEveryFault[] = {
-        Fault::Silent,  Fault::Trickle,         Fault::Truncated,        Fault::Reset,  Fault::Html,
-        Fault::Garbage, Fault::ServerError,     Fault::NotFound,         Fault::TooMany, Fault::ArrayForObject,
-        Fault::NumbersAsStrings, Fault::Nulls,  Fault::Huge,             Fault::Chunked, Fault::GzipBomb,
-        Fault::Redirect, Fault::OtherRequest};
+        Fault::Silent,           Fault::Trickle,     Fault::Truncated, Fault::Reset,   Fault::Html,
+        Fault::Garbage,          Fault::ServerError, Fault::NotFound,  Fault::TooMany, Fault::ArrayForObject,
+        Fault::NumbersAsStrings, Fault::Nulls,       Fault::Huge,      Fault::Chunked, Fault::GzipBomb,
+        Fault::Redirect,         Fault::OtherRequest};
     static const char* Name(Fault f) {
-        static const char* kNames[] = {"none",  "cut off",        "silent",   "web page",      "garbage",
-                                       "500",   "another device", "a byte a second", "reset", "404",
-                                       "429",   "array",          "numbers as strings", "nulls", "10 MB body",
-                                       "gzip bomb", "chunked", "redirect", "another request"};
+        static const char* kNames[] = {"none",
+                                       "cut off",
+                                       "silent",
+                                       "web page",
+                                       "garbage",
+                                       "500",
+                                       "another device",
+                                       "a byte a second",
+                                       "reset",
+                                       "404",
+                                       "429",
+                                       "array",
+                                       "numbers as strings",
+                                       "nulls",
+                                       "10 MB body",
+                                       "gzip bomb",
+                                       "chunked",
+                                       "redirect",
+                                       "another request"};
         return kNames[static_cast<int>(f)];
     }
     static constexpr Fault kFaults[] = {Fault::Truncated, Fault::Silent, Fault::Html, Fault::Garbage,
@@ -221,7 +236,8 @@ private:
             bool uuid = true;
             for (size_t i = 0; i < 36 && uuid; ++i) {
                 const char c = request[at + i];
-                uuid = (i == 8 || i == 13 || i == 18 || i == 23) ? c == '-' : std::isxdigit(static_cast<unsigned char>(c));
+                uuid =
+                    (i == 8 || i == 13 || i == 18 || i == 23) ? c == '-' : std::isxdigit(static_cast<unsigned char>(c));
             }
             if (uuid) return request.replace(at, 36, other);
         }
@@ -311,9 +327,10 @@ private:
             }
             case Fault::GzipBomb: {
                 const std::string& bomb = Bomb();
-                Reply(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
-                          "Content-Length: " +
-                              std::to_string(bomb.size()) + "\r\nConnection: close\r\n\r\n" + bomb);
+                Reply(fd,
+                      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                      "Content-Length: " +
+                          std::to_string(bomb.size()) + "\r\nConnection: close\r\n\r\n" + bomb);
                 return;
             }
             case Fault::Chunked: {
@@ -348,16 +365,17 @@ private:
                     if (!lower.starts_with("content-length:") && !lower.starts_with("content-type:") && !line.empty())
                         kept += "\r\n" + line;
                 }
-                Reply(fd, AskServer("GET /parse/classes/Player?keys=nickname,level&order=-level&limit=5 HTTP/1.1" + kept +
-                                    "\r\n\r\n"));
+                Reply(fd, AskServer("GET /parse/classes/Player?keys=nickname,level&order=-level&limit=5 HTTP/1.1" +
+                                    kept + "\r\n\r\n"));
                 return;
             }
         }
     }
 
     static std::string Answer(const std::string& status, const std::string& body) {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + status +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> out;
@@ -373,7 +391,8 @@ private:
         if (headEnd == std::string::npos || answer.size() < 12) return false;
         status = answer.substr(9, answer.find("\r\n") - 9);
         std::string head;
-        for (char c : answer.substr(0, headEnd)) head.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        for (char c : answer.substr(0, headEnd))
+            head.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         body = answer.substr(headEnd + 4);
         if (head.find("transfer-encoding: chunked") == std::string::npos) return true;
         std::string joined;

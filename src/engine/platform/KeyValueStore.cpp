@@ -519,8 +519,7 @@ void KeyValueStore::Flush() {
     failureReported_ = true;
     // Keys and values stay out of the message: a value may be the player's whole profile.
     const std::string why = !cause.empty() ? cause : !lastError_.empty() ? lastError_ : std::string("no database");
-    Console::Warn("store: a write failed (" + why +
-                  "); it is held in memory and tried again at every save");
+    Console::Warn("store: a write failed (" + why + "); it is held in memory and tried again at every save");
 }
 
 void KeyValueStore::KeepEntriesOfTheOldFile() {

@@ -143,12 +143,12 @@ private:
     bool clearAll_ = false;  // a DeleteAll not on the disk yet, under the unsaved writes
     bool writable_ = false;  // the last write (or the trial at opening) was kept
     bool failureReported_ = false;
-    bool trialBusy_ = false;  // the last trial write found the file locked by another program
-    bool exclusive_ = false;   // the log's index is in this process's memory, not shared
+    bool trialBusy_ = false;     // the last trial write found the file locked by another program
+    bool exclusive_ = false;     // the log's index is in this process's memory, not shared
     bool unreadAtOpen_ = false;  // the file was there but could not be read at the start
     std::string lastError_;
     struct Files {
-        std::string name;  // the file the connection opened
+        std::string name;                                        // the file the connection opened
         std::pair<unsigned long, unsigned long> main, wal, shm;  // device and inode; {0, 0} for none
     } files_;
 };

@@ -38,7 +38,8 @@ void AddResultsToList(std::string_view result, LeaderboardLists& data, std::stri
         if (name.empty()) continue;
         std::string scoreText;
         if (score->is_number_integer()) scoreText = score->dump();
-        else if (const double v = score->get<double>(); std::isfinite(v)) scoreText = engine::Invariant::FormatDouble(v);
+        else if (const double v = score->get<double>(); std::isfinite(v))
+            scoreText = engine::Invariant::FormatDouble(v);
         else continue;
         const auto objectId = entry.find("objectId");
         data.ListNickname.push_back(name);

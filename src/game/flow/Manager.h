@@ -27,8 +27,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Task.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "game/flight/Environment.h"
 
 namespace engine {

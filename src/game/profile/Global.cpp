@@ -24,7 +24,8 @@ void Global::Awake() {
     if (Platform::device().identifierReplaced()) {
         Player stored;
         const std::string text = Platform::store().GetString(kPlayerSaveKey);
-        if (ReadPlayerText(text, stored) && HasUsableId(stored) && Platform::device().TakeBackIdentifier(stored.deviceId))
+        if (ReadPlayerText(text, stored) && HasUsableId(stored) &&
+            Platform::device().TakeBackIdentifier(stored.deviceId))
             engine::Console::Warn("device: the identifier is taken back from the stored profile");
     }
     _deviceUniqueIdentifier = Platform::device().uniqueIdentifier();

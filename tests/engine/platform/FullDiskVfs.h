@@ -100,11 +100,25 @@ private:
     static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
 
     // Version 2: shared memory, and no memory-mapped reads that would pass the checks by.
-    static constexpr sqlite3_io_methods kMethods = {
-        2,        &Close,       &Read,        &Write,  &Truncate,   &Sync,
-        &FileSize, &Lock,       &Unlock,      &CheckReservedLock,   &FileControl,
-        &SectorSize, &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier,
-        &ShmUnmap, nullptr,     nullptr};
+    static constexpr sqlite3_io_methods kMethods = {2,
+                                                    &Close,
+                                                    &Read,
+                                                    &Write,
+                                                    &Truncate,
+                                                    &Sync,
+                                                    &FileSize,
+                                                    &Lock,
+                                                    &Unlock,
+                                                    &CheckReservedLock,
+                                                    &FileControl,
+                                                    &SectorSize,
+                                                    &DeviceCharacteristics,
+                                                    &ShmMap,
+                                                    &ShmLock,
+                                                    &ShmBarrier,
+                                                    &ShmUnmap,
+                                                    nullptr,
+                                                    nullptr};
 
     std::atomic<bool> full_{true};
     sqlite3_vfs* real_ = nullptr;

@@ -454,20 +454,21 @@ TEST_P(UnwritableAtStart, IsReadPlayedFromAndKeptUntilItTakesWritesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnwritableAtStart,
-    ::testing::Values(
-        Unwritable{"FullDisk", [](const fs::path&, platform_test::FullDiskVfs& disk) { return disk.SetFull(true), true; },
-                   [](const fs::path&, platform_test::FullDiskVfs& disk) { disk.SetFull(false); }},
-        // As a backup tool leaves it: in rollback-journal mode, made immutable.
-        Unwritable{"ImmutableRollbackJournal",
-                   [](const fs::path& file, platform_test::FullDiskVfs&) {
-                       sqlite3* db = nullptr;
-                       sqlite3_open(file.c_str(), &db);
-                       const bool rollback =
-                           sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-                       sqlite3_close(db);
-                       return rollback && !fs::exists(file.string() + "-wal") && Chattr("+i", file);
-                   },
-                   [](const fs::path& file, platform_test::FullDiskVfs&) { Chattr("-i", file); }}),
+    ::testing::Values(Unwritable{
+                          "FullDisk",
+                          [](const fs::path&, platform_test::FullDiskVfs& disk) { return disk.SetFull(true), true; },
+                          [](const fs::path&, platform_test::FullDiskVfs& disk) { disk.SetFull(false); }},
+                      // As a backup tool leaves it: in rollback-journal mode, made immutable.
+                      Unwritable{"ImmutableRollbackJournal",
+                                 [](const fs::path& file, platform_test::FullDiskVfs&) {
+                                     sqlite3* db = nullptr;
+                                     sqlite3_open(file.c_str(), &db);
+                                     const bool rollback = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr,
+                                                                        nullptr, nullptr) == SQLITE_OK;
+                                     sqlite3_close(db);
+                                     return rollback && !fs::exists(file.string() + "-wal") && Chattr("+i", file);
+                                 },
+                                 [](const fs::path& file, platform_test::FullDiskVfs&) { Chattr("-i", file); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyValueStore, AFullDiskNamesItselfAsTheCauseOfAFailedWrite) {

@@ -59,8 +59,8 @@ TEST(LeaderboardParsing, AnEntryWithoutANameOrAScoreGetsNoRow) {
     };
     for (const Case& c : cases) {
         LeaderboardLists l;
-        AddResultsToList(std::string(R"({"results":[)") + c.entry + R"(,{"objectId":"z9y8x","nickname":"Kept","level":1}]})",
-                         l);
+        AddResultsToList(
+            std::string(R"({"results":[)") + c.entry + R"(,{"objectId":"z9y8x","nickname":"Kept","level":1}]})", l);
         EXPECT_EQ(l.ListNickname, (std::vector<std::string>{"Kept"})) << c.what;
         EXPECT_EQ(l.ListScore, (std::vector<std::string>{"1"})) << c.what;
     }
@@ -100,8 +100,8 @@ TEST(LeaderboardParsing, TheServersOwnAnswerPutsPlayersWithoutAScoreFirstAndThey
 
 TEST(LeaderboardParsing, NamesComeWithoutControlCharacters) {
     LeaderboardLists l;
-    AddResultsToList(R"({"results":[{"objectId":"d3e4f","nickname":"\u001b[31mRed\r\n\t\u0007\u0000\u009f\\n","level":2}]})",
-                     l);
+    AddResultsToList(
+        R"({"results":[{"objectId":"d3e4f","nickname":"\u001b[31mRed\r\n\t\u0007\u0000\u009f\\n","level":2}]})", l);
     EXPECT_EQ(l.ListNickname, (std::vector<std::string>{"[31mRed\\n"}));
     // Raw control characters make the text no JSON at all.
     AddResultsToList("{\"results\":[{\"objectId\":\"a1b2c\",\"nickname\":\"Ice\x1b\x07\r\nCat\",\"level\":3}]}", l);
@@ -111,7 +111,8 @@ TEST(LeaderboardParsing, NamesComeWithoutControlCharacters) {
 TEST(LeaderboardParsing, NoMoreEntriesThanTheQueryAskedForAreBuilt) {
     std::string answer = R"({"results":[)";
     for (int i = 0; i < 1500; ++i)
-        answer += std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) + R"(","nickname":"P","level":1})";
+        answer +=
+            std::string(i ? "," : "") + R"({"objectId":"id)" + std::to_string(i) + R"(","nickname":"P","level":1})";
     answer += "]}";
     LeaderboardLists l;
     AddResultsToList(answer, l);

@@ -134,7 +134,8 @@ TEST_F(Boards, WithoutAnAnswerTheBoardIsEmptyThePanelUnrankedAndNotFetchedAgain)
 TEST_F(Boards, EntriesOfAnOldLevelGoWhenTheWindowShowsThemAgain) {
     Fill(board->LeaderboardNormal, kThreePlayers);
     std::string endless = kThreePlayers;
-    for (size_t at; (at = endless.find("\"level\":")) != std::string::npos;) endless.replace(at, 8, "\"levelendless\":");
+    for (size_t at; (at = endless.find("\"level\":")) != std::string::npos;)
+        endless.replace(at, 8, "\"levelendless\":");
     Fill(board->LeaderboardEndless, endless, false);
     WindowsSystem& window = *board->windowNormal;
     window.WindowChangeState();
