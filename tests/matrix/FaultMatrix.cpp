@@ -75,6 +75,7 @@ struct Cell {
     double toMenu = -1;  // seconds
     bool menu = false, kept = false, counters = false;
     size_t records = 0;
+    int spoiled = 0;  // requests that met the fault
     std::string trouble;
     bool ok() const { return menu && kept && counters && records == 1 && trouble.empty(); }
 };
@@ -197,19 +198,22 @@ int main(int argc, char** argv) {
             cells.push_back(cell);
         }
 
-    std::printf("%-22s %-20s %8s %6s %5s %8s %8s  %s\n", "stage", "fault", "to menu", "menu", "kept", "records",
-                "counters", "trouble");
+    std::printf("%-22s %-20s %7s %8s %6s %5s %8s %8s  %s\n", "stage", "fault", "spoiled", "to menu", "menu", "kept",
+                "records", "counters", "trouble");
     int bad = 0;
     double longest = 0;
     for (Cell& c : cells) {
         const auto began = std::chrono::steady_clock::now();
+        const int before = proxy.spoiled();
         Run(c, server, config, proxy, stranger);
+        c.spoiled = proxy.spoiled() - before;
+        if (c.spoiled == 0) c.trouble += (c.trouble.empty() ? "" : "; ") + std::string("the fault was never met");
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (c.stage != Stage::FirstRun) longest = std::max(longest, c.toMenu);
         bad += !c.ok();
-        std::printf("%-22s %-20s %7.1fs %6s %5s %8zu %8s  %s (%.0f s)\n", StageName(c.stage), FaultProxy::Name(c.fault),
-                    c.toMenu, c.menu ? "yes" : "NO", c.kept ? "yes" : "NO", c.records, c.counters ? "right" : "WRONG",
-                    c.trouble.c_str(), wall);
+        std::printf("%-22s %-20s %7d %7.1fs %6s %5s %8zu %8s  %s (%.0f s)\n", StageName(c.stage),
+                    FaultProxy::Name(c.fault), c.spoiled, c.toMenu, c.menu ? "yes" : "NO", c.kept ? "yes" : "NO",
+                    c.records, c.counters ? "right" : "WRONG", c.trouble.c_str(), wall);
         std::fflush(stdout);
     }
     std::printf(
