@@ -142,7 +142,13 @@ KeyValueStore::OpenResult KeyValueStore::ConnectForReading(const std::string& ta
     // file alone that takes no locks and makes no files.
     std::error_code ec;
     const bool logHolds = fs::file_size(target + "-wal", ec) > 0 && !ec;
-    const std::string asFile = "file:" + Http::EncodeUrl(target);
+    // The file's name as a URI: every byte but letters, digits, "-._~" and the slashes
+    // written as %XX, so no '?' or '#' of a folder's name reads as a parameter.
+    std::string asFile = "file:";
+    std::string_view rest = target;
+    for (size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+        asFile += Http::EncodeComponent(rest.substr(0, slash)) + "/";
+    asFile += Http::EncodeComponent(rest);
     struct Way {
         std::string name;
         int flags;
@@ -324,7 +330,7 @@ bool KeyValueStore::TakesWrites() {
 void KeyValueStore::CopyLogIntoFile() {
     // The file itself holds every committed write at once, so that a log taken away
     // under the game loses nothing.
-    if (db_ && !exclusive_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool KeyValueStore::ReadAll(std::vector<Entry>& entries) {

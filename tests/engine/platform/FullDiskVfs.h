@@ -2,8 +2,9 @@
 // the system's one, the default while it lives. While it is full no file grows: a write
 // past a file's end or a longer size fails as the disk would (SQLITE_FULL), and so does
 // more shared memory (SQLITE_IOERR_SHMSIZE); reads, and writes within a file's size, go
-// through. Files can still be made, empty, as on a real full disk. Tests that open the
-// store while one lives get it.
+// through. Files can still be made, empty, as on a real full disk. It can also refuse to
+// open the files that are there (SetUnreadable), as a file without read permission is.
+// Tests that open the store while one lives get it.
 #pragma once
 
 #include <sqlite3.h>
@@ -31,6 +32,7 @@ public:
     FullDiskVfs& operator=(const FullDiskVfs&) = delete;
 
     void SetFull(bool full) { full_ = full; }
+    void SetUnreadable(bool unreadable) { unreadable_ = unreadable; }
     bool full() const { return full_; }
 
 private:
@@ -53,6 +55,11 @@ private:
         std::memset(file, 0, sizeof(File));
         file->disk = self;
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        if (self->unreadable_ && name && self->real_->xAccess) {
+            int exists = 0;
+            self->real_->xAccess(self->real_, name, SQLITE_ACCESS_EXISTS, &exists);
+            if (exists) return SQLITE_CANTOPEN;
+        }
         const int rc = self->real_->xOpen(self->real_, name, file->real, flags, outFlags);
         file->base.pMethods = rc == SQLITE_OK && file->real->pMethods ? &kMethods : nullptr;
         return rc;
@@ -121,6 +128,7 @@ private:
                                                     nullptr};
 
     std::atomic<bool> full_{true};
+    std::atomic<bool> unreadable_{false};
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
 };

@@ -489,6 +489,35 @@ TEST(KeyValueStore, AFullDiskNamesItselfAsTheCauseOfAFailedWrite) {
     EXPECT_TRUE(store->keepsWrites());
 }
 
+TEST(KeyValueStore, AStoreThatCouldNotBeReadAtTheStartIsCopiedBeforeAnythingIsWrittenOverIt) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    {
+        auto store = KeyValueStore::Open(file);
+        store->SetInt("intro", 1);
+        store->SetString("playerSave", "{\"level\":12}");
+    }
+    platform_test::FullDiskVfs disk(false);
+    disk.SetUnreadable(true);
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->HasKey("playerSave")) << "nothing could be read";
+    // The game, knowing nothing of it, starts a new pilot.
+    store->SetString("playerSave", "{\"level\":1}");
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_TRUE(SetAside(dir.path()).empty());
+    disk.SetUnreadable(false);
+    store->Save();
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->keepsWrites()) << console;
+    store.reset();
+    const auto kept = SetAside(dir.path());
+    ASSERT_EQ(kept.size(), 1u) << console;
+    EXPECT_NE(kept[0].filename().string().find("store.sqlite.unread-"), std::string::npos);
+    EXPECT_EQ(KeyValueStore::Open(kept[0])->GetString("playerSave"), "{\"level\":12}") << "the old profile is kept";
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("intro"), 1);
+}
+
 // A store whose files change under the game while it plays: it goes on, holds what it
 // cannot write, and what was written before stays written.
 TEST(KeyValueStore, SharedMemoryMadeImmutableDuringPlayEndsInNoBusErrorAndLosesNothing) {
