@@ -28,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "game/flight/Environment.h"
 
 namespace engine {
@@ -280,6 +281,8 @@ public:
 private:
     void GenerateRequirements();
     engine::Routine IE_CheckIsGameUpdated();
+    // The version check's answer, asked for at the start of a returning player's start.
+    std::optional<engine::Task<std::string>> _versionAnswer;
 };
 
 }  // namespace floemark
