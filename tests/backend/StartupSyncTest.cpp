@@ -235,9 +235,10 @@ TEST_F(StartupOnServer, ALookUpAnsweredWithoutTheDevicesRecordDoesNotHoldTheStar
         {"a web page", FaultProxy::Fault::Html, true},
         {"another device's record", FaultProxy::Fault::OtherDevice, true},
     };
-    const std::string stranger = engine::Device::NewUuid();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A stranger of its own each time: the server keeps one record per device.
+        const std::string stranger = engine::Device::NewUuid();
         TearDown();
         SetUp();
         Global::Player device = Record(7, "03/15/2024 10:00:00", "Quick");
