@@ -246,8 +246,9 @@ protected:
             for (const std::string& fault : Look(player.scene()).Faults(player.scene()))
                 ADD_FAILURE() << code << ", " << s.what << ": " << fault;
             if (s.what.rfind("the flight screen", 0) == 0 && m) {
-                EXPECT_NE(m->text_KilometersCounter->text(), "-")
-                    << code << ", " << s.what << ": the distance has its number";
+                // The distance has its number only while the player steers.
+                const bool steering = m->canControlUpDownMovement;
+                EXPECT_EQ(m->text_KilometersCounter->text() == "-", !steering) << code << ", " << s.what;
             }
         }
     }
