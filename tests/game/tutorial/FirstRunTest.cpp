@@ -270,6 +270,9 @@ struct TestRuns : ::testing::Test {
     // A big rock into the worn-down ice, which breaks it.
     void BreakTheIce() {
         ice().durability = 5;
+        // Out of the way first: a rock made where another one flies is not made.
+        for (GameObject* rock : p.scene().FindGameObjectsWithTag("Asteroid")) p.scene().Destroy(rock);
+        p.Frames(1);
         const Vector3 at = ice().transform().position();
         p.scene().Instantiate(m().asteroids[14], m().asteroidParent.Get(), {at.x, at.y - 0.7f, 0}, 0);
         ASSERT_TRUE(FramesUntil(
