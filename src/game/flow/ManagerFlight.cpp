@@ -61,7 +61,11 @@ engine::Routine Manager::IE_StartGame() {
     for (auto& w : std::vector(Global::Instance->windows))
         if (w && w->isOpen) w->CloseWindowsFromGlobal();
     if (Ads::Instance) Ads::Instance->HideButton();
-    if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
+    if (Tutorial::Instance) {
+        // Hints still in line belong to the screens left behind.
+        Tutorial::Instance->DropWaitingHints();
+        Tutorial::Instance->CheckSwitchTutorial();
+    }
 
     // 2. An endless run has no requirements and a normal environment.
     if (isEndlessMode) {
