@@ -262,8 +262,21 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "menu_selectmission");
 }
 
+engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
+    // A touch that began before this wait (the one that brought these words) is not theirs.
+    const int64_t since = engine::Time::frameCount();
+    co_await engine::Until([this, &typed, since] {
+        if (!typed || typed->isShown) return true;
+        if (!TouchedDown || engine::Time::frameCount() == since) return false;
+        typed->ShowWhole();
+        TouchedDown = false;
+        return true;
+    });
+}
+
 engine::Routine Manager::TutorialWait() {
-    co_await engine::Until([this] { return !tutorialAstronautText || tutorialAstronautText->isShown; });
+    // 1. The words typed out; a tap on them while they type shows them whole.
+    co_await IE_UntilTyped(tutorialAstronautText);
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
     co_await Global::wait;
     co_await engine::Until([this] { return TouchedDown; });

@@ -14,6 +14,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
@@ -178,6 +179,45 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
         const std::string& said = p.manager().tutorialAstronautText->s;
         EXPECT_EQ(said, Language::Text("tutorial0_welcome2") + c.greeting);
     }
+}
+
+// ---- typed words ---------------------------------------------------------------------------
+
+// The words as they stand once typed out: the pauses are not shown.
+std::string Whole(const std::string& key) {
+    std::string words = Language::Text(key);
+    std::erase(words, '#');
+    return words;
+}
+
+TEST(FirstRun, ATapWhileWordsAreTypedShowsThemWholeAndTheNextTapGoesOn) {
+    FirstRunPlayer p;
+    Manager& m = p.manager();
+    // The story, a second and a half into its typing.
+    ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "tap PolicyAccept\nseconds 2.5\n"), "");
+    auto* story = p.Named("tutorial0_IntroText")->GetComponent<ShowTypedText>();
+    ASSERT_FALSE(story->isShown);
+    ASSERT_NE(story->text->text(), Whole("tutorial0_intro"));
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    EXPECT_TRUE(story->isShown);
+    EXPECT_EQ(story->text->text(), Whole("tutorial0_intro"));
+    ASSERT_EQ(p.Play("seconds 3\n"), "");
+    EXPECT_FALSE(m.canvasTutorialAstronaut->gameObject().activeSelf()) << "the story waits for the next tap";
+    EXPECT_EQ(story->text->color().a, 1);
+
+    // The astronaut's words, the same way.
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    ASSERT_TRUE(FramesUntil(
+        p, [&] { return m.tutorialAstronautText->s == Language::Text("tutorial0_welcome"); }, 180));
+    ASSERT_EQ(p.Play("seconds 0.5\n"), "");
+    ASSERT_FALSE(m.tutorialAstronautText->isShown);
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    EXPECT_TRUE(m.tutorialAstronautText->isShown);
+    EXPECT_EQ(m.tutorialAstronautText->text->text(), Whole("tutorial0_welcome"));
+    ASSERT_EQ(p.Play("seconds 3\n"), "");
+    EXPECT_FALSE(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen) << "the greeting waits for the next tap";
+    EXPECT_TRUE(m.tutorialAstronautTapToContinue->activeSelf());
+    EXPECT_EQ(p.Play("tap-screen\nwait window:tutorial0_WindowName 5\n"), "");
 }
 
 // ---- the lesson's targets -------------------------------------------------------------------
