@@ -41,6 +41,7 @@
 #include "game/ui/DrawOrder.h"
 #include "game/ui/Settings.h"
 #include "scene/SceneParts.h"
+#include "scene/WindowKit.h"
 
 namespace floemark {
 
@@ -441,10 +442,16 @@ void BuildFlightWorld(SceneParts& parts) {
     ice.textIceColor = Color::Bytes(0xd0, 0xef, 0xf7);
     controller.ice = &iceObject.transform();
 
-    // The percentage label, on a canvas of its own just over the world.
+    // The percentage label, on a canvas of its own just over the world: above the block
+    // (its place is the label's lower edge, a little higher), on a plate that fades with it,
+    // so it reads over the ice, the rocks and the sky alike.
     engine::Canvas& labelCanvas = engine::Ui::CreateCanvas(scene, "CanvasIce", draw_order::kIceLabels);
+    kit::ReadoutPlate& plate = kit::ReadoutPlate::Make(labelCanvas.transform(), "PlateIceLeft");
+    plate.padding = 2;
     engine::Text& label = engine::Ui::CreateText(labelCanvas.transform(), "TextIceLeft", "100%", 8, {40, 12});
+    engine::Ui::Rect(label).SetPivot({0.5f, -0.3f});
     label.SetColor(ice.textIceColor.WithAlpha(0));
+    plate.texts = {&label};
     ice.textIceLeft = &label;
 
     // The shield bubble: a kinematic circle that keeps asteroids off the ice.

@@ -227,6 +227,25 @@ public:
     void LateUpdate() override;
 };
 
+// A dark plate under a flight readout's words and pictures, as big as what they show now
+// (with `padding` round it) and as see-through as the words are, so the readout reads over
+// whatever the world draws beneath it: the station at take-off and docking, the planets,
+// the rocks. The plate is the readout's earlier sibling, so it is drawn first; without
+// anything shown it is clear.
+class ReadoutPlate : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Text>> texts;
+    std::vector<engine::Ref<engine::RectTransform>> pictures;  // count while they show
+    float padding = 3;
+    float opacity = 0.8f;  // under fully shown words
+
+    void LateUpdate() override;
+    // The plate's picture: an ink face inside a navy rim, nine-sliced.
+    static const std::shared_ptr<engine::Sprite>& Face();
+    // A plate on `parent`, made before what it lies under.
+    static ReadoutPlate& Make(engine::Transform& parent, std::string name);
+};
+
 // Scales its object so that a box of 270 x 480 units covers its parent's rectangle, as
 // the loading doors must on any screen.
 class CoverFit : public engine::Component {
