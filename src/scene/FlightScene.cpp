@@ -72,6 +72,9 @@ constexpr int kIceOrder = 22;
 constexpr int kShieldOrder = 23;
 constexpr int kEffectOrder = 25;
 
+// The haze a planet is seen through: the night's navy over two thirds of its light.
+constexpr Color kPlanetHaze = Color::Bytes(0x1a, 0x1f, 0x3d, 0xa0);
+
 // ---- the rig's layout, in world units -----------------------------------------------------
 // The tether runs between the ships' inner wing tips: each ship is drawn outside its end of
 // the tether, so the ice, which keeps a share of the tether from either end, never slides
@@ -313,6 +316,11 @@ void BuildFlightWorld(SceneParts& parts) {
             AddSprite(shadowPart, shadow, 1).SetMaskInteraction(inside);
             GameObject& lightPart = part("Light");
             AddSprite(lightPart, light, 2).SetMaskInteraction(inside);
+            // Far away: seen through a night-blue haze, dim and soft beside the rig and the
+            // rocks, so it reads as the sky's and not as something to dodge. It takes the
+            // mask's size with it.
+            GameObject& haze = o.scene().CreateObject("Haze", &maskPart.transform());
+            AddSprite(haze, mask, 3).SetColor(kPlanetHaze);
             auto& childs = o.AddComponent<PlanetCollectChilds>();
             childs.textureRender = &render;
             childs.textureMask = &maskPart;
