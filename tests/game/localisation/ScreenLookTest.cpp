@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
+#include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
@@ -325,6 +326,8 @@ protected:
         steps.push_back({"seconds 1\n", "the flight screen as the rig leaves the station"});
         steps.push_back({"wait flight 30\nseconds 1.5\n", "the flight screen as its readout changes"});
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
+        steps.push_back({"seconds 0.8\n", "the flight screen with the ice's percentage",
+                         [] { IceBehaviour::Instance->SubstractDurability(3); }});
         steps.push_back({"frames 1\n", "the flight screen with the endless caption",
                          [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
         // The mission flown to its end with what it asked for: the rig docks.
