@@ -15,11 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/flow/Manager.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/ShowTypedText.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -418,6 +420,51 @@ void SpeakerPlace::LateUpdate() {
     const float lift = atTop_ ? canvas->size().y - topMargin - bubbleTop : 0;
     for (size_t i = 0; i < moved.size(); ++i)
         if (moved[i]) moved[i]->SetAnchoredPosition({moved[i]->anchoredPosition().x, bottomY_[i] + std::round(lift)});
+}
+
+void SpeakerInFlight::LateUpdate() {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!canvas || !astronaut || !bubble) return;
+    // The first run's rock run: steering on, rocks sent, the player still without a level.
+    const Manager* m = Manager::Instance;
+    const bool now = m && m->canControlUpDownMovement && m->c_InstantiateAsteroids.IsRunning() && Global::Instance &&
+                     Global::Instance->player->level == 0;
+    if (now && !flying_) {
+        astronautHome_ = astronaut->anchoredPosition();
+        bubbleHome_ = bubble->anchoredPosition();
+        bubbleSize_ = bubble->sizeDelta();
+    }
+    if (!now) {
+        if (flying_) {
+            astronaut->SetAnchoredPosition(astronautHome_);
+            bubble->SetAnchoredPosition(bubbleHome_);
+            bubble->SetSizeDelta(bubbleSize_);
+            if (tail) tail->SetActive(true);
+        }
+        flying_ = false;
+        return;
+    }
+    flying_ = true;
+    const Vector2 size = canvas->size();
+    // In canvas units from the screen's lower left corner.
+    float right = 38 + widest;
+    if (clearOf && clearOf->gameObject().activeInHierarchy()) {
+        Vector2 c[4];
+        clearOf->GetWorldCorners(c);
+        right = std::min(right, canvas->InverseTransformPoint({c[0].x, c[0].y, 0}).x + size.x / 2 - 4);
+    }
+    const float left = 38, width = std::max(right - left, 40.0f);
+    bubble->SetSizeDelta({width - size.x, bubble->sizeDelta().y});
+    float height = 30;
+    if (measure && words) {
+        measure->SetText(words->s);
+        height = std::max(height, std::ceil(measure->preferredSize().y) + 24);
+    }
+    bubble->SetSizeDelta({width - size.x, height});
+    bubble->SetAnchoredPosition({std::round(left + width / 2 - size.x / 2), std::round(size.y - 4 - height)});
+    const Vector2 body = astronaut->size();
+    astronaut->SetAnchoredPosition({4 + body.x / 2, std::round(size.y - 4 - body.y / 2)});
+    if (tail) tail->SetActive(false);
 }
 
 void ButtonLook::LateUpdate() {

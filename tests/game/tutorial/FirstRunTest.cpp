@@ -11,12 +11,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "game/audio/Audio.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flight/SpaceshipController.h"
@@ -385,6 +387,62 @@ TEST_F(TestRuns, MissingTheFuelUntilTheTankIsEmptyRepeatsTheFuelRunFrom30) {
     ASSERT_EQ(p.Play("pilot fuel says:tutorial0_info4 60\n"), "");
     EXPECT_GT(m().fuelCurrent, 95);
     EXPECT_FALSE(m().canControlUpDownMovement);
+}
+
+// A rectangle of the screen in world units, and where a picture of the world reaches.
+struct Area {
+    float x0, y0, x1, y1;
+    bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Area AreaOf(const engine::RectTransform& r) {
+    engine::Vector2 c[4];
+    r.GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+float TopOf(const GameObject& o) {
+    float top = -1e9f;
+    for (const engine::SpriteRenderer* r : o.GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (!r->sprite() || !r->gameObject().activeInHierarchy()) continue;
+        const engine::Affine2 unit = r->UnitToWorld();
+        for (engine::Vector2 c : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1},
+                                  engine::Vector2{0, 1}})
+            top = std::max(top, unit.Apply(c).y);
+    }
+    return top;
+}
+
+TEST(FirstRunRocks, TheAstronautSpeaksAboveTheRigsReachWhileTheRocksComeInFromBelow) {
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        FirstRunPlayer p({}, nullptr, 7, width, height);
+        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
+                         FirstRunPlayer::GiveName("Ada") + std::string(FirstRunPlayer::kToLesson) +
+                         std::string(FirstRunPlayer::kLesson) + "wait says:tutorial0_info3 20\nseconds 1\n"),
+                  "");
+        Manager& m = p.manager();
+        // The highest the ships and their flames go: both held at the top of their reach.
+        const auto& rig = *SpaceshipController::Instance;
+        for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get(), rig.shipRight.Get(),
+                                     rig.shipFollowRight.Get()})
+            t->SetLocalPosition({t->localPosition().x, SpaceshipController::kFollowLimit, 0});
+        p.Frames(1);
+        const float reach = std::max(TopOf(rig.shipLeft->gameObject()), TopOf(rig.shipRight->gameObject()));
+        const auto* bubble = p.Named("Bubble");
+        const auto* astronaut = p.Named("Astronaut");
+        ASSERT_TRUE(bubble && astronaut);
+        for (const GameObject* speaker : {bubble, astronaut}) {
+            const Area a = AreaOf(engine::Ui::Rect(const_cast<GameObject&>(*speaker)));
+            EXPECT_GT(a.y0, reach) << speaker->name() << ": above the ships and their flames";
+            // The readouts' plates, as big as what they show.
+            for (const char* readout : {"PlateKilometers", "PlateSpeed"})
+                EXPECT_FALSE(a.Meets(AreaOf(engine::Ui::Rect(*p.Named(readout)))))
+                    << speaker->name() << " lies on " << readout;
+        }
+        // Its words show whole in the smaller bubble.
+        const engine::Text* words = m.tutorialAstronautText->text.Get();
+        EXPECT_TRUE(words->Fits()) << words->text();
+        EXPECT_EQ(words->text(), Language::Text("tutorial0_info3"));
+    }
 }
 
 // ---- a first run left before its end ---------------------------------------------------------
