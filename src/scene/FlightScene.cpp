@@ -80,8 +80,8 @@ constexpr Color kPlanetHaze = Color::Bytes(0x1a, 0x1f, 0x3d, 0xa0);
 // the tether, so the ice, which keeps a share of the tether from either end, never slides
 // onto a ship or its flames, at any tilt. Ships and tether fit across a 9:20 phone, and
 // the ships' middles sit over the station's docking pads.
-constexpr float kShipX = 0.78f;      // the tether's ends
-constexpr float kShipScale = 0.8f;   // the ships as drawn on the rig, of their pictures' size
+constexpr float kShipX = 0.78f;     // the tether's ends
+constexpr float kShipScale = 0.8f;  // the ships as drawn on the rig, of their pictures' size
 constexpr float kShipRadius = 0.14f;
 
 // The catalogue's pictures as sprites, each made once: the catalogue lives as long as the

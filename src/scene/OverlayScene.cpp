@@ -250,7 +250,8 @@ void BuildAstronaut(SceneParts& parts) {
     place.bubbleTop = 8 + 96;
     parts.speaker = &place;
     // Out of the rocks' way in the first run's test flight.
-    engine::Text& measure = kit::MakeText(bubble.transform(), "Measure", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
+    engine::Text& measure =
+        kit::MakeText(bubble.transform(), "Measure", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
     Ui::Rect(measure).StretchToParent();
     Ui::Rect(measure).SetSizeDelta({-18, -24});
     measure.SetEnabled(false);

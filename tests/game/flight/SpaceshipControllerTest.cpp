@@ -160,8 +160,8 @@ struct Bounds {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     explicit Bounds(const engine::SpriteRenderer& look) {
         const engine::Affine2 unit = look.UnitToWorld();
-        for (engine::Vector2 c : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1},
-                                  engine::Vector2{0, 1}}) {
+        for (engine::Vector2 c :
+             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}}) {
             const engine::Vector2 p = unit.Apply(c);
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
@@ -185,13 +185,13 @@ std::optional<std::string> IceOnShip(const SpaceshipController& rig) {
     const int n = 2;
     for (int y = 0; y < static_cast<int>(r.height) * n; ++y)
         for (int x = 0; x < static_cast<int>(r.width) * n; ++x) {
-            const engine::Vector2 at = toWorld.Apply({(static_cast<float>(x) + 0.5f) / (r.width * n),
-                                                      (static_cast<float>(y) + 0.5f) / (r.height * n)});
+            const engine::Vector2 at = toWorld.Apply(
+                {(static_cast<float>(x) + 0.5f) / (r.width * n), (static_cast<float>(y) + 0.5f) / (r.height * n)});
             if (!OnDrawnPixel(*ice, at)) continue;
             for (const engine::SpriteRenderer* look : near)
                 if (OnDrawnPixel(*look, at))
-                    return look->gameObject().name() + " of " + PathOf(*look) +
-                           " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+                    return look->gameObject().name() + " of " + PathOf(*look) + " at (" + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + ")";
         }
     return std::nullopt;
 }

@@ -76,9 +76,9 @@ TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
         const char* shown;
     };
     const Case cases[] = {
-        {"take-off", false, false, 46475, "-"},      {"flight", true, false, 46475, "46 475"},
-        {"docking", false, false, 1200, "-"},        {"ended", false, true, 44662, "-"},
-        {"flight, arrived", true, false, 0, "-"},    {"endless flight", true, false, 5, "5"},
+        {"take-off", false, false, 46475, "-"},   {"flight", true, false, 46475, "46 475"},
+        {"docking", false, false, 1200, "-"},     {"ended", false, true, 44662, "-"},
+        {"flight, arrived", true, false, 0, "-"}, {"endless flight", true, false, 5, "5"},
     };
     for (const Case& c : cases) {
         m->canControlUpDownMovement = c.steering;

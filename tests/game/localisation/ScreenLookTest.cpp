@@ -168,8 +168,8 @@ public:
             if (r->gameObject().name() == "Stars") continue;  // the sky itself
             const engine::Affine2 unit = r->UnitToWorld();
             Box b{1e9f, 1e9f, -1e9f, -1e9f};
-            for (engine::Vector2 c : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1},
-                                      engine::Vector2{0, 1}}) {
+            for (engine::Vector2 c :
+                 {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}}) {
                 const engine::Vector2 p = unit.Apply(c);
                 b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
             }
@@ -204,9 +204,8 @@ public:
             const bool readout = d.text || name == "FuelFrame" || name == "FuelIcon" || name == "Icon" ||
                                  name.rfind("ButtonBonus", 0) == 0;
             if (!readout || d.alpha < 0.1f) continue;
-            const auto under = std::find_if(art.begin(), art.end(), [&](const auto& a) {
-                return a.first.Overlaps(d.box, d.unit);
-            });
+            const auto under =
+                std::find_if(art.begin(), art.end(), [&](const auto& a) { return a.first.Overlaps(d.box, d.unit); });
             if (under == art.end()) continue;
             bool plated = false;
             for (size_t j = 0; j < i && !plated; ++j)
@@ -336,8 +335,8 @@ protected:
                              std::fill(m->reqValues.begin(), m->reqValues.end(), 0);
                              m->currentKilometers = 1400;
                          }});
-        steps.push_back({"wait docking 10\nseconds 4\n", "the flight screen as the rig docks",
-                         [&] { m->currentKilometers = 1; }});
+        steps.push_back(
+            {"wait docking 10\nseconds 4\n", "the flight screen as the rig docks", [&] { m->currentKilometers = 1; }});
         steps.push_back({"wait docked 30\nseconds 1.5\n", "the flight screen docked, under the reward"});
         for (const Step& s : steps) {
             if (s.before) s.before();

@@ -10,9 +10,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/flow/GameRun.h"
-#include "game/tutorial/Tutorial.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
+#include "game/tutorial/Tutorial.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {

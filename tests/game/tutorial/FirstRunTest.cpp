@@ -11,10 +11,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -217,7 +217,8 @@ TEST(FirstRun, ATapWhileWordsAreTypedShowsThemWholeAndTheNextTapGoesOn) {
     EXPECT_TRUE(m.tutorialAstronautText->isShown);
     EXPECT_EQ(m.tutorialAstronautText->text->text(), Whole("tutorial0_welcome"));
     ASSERT_EQ(p.Play("seconds 3\n"), "");
-    EXPECT_FALSE(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen) << "the greeting waits for the next tap";
+    EXPECT_FALSE(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen)
+        << "the greeting waits for the next tap";
     EXPECT_TRUE(m.tutorialAstronautTapToContinue->activeSelf());
     EXPECT_EQ(p.Play("tap-screen\nwait window:tutorial0_WindowName 5\n"), "");
 }
@@ -404,8 +405,8 @@ float TopOf(const GameObject& o) {
     for (const engine::SpriteRenderer* r : o.GetComponentsInChildren<engine::SpriteRenderer>()) {
         if (!r->sprite() || !r->gameObject().activeInHierarchy()) continue;
         const engine::Affine2 unit = r->UnitToWorld();
-        for (engine::Vector2 c : {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1},
-                                  engine::Vector2{0, 1}})
+        for (engine::Vector2 c :
+             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
             top = std::max(top, unit.Apply(c).y);
     }
     return top;
@@ -422,8 +423,8 @@ TEST(FirstRunRocks, TheAstronautSpeaksAboveTheRigsReachWhileTheRocksComeInFromBe
         Manager& m = p.manager();
         // The highest the ships and their flames go: both held at the top of their reach.
         const auto& rig = *SpaceshipController::Instance;
-        for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get(), rig.shipRight.Get(),
-                                     rig.shipFollowRight.Get()})
+        for (engine::Transform* t :
+             {rig.shipLeft.Get(), rig.shipFollowLeft.Get(), rig.shipRight.Get(), rig.shipFollowRight.Get()})
             t->SetLocalPosition({t->localPosition().x, SpaceshipController::kFollowLimit, 0});
         p.Frames(1);
         const float reach = std::max(TopOf(rig.shipLeft->gameObject()), TopOf(rig.shipRight->gameObject()));
