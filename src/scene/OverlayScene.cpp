@@ -261,7 +261,6 @@ void BuildAstronaut(SceneParts& parts) {
     flight.tail = &tail.gameObject();
     flight.measure = &measure;
     flight.words = &typed;
-    parts.speakerInFlight = &flight;
 
     // Both the hints and the first-run tutorial speak through this one layer.
     parts.tutorial->canvasTutorialAstronaut = &group;

@@ -19,7 +19,6 @@ class SpaceshipController;
 class Tutorial;
 namespace kit {
 class HintPointer;
-class SpeakerInFlight;
 class SpeakerPlace;
 }
 
@@ -39,9 +38,6 @@ struct SceneParts {
     std::array<kit::HintPointer*, 12> hintPointer{};
     // Moves the astronaut out of the way; the menu adds the buttons it must leave readable.
     kit::SpeakerPlace* speaker = nullptr;
-    // Keeps it in the upper left corner in the first run's test flight, clear of the
-    // distance readout the flight screen gives it.
-    kit::SpeakerInFlight* speakerInFlight = nullptr;
     // Places in the menu that later builders fill with their own controls (the settings
     // button, the advert button); made by the screens' builder.
     engine::Transform* menuSettingsSlot = nullptr;

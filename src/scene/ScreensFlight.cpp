@@ -184,9 +184,6 @@ void BuildFlightScreen(SceneParts& parts) {
     m.canvasGame = &game;
     engine::Transform& root = game.transform();
     BuildReadouts(m, root);
-    if (parts.speakerInFlight)
-        if (engine::Transform* plate = root.Find("PlateKilometers"))
-            parts.speakerInFlight->clearOf = &Ui::Rect(plate->gameObject());
     BuildFuelGauge(m, root);
     BuildRequirements(m, root);
     BuildBoosterButtons(parts, root);

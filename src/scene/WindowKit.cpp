@@ -433,37 +433,46 @@ void SpeakerInFlight::LateUpdate() {
         astronautHome_ = astronaut->anchoredPosition();
         bubbleHome_ = bubble->anchoredPosition();
         bubbleSize_ = bubble->sizeDelta();
+        if (words && words->text) {
+            textHome_ = words->text->rectTransform()->anchoredPosition();
+            textSize_ = words->text->rectTransform()->sizeDelta();
+        }
     }
     if (!now) {
         if (flying_) {
             astronaut->SetAnchoredPosition(astronautHome_);
             bubble->SetAnchoredPosition(bubbleHome_);
             bubble->SetSizeDelta(bubbleSize_);
+            if (words && words->text) {
+                words->text->rectTransform()->SetAnchoredPosition(textHome_);
+                words->text->rectTransform()->SetSizeDelta(textSize_);
+            }
             if (tail) tail->SetActive(true);
         }
         flying_ = false;
         return;
     }
     flying_ = true;
+    // In canvas units from the screen's lower left corner: a strip along the top edge,
+    // right of the astronaut, over the speed (the distance below it stays in view).
     const Vector2 size = canvas->size();
-    // In canvas units from the screen's lower left corner.
-    float right = 38 + widest;
-    if (clearOf && clearOf->gameObject().activeInHierarchy()) {
-        Vector2 c[4];
-        clearOf->GetWorldCorners(c);
-        right = std::min(right, canvas->InverseTransformPoint({c[0].x, c[0].y, 0}).x + size.x / 2 - 4);
-    }
-    const float left = 38, width = std::max(right - left, 40.0f);
+    const float left = 38, right = std::min(size.x - 2, left + widest), width = right - left;
+    constexpr float kInset = 6;
     bubble->SetSizeDelta({width - size.x, bubble->sizeDelta().y});
-    float height = 30;
+    for (engine::Text* t : {measure.Get(), words && words->text ? words->text.Get() : nullptr})
+        if (t) {
+            t->rectTransform()->SetSizeDelta({-2 * kInset, -2 * kInset});
+            t->rectTransform()->SetAnchoredPosition({0, 0});
+        }
+    float height = 22;
     if (measure && words) {
         measure->SetText(words->s);
-        height = std::max(height, std::ceil(measure->preferredSize().y) + 24);
+        height = std::max(height, std::ceil(measure->preferredSize().y) + 2 * kInset);
     }
     bubble->SetSizeDelta({width - size.x, height});
-    bubble->SetAnchoredPosition({std::round(left + width / 2 - size.x / 2), std::round(size.y - 4 - height)});
+    bubble->SetAnchoredPosition({std::round(left + width / 2 - size.x / 2), std::round(size.y - 2 - height)});
     const Vector2 body = astronaut->size();
-    astronaut->SetAnchoredPosition({4 + body.x / 2, std::round(size.y - 4 - body.y / 2)});
+    astronaut->SetAnchoredPosition({4 + body.x / 2, std::round(size.y - 2 - body.y / 2)});
     if (tail) tail->SetActive(false);
 }
 

@@ -205,24 +205,25 @@ private:
     bool atTop_ = false;
 };
 
-// While the player flies the first run's rocks, keeps the astronaut and a bubble as big as
-// its words in the upper left corner, above the rig's reach and left of `clearOf` (the
-// distance readout): the rocks come in from below, where the bubble sits otherwise. Runs
-// after SpeakerPlace on the same layer and gives the bubble back its place and size after.
+// While the player flies the first run's rocks, keeps the astronaut in the upper left
+// corner and its words in a strip along the top edge, as tall as they need, above the
+// distance readout and the rig's reach: the rocks come in from below, where the bubble sits
+// otherwise. Runs after SpeakerPlace on the same layer and gives the bubble back its place
+// and size after.
 class SpeakerInFlight : public engine::Component {
 public:
-    engine::Ref<engine::RectTransform> astronaut, bubble, clearOf;
+    engine::Ref<engine::RectTransform> astronaut, bubble;
     engine::Ref<engine::GameObject> tail;
     engine::Ref<engine::Text> measure;  // the whole words, laid out at the bubble's width (never drawn)
     engine::Ref<floemark::ShowTypedText> words;
-    float widest = 200;  // canvas units of bubble at most
+    float widest = 320;  // canvas units of bubble at most, on a wide window
 
     void LateUpdate() override;
     bool flying() const { return flying_; }
 
 private:
     bool flying_ = false;
-    engine::Vector2 astronautHome_, bubbleHome_, bubbleSize_;
+    engine::Vector2 astronautHome_, bubbleHome_, bubbleSize_, textHome_, textSize_;
 };
 
 // Puts a grey cover's padlock where it leaves the button's words readable: at the right

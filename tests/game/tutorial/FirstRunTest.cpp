@@ -413,12 +413,18 @@ float TopOf(const GameObject& o) {
 }
 
 TEST(FirstRunRocks, TheAstronautSpeaksAboveTheRigsReachWhileTheRocksComeInFromBelow) {
-    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        FirstRunPlayer p({}, nullptr, 7, width, height);
-        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
-                         FirstRunPlayer::GiveName("Ada") + std::string(FirstRunPlayer::kToLesson) +
-                         std::string(FirstRunPlayer::kLesson) + "wait says:tutorial0_info3 20\nseconds 1\n"),
+    struct Case {
+        const char* language;
+        int width, height;
+    };
+    for (Case c : {Case{"en", 540, 960}, Case{"fr", 540, 960}, Case{"ru", 1080, 2400}, Case{"de", 1920, 1080}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        FirstRunPlayer p({}, nullptr, 7, c.width, c.height);
+        const std::string language =
+            std::string("wait first-run 30\ntap Language_") + c.language + "\ntap LanguageConfirm\nwait policy 10\n";
+        ASSERT_EQ(p.Play(language + std::string(FirstRunPlayer::kToName) + FirstRunPlayer::GiveName("Ada") +
+                         std::string(FirstRunPlayer::kToLesson) + std::string(FirstRunPlayer::kLesson) +
+                         "wait says:tutorial0_info3 20\nseconds 1\n"),
                   "");
         Manager& m = p.manager();
         // The highest the ships and their flames go: both held at the top of their reach.
@@ -434,10 +440,9 @@ TEST(FirstRunRocks, TheAstronautSpeaksAboveTheRigsReachWhileTheRocksComeInFromBe
         for (const GameObject* speaker : {bubble, astronaut}) {
             const Area a = AreaOf(engine::Ui::Rect(const_cast<GameObject&>(*speaker)));
             EXPECT_GT(a.y0, reach) << speaker->name() << ": above the ships and their flames";
-            // The readouts' plates, as big as what they show.
-            for (const char* readout : {"PlateKilometers", "PlateSpeed"})
-                EXPECT_FALSE(a.Meets(AreaOf(engine::Ui::Rect(*p.Named(readout)))))
-                    << speaker->name() << " lies on " << readout;
+            // The distance stays in view (its plate is as big as what it shows).
+            EXPECT_FALSE(a.Meets(AreaOf(engine::Ui::Rect(*p.Named("PlateKilometers")))))
+                << speaker->name() << " lies on the distance";
         }
         // Its words show whole in the smaller bubble.
         const engine::Text* words = m.tutorialAstronautText->text.Get();
