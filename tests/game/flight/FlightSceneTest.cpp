@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/GameArt.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/RenderModule.h"
@@ -80,6 +81,39 @@ TEST(FlightScene, PickupsPlanetsAndTheCameraAreWiredAsTheFlightExpects) {
     EXPECT_EQ(w.ice->gameObject().tag(), "Ice");
     EXPECT_EQ(w.world.scene.Find("IceFragmentsParent"), &w.ice->SpawnedIceFragments->gameObject());
     EXPECT_EQ(m.spaceship.Get(), &w.rig->gameObject());
+}
+
+TEST(FlightScene, AShipChosenBetweenFlightsHangsOutsideItsEndOfTheTetherWithItsFlamesOnItsNozzles) {
+    const int was = Spaceship::selected;
+    Spaceship::selected = 0;
+    FlightWorld w;
+    w.Step();
+    for (int ship : {2, 4, 1, 0}) {
+        SCOPED_TRACE("ship " + std::to_string(ship));
+        w.spaceship->SelectSpaceship(ship);  // as the menu's ship window does
+        w.Step();
+        for (engine::Transform* s : {w.rig->shipLeft.Get(), w.rig->shipRight.Get()}) {
+            const auto* look = s->gameObject().GetComponent<engine::SpriteRenderer>();
+            EXPECT_EQ(look->sprite()->texture()->picture().width(), GameArt::Get().Ship(ship).picture.width());
+            // The tether's end is the inner wing tip; the ship lies outside it.
+            float x0 = 1e9f, x1 = -1e9f;
+            const engine::Affine2 unit = look->UnitToWorld();
+            for (float u : {0.0f, 1.0f})
+                x0 = std::min(x0, unit.Apply({u, 0}).x), x1 = std::max(x1, unit.Apply({u, 0}).x);
+            const float end = s->position().x;
+            if (end < 0) EXPECT_NEAR(x1, end, 1e-4f) << s->gameObject().name();
+            else EXPECT_NEAR(x0, end, 1e-4f) << s->gameObject().name();
+            size_t burning = 0;
+            for (engine::Transform* f : s->children()) {
+                if (f->gameObject().name() != "Flame" || !f->gameObject().activeSelf()) continue;
+                ++burning;
+                EXPECT_GT(f->position().x, x0) << "on the ship";
+                EXPECT_LT(f->position().x, x1) << "on the ship";
+            }
+            EXPECT_EQ(burning, GameArt::Get().ShipNozzles(ship).size());
+        }
+    }
+    Spaceship::selected = was;
 }
 
 // What a frame drawn by the game shows around a point of the world: the average and the
