@@ -194,6 +194,8 @@ TEST(LevelHints, HintsThatComeDueTogetherShowOneAfterAnotherInTheirOrderEachWith
         EXPECT_EQ(HintsShown(), std::vector<int>{turn.hint});
         EXPECT_EQ(run.player().boosters, turn.boosters);
         EXPECT_EQ(run.Stored().boosters, turn.boosters);
+        for (size_t b = 0; b < 3; ++b)  // the window shows the gifts as they come
+            EXPECT_EQ(run.manager().wbsBoosters[b]->text(), std::to_string(turn.boosters[b])) << b;
         for (int n : {2, 4, 5, 6, 8})
             EXPECT_EQ(Tutorial::HasKey(n, "open") && !Tutorial::HasKey(n, "close"), n == turn.hint) << n;
         ASSERT_EQ(run.Run("wait tap-to-continue 30"), std::nullopt);
