@@ -340,8 +340,7 @@ void BuildTargets(SceneParts& parts) {
 
     // The ships need a body and a circle for the targets alone (the start-up and the
     // lesson's end remove both). They stay kinematic, as the rig places them: a dynamic
-    // ship would be shoved by the ice, whose circle reaches into the ship's at the
-    // tether's ends.
+    // ship would be shoved by whatever its circle meets.
     if (!parts.rig) return;
     for (const engine::Ref<engine::Transform>& t : {parts.rig->shipLeft, parts.rig->shipRight}) {
         if (!t) continue;
