@@ -206,6 +206,9 @@ public:
     // ---- the flight ----
     engine::Routine IE_StartGame();
     engine::Routine TutorialWait();
+    // Until `typed` stands whole: typed out, or shown at once by a tap while it types. That
+    // tap is spent on it; going on takes the next one.
+    engine::Routine IE_UntilTyped(engine::Ref<ShowTypedText> typed);
 
     // ---- spawners ----
     engine::Routine IE_InstantiatePlanets();
