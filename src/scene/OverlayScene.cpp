@@ -233,7 +233,7 @@ void BuildAstronaut(SceneParts& parts) {
 
     engine::Text& tap = kit::MakeText(bubble.transform(), "TapToContinue", "tutorial0_taptocontinue", {140, 12},
                                       Look::kBody, engine::TextAnchor::MiddleRight);
-    tap.SetColor(Look::orange);
+    tap.SetColor(Look::maroon);  // it stands out from the white bubble
     Ui::Rect(tap).SetAnchors({1, 0}, {1, 0});
     Ui::Rect(tap).SetPivot({1, 0});
     Ui::Rect(tap).SetAnchoredPosition({-9, 6});

@@ -212,14 +212,18 @@ void BuildBoosterPurchase(SceneParts& parts) {
     pack.SetText("x" + std::to_string(kBoosterPack));
     pack.SetColor(Look::amber);
     Place(pack, {0.5f, 0.5f}, {38, 16});
-    engine::Image& coin = Icon(content, "Coin", GameArt::Get().Icons().coin);
-    Place(coin, {0.5f, 0.5f}, {-24, -16});
-    engine::Text& price = kit::MakeText(content, "Price", "", {70, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
-    Place(price, {0.5f, 0.5f}, {20, -16});
+    // The price beside its coin, the pair centred.
+    engine::GameObject& priceRow = Ui::CreateObject(content, "PriceRow");
+    Ui::Rect(priceRow).SetSizeDelta({150, 16});
+    Place(Ui::Rect(priceRow), {0.5f, 0.5f}, {0, -14});
+    priceRow.AddComponent<kit::CentredRow>();
+    Icon(priceRow.transform(), "Coin", GameArt::Get().Icons().coin);
+    engine::Text& price = kit::MakeText(priceRow.transform(), "Price", "", {100, 16}, Look::kTitle);
     engine::Button& buy = kit::MakeButton(content, controls::kBuyBooster, "spaceships_buytitle", {96, 22}, [shop] {
         if (shop) shop->BuyBonus();
     });
     Place(buy, {0.5f, 0}, {0, 14});
+    kit::AddWhyNot(buy, "info_notenoughcoins", [shop] { return !shop || shop->CanAfford(); });
     boosters->bbWindow = w.system;
     boosters->bbPriceText = &price;
 }

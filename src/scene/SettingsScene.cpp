@@ -95,15 +95,12 @@ void BuildSettings(SceneParts& parts) {
                               if (s) s->OpenCreditsWindow();
                           }),
           {0, -40});
-    engine::Button& privacy = kit::MakeButton(
-        *w.content, "ButtonPrivacy", "settings_policy", {170, 22},
-        [s] {
-            if (s) s->OpenPrivacy();
-        },
-        kit::ButtonStyle::Quiet);
+    engine::Button& privacy = kit::MakeButton(*w.content, "ButtonPrivacy", "settings_policy", {170, 22}, [s] {
+        if (s) s->OpenPrivacy();
+    });
     Place(privacy, {0, -68});
-    // Without a configured host there is no page to open.
-    privacy.SetInteractable(!Settings::PrivacyUrl().empty());
+    // Without a configured host there is no page to open: the button says so.
+    kit::AddWhyNot(privacy, "settings_policyunavailable", [] { return !Settings::PrivacyUrl().empty(); }, true);
 
     // Opened over the settings, it covers them whole, title bar and cross too.
     kit::Window credits = kit::BuildWindow(*parts.windowLayer, {.name = "WindowCredits",

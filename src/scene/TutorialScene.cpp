@@ -63,25 +63,33 @@ public:
 };
 
 // Lays the policy's text out one line per paragraph, in the active language (English
-// until one is chosen), as the line breaks of its text divide it.
+// until one is chosen), as the line breaks of its text divide it. Without a page to open,
+// the third line, which sends the player to the button below, says there is none.
 class PolicyLines : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> lines;
+    bool hasPage = true;
 
     void LateUpdate() override {
-        const std::string* active = Language::isSet ? Language::Find("policy_info") : nullptr;
-        const std::string words = active ? *active : kit::TextOf("policy_info");
-        if (words == shown_) return;
-        shown_ = words;
+        const std::string words = Words("policy_info");
+        const std::string noPage = hasPage ? std::string() : Words("policy_nopage");
+        if (words + noPage == shown_) return;
+        shown_ = words + noPage;
         size_t from = 0;
-        for (auto& line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             const size_t end = std::min(words.find('\n', from), words.size());
-            if (line) line->SetText(from < words.size() ? words.substr(from, end - from) : std::string());
+            std::string line = from < words.size() ? words.substr(from, end - from) : std::string();
+            if (i == 2 && !hasPage) line = noPage;
+            if (lines[i]) lines[i]->SetText(line);
             from = end + 1;
         }
     }
 
 private:
+    static std::string Words(std::string_view key) {
+        const std::string* active = Language::isSet ? Language::Find(key) : nullptr;
+        return active ? *active : kit::TextOf(key);
+    }
     std::string shown_;
 };
 
@@ -215,7 +223,9 @@ void BuildPolicyScreen(SceneParts& parts) {
     link.onClick.AddListener([open] {
         if (open) open->OpenUrl();
     });
-    link.SetInteractable(!site.url.empty());
+    // Without a host there is no page: no button that does nothing, and the text says so.
+    link.gameObject().SetActive(!site.url.empty());
+    lines.hasPage = !site.url.empty();
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);

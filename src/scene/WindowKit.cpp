@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "assets/GameArt.h"
 #include "assets/GamePalette.h"
@@ -19,6 +21,7 @@
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/ui/DrawOrder.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
@@ -36,6 +39,8 @@ namespace {
 
 Pixel C(char letter) { return GamePalette::Colour(letter); }
 constexpr Pixel kClear{0, 0, 0, 0};
+// Canvas units: more than the widest screen's canvas.
+constexpr float kVeilSize = 4000;
 
 // A frame with its corner pixels cut: an ink outline, a ring of `ring` and a `face`.
 Picture Frame(int size, char ring, char face) {
@@ -178,10 +183,13 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
     } else {
         image->SetSprite(look.buttonPlain);
         image->SetColor(Look::lightSteel);
+        // Grey and opaque when it does not take presses, so its dark words still read.
+        b.SetColors({Color::White(), Color::Bytes(200, 200, 200), Color::Bytes(190, 190, 190)});
     }
     if (engine::Transform* label = b.transform().Find("Text")) {
         auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetColor(style == ButtonStyle::Main ? Look::text : Look::ink);
+        // Dark words on every face: sky blue, grey when it cannot act, light steel.
+        text->SetColor(Look::ink);
         // Sits on the face, above the button's lower lip.
         Ui::Rect(*text).SetAnchoredPosition({0, 1});
         if (!key.empty()) SetTextKey(*text, key);
@@ -214,6 +222,20 @@ engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::str
         if (!key.empty()) SetTextKey(*text, key);
     }
     return t;
+}
+
+ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct, bool below) {
+    engine::Scene::BuildScope scope(button.gameObject().scene());
+    const engine::Rect face = Ui::Rect(button).rect();
+    engine::Text& note = MakeText(button.transform(), "WhyNot", key, {std::max(face.width, 120.0f), 10});
+    note.SetColor(Look::amber);
+    Ui::Rect(note).SetAnchors({0.5f, below ? 0.0f : 1.0f}, {0.5f, below ? 0.0f : 1.0f});
+    Ui::Rect(note).SetAnchoredPosition({0, below ? -6.0f : 7.0f});
+    note.gameObject().SetActive(false);
+    auto& why = button.gameObject().AddComponent<ButtonWhyNot>();
+    why.canAct = std::move(canAct);
+    why.note = &note.gameObject();
+    return why;
 }
 
 namespace {
@@ -283,6 +305,14 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(draw_order::kClosedWindow);
 
+    // Over the windows beneath, while this one is open over them: wide enough for any
+    // screen, it takes the taps that miss the dialog.
+    engine::Image& veil = Ui::CreateImage(panel.transform(), "Veil", {kVeilSize, kVeilSize}, Look::ink.WithAlpha(0.45f));
+    auto& veilOrder = veil.gameObject().AddComponent<engine::Canvas>();
+    veilOrder.SetOverrideSorting(true);
+    veilOrder.SetSortingOrder(draw_order::kClosedWindow);
+    veil.gameObject().SetActive(false);
+
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
     Vector2 inside = options.contentSize.SqrLength() > 0
@@ -320,6 +350,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     system.canCloseOtherWindows = options.canCloseOtherWindows;
     system.disableButtonWhenClosed = options.disableButtonWhenClosed;
     system.Window_Content = &content;
+    system.Window_Veil = &veil.gameObject();
     if (w.title) system.Window_Title = &w.title->transform().parent()->gameObject();
     engine::Ref<WindowsSystem> toggle(&system);
 
@@ -424,9 +455,11 @@ void ButtonLook::LateUpdate() {
     auto* button = GetComponent<engine::Selectable>();
     auto* image = GetComponent<engine::Image>();
     if (!button || !image) return;
-    const std::shared_ptr<engine::Sprite>& face = !button->IsInteractable() && disabled ? disabled
-                                                  : button->isPressed() && pressed      ? pressed
-                                                                                        : normal;
+    const auto* why = GetComponent<ButtonWhyNot>();
+    const bool dimmed = !button->IsInteractable() || (why && !why->CanAct());
+    const std::shared_ptr<engine::Sprite>& face = dimmed && disabled                ? disabled
+                                                  : button->isPressed() && pressed ? pressed
+                                                                                   : normal;
     if (face && image->sprite() != face) image->SetSprite(face);
 }
 
@@ -437,6 +470,31 @@ void ShowWhenFits::LateUpdate() {
     float width = rect->size().x;
     bool fits = text->preferredSize().x <= width || (fullWidth > 0 && width >= fullWidth - 0.5f);
     if (text->enabled() != fits) text->SetEnabled(fits);
+}
+
+void CentredRow::LateUpdate() {
+    std::vector<std::pair<engine::RectTransform*, float>> items;
+    float total = 0;
+    for (engine::Transform* c : transform().children()) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(c);
+        if (!rect || !c->gameObject().activeSelf()) continue;
+        const auto* text = c->gameObject().GetComponent<engine::Text>();
+        const float width = text ? std::min(text->preferredSize().x, rect->size().x) : rect->size().x;
+        total += (items.empty() ? 0 : gap) + width;
+        items.emplace_back(rect, width);
+    }
+    float x = -total / 2;
+    for (auto& [rect, width] : items) {
+        const auto* text = rect->gameObject().GetComponent<engine::Text>();
+        // Words sit in their box as their alignment puts them; the box is placed so that they
+        // take their place in the row.
+        const float inBox = text ? rect->size().x / 2 - width / 2 : 0;
+        const int a = text ? static_cast<int>(text->alignment()) % 3 : 1;
+        const float shift = a == 0 ? inBox : a == 2 ? -inBox : 0;
+        const float centre = std::round(x + width / 2 + shift);
+        if (rect->anchoredPosition().x != centre) rect->SetAnchoredPosition({centre, rect->anchoredPosition().y});
+        x += width + gap;
+    }
 }
 
 float CoverFit::ScaleFor(Vector2 size) {

@@ -10,6 +10,8 @@
 //
 // What a window is made of (all built active; its first frame shrinks and hides it):
 //   NAME        the panel: its own canvas (drawing order), the framed image, WindowsSystem
+//     Veil      a dark veil over the whole screen, just under the panel, while the window
+//               is open over another window (its own canvas)
 //     Title     a tab on the panel's top edge, shown from the moment it starts opening
 //     Content   everything inside, shown only while fully open; put texts and controls here
 //       Close   the optional cross in the upper right corner; toggles the window
@@ -27,7 +29,7 @@
 // itself (counts, messages) go to a text made with an empty key.
 //
 // Windows share the screen-wide layer SceneParts::windowLayer; their drawing orders
-// (132, 134, ... as they open; 115 for "UIWindowGameOver") lie below the hints (150), the
+// (132, 135, ... as they open; 115 for "UIWindowGameOver") lie below the hints (150), the
 // astronaut's speech (160) and the loading doors (200).
 //
 // The pictures are the art catalogue's (Look); frames are nine-slice (one picture pixel
@@ -61,6 +63,7 @@ class Transform;
 namespace floemark {
 
 struct Art;
+class ButtonWhyNot;
 class WindowsSystem;
 
 namespace kit {
@@ -78,6 +81,7 @@ struct Look {
     static constexpr engine::Color orange = engine::Color::Bytes(0xf0, 0x7c, 0x2a);      // o
     static constexpr engine::Color sky = engine::Color::Bytes(0x5a, 0xb8, 0xf0);         // C
     static constexpr engine::Color ice = engine::Color::Bytes(0x9f, 0xe3, 0xf5);         // i
+    static constexpr engine::Color maroon = engine::Color::Bytes(0x5a, 0x1e, 0x2a);      // m
 
     // Font sizes (canvas units; Unifont stays sharp at multiples of 8).
     static constexpr int kBody = 8;
@@ -124,6 +128,11 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
 // An on/off switch ("Background", "Checkmark") with its label ("Label") to the right.
 engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
                            bool isOn = false);
+// Makes `button` say when it cannot act: while `canAct` is false its face shows dimmed and
+// the words of `key` show just above it (below it when `below`); a press then plays the
+// error sound. The note is the button's child "WhyNot".
+ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct,
+                        bool below = false);
 // The grey cover of a locked button, laid over `button` and stretched to it: a press
 // plays the error sound and shows the not-unlocked label. Named "ButtonGrayed".
 engine::GameObject& AddGreyCover(engine::GameObject& button);
@@ -212,7 +221,7 @@ public:
 };
 
 // Gives a button the catalogue's faces: pressed while a pointer holds it, disabled while
-// it does not take presses, normal otherwise.
+// it does not take presses or cannot act (ButtonWhyNot), normal otherwise.
 class ButtonLook : public engine::Component {
 public:
     std::shared_ptr<engine::Sprite> normal, pressed, disabled;
@@ -224,6 +233,14 @@ public:
 class ShowWhenFits : public engine::Component {
 public:
     float fullWidth = 0;  // at this width (the open window's) the words show whatever their length
+    void LateUpdate() override;
+};
+
+// Lays its object's children out in one row centred on it, side by side in their order with
+// `gap` between them: pictures by their width, words by the width they take ("[coin] 1 220").
+class CentredRow : public engine::Component {
+public:
+    float gap = 3;
     void LateUpdate() override;
 };
 

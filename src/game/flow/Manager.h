@@ -267,8 +267,12 @@ public:
         bool doubleReward = false;
     };
     static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
-    // The speed readout: the key's text, then S x whole(speed x 100) x 2, then "km/s".
+    // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
+    // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);
+    // The reason of a ban as the ban screen shows it: the game's own reason in the chosen
+    // language, any other as the record holds it.
+    static std::string BanReasonText(const std::string& reason);
 
     // The build's own version number (its version string read as a whole number).
     static int OwnVersion();

@@ -5,13 +5,16 @@
 // interface the frame draws (in drawing order, with its canvas groups' opacity):
 //
 // - words are never partly covered by a picture or a button drawn after them (a window
-//   laid over a screen hides its words whole, which is fine);
+//   laid over a screen hides its words whole, which is fine, and the veil of a hint or of
+//   a dialog over a window dims the words beneath, which are not read then);
 // - words shown together do not run into each other;
 // - a hint's pointer aims at something nothing covers, and its picture shows whole;
 // - the flight's gauge and requirement icons, and their numbers, do not lie on each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -28,14 +31,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
+#include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
+#include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/FirstRunPlayer.h"
 #include "support/ScreenBoxes.h"
+#include "support/ScreenLegibility.h"
+#include "support/ScreenWords.h"
 
 namespace floemark {
 namespace {
@@ -82,7 +89,10 @@ public:
                 if (t->text().empty() || alpha < 0.1f) continue;
                 drawn_.push_back({g, t, nullptr, alpha, InkOf(*t), unit});
             } else if (auto* i = dynamic_cast<const engine::Image*>(g)) {
-                if (alpha < 0.5f) continue;  // a dimming veil reads through
+                if (alpha < 0.5f) {  // a dimming veil reads through
+                    if (alpha > 0.05f) veils_.push_back({drawn_.size(), RectOf(*g->rectTransform())});
+                    continue;
+                }
                 drawn_.push_back({g, nullptr, i, alpha, RectOf(*g->rectTransform()), unit});
             }
         }
@@ -98,7 +108,7 @@ public:
             if (const WindowsSystem* w = WindowOf(drawn_[i].graphic->gameObject()); w && w->isOpen) firstWindow = i;
         for (size_t i = 0; i < drawn_.size(); ++i) {
             const Drawn& a = drawn_[i];
-            if (!a.text || HiddenWhole(i)) continue;
+            if (!a.text || HiddenWhole(i) || Veiled(i)) continue;
             if (i < firstWindow && firstWindow < drawn_.size() && !WindowOf(a.graphic->gameObject())) continue;
             for (size_t j = i + 1; j < drawn_.size(); ++j) {
                 const Drawn& b = drawn_[j];
@@ -107,7 +117,7 @@ public:
                 if (b.image && !IsBelow(b.graphic->gameObject(), a.graphic->gameObject()) && !b.box.Contains(a.box, e))
                     out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) +
                                   ") is partly covered by " + PathOf(b.graphic->gameObject()));
-                if (b.text && !HiddenWhole(j))
+                if (b.text && !HiddenWhole(j) && !Veiled(j))
                     out.push_back("\"" + a.text->text() + "\" (" + PathOf(a.graphic->gameObject()) + ") runs into \"" +
                                   b.text->text() + "\" (" + PathOf(b.graphic->gameObject()) + ")");
             }
@@ -154,7 +164,33 @@ public:
         return out;
     }
 
+    // The words the player reads on the screen: those no picture covers whole and, while
+    // a window is open, those of the windows.
+    std::vector<screen_test::Label> Labels() const {
+        std::vector<screen_test::Label> out;
+        const size_t firstWindow = FirstWindow();
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& a = drawn_[i];
+            if (!a.text || HiddenWhole(i)) continue;
+            if (i < firstWindow && firstWindow < drawn_.size() && !WindowOf(a.graphic->gameObject())) continue;
+            if (Veiled(i)) continue;
+            out.push_back({a.text, a.alpha, a.box});
+        }
+        return out;
+    }
+
 private:
+    size_t FirstWindow() const {
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (const WindowsSystem* w = WindowOf(drawn_[i].graphic->gameObject()); w && w->isOpen) return i;
+        return drawn_.size();
+    }
+    // Words under a veil drawn after them: a hint or a dialog over a window dims the screen
+    // under it on purpose, and what it dims is not read then.
+    bool Veiled(size_t i) const {
+        return std::any_of(veils_.begin(), veils_.end(),
+                           [&](const Veil& v) { return v.over > i && v.box.Overlaps(drawn_[i].box, drawn_[i].unit); });
+    }
     // Words that a picture drawn after them covers whole: hidden on purpose (a window
     // over the menu, a lock over a count).
     bool HiddenWhole(size_t i) const {
@@ -177,6 +213,11 @@ private:
     }
 
     std::vector<Drawn> drawn_;
+    struct Veil {
+        size_t over;  // it lies over the things drawn before it: drawn_[0 .. over)
+        Box box;
+    };
+    std::vector<Veil> veils_;
 };
 
 struct Phone {
@@ -239,12 +280,46 @@ protected:
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
         steps.push_back({"frames 1\n", "the flight screen with the endless caption",
                          [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
+        // The end of a run with every reason at once, and too few coins for the continue.
+        steps.push_back({"frames 1\n", "", [&] {
+                             m->reqValues = {5, 5, 5, 90};
+                             if (IceBehaviour::Instance) IceBehaviour::Instance->durability = 68;
+                             m->fuelCurrent = 0;
+                             Global::Player& p = *Global::Instance->player;
+                             p.moneySpent = p.moneyTotal - 200;
+                             p.money = 200;
+                             m->EndGame();
+                         }});
+        steps.push_back({"wait ended 10\nseconds 3\n", "the end of a run with every reason"});
+        steps.push_back({"tap ButtonBackToStation\nwait menu 30\nseconds 1\n", "", [] {
+                             // Coins for what follows.
+                             Global::Player& p = *Global::Instance->player;
+                             p.moneyTotal = p.money = 500000;
+                             p.moneySpent = 0;
+                             Global::Instance->SavePlayer(true);
+                         }});
+        steps.push_back({"tap ButtonStartMission\nseconds 1.5\n", "the bonus coins over the mission window",
+                         [] { Global::Instance->player->moneyExtra = 500; }});
+        steps.push_back({"key escape\nseconds 1\ntap BonusSelectShield\nseconds 1.5\n", "the booster purchase window"});
+        steps.push_back({"key escape\nseconds 1\nkey escape\nseconds 1\ntap ButtonBuySpaceship\nseconds 1.5\n",
+                         "the spaceships window"});
+        steps.push_back({"tap SpaceshipLock1\nseconds 1.5\n", "the question of a spaceship's purchase"});
+        steps.push_back({"key escape\nseconds 1\ntap SpaceshipLock2\nseconds 1.5\n", "a spaceship of a higher level"});
+        steps.push_back({"key escape\nseconds 1\nkey escape\nseconds 1\ntap ButtonLeaderboard\nseconds 1.5\n",
+                         "the level board without a network"});
+        // A mission flown to the station: the reward.
+        steps.push_back({"key escape\nseconds 1\ntap ButtonStartMission\nseconds 1.5\n", ""});
+        steps.push_back({"tap WindowBeforeStartButton\nwait flight 30\n", "", [&] {
+                             m = &player.manager();  // the way back made a new one
+                             m->_reqEnabled.assign(4, false);
+                             m->reqValues = {0, 0, 0, 0};
+                         }});
+        steps.push_back({"wait docked 60\nseconds 4\n", "the reward", [&] { m->currentKilometers = 1600; }});
         for (const Step& s : steps) {
             if (s.before) s.before();
             ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;
             if (s.what.empty()) continue;
-            for (const std::string& fault : Look(player.scene()).Faults(player.scene()))
-                ADD_FAILURE() << code << ", " << s.what << ": " << fault;
+            LookAt(player, code, s.what);
             if (s.what.rfind("the flight screen", 0) == 0 && m) {
                 EXPECT_NE(m->text_KilometersCounter->text(), "-")
                     << code << ", " << s.what << ": the distance has its number";
@@ -252,6 +327,31 @@ protected:
         }
     }
 
+    // Everything wrong with the screen the player sees now.
+    void LookAt(testing_support::FirstRunPlayer& player, std::string_view code, const std::string& what) {
+        if (!shots_.empty()) {
+            std::string name = what;
+            std::replace(name.begin(), name.end(), ' ', '-');
+            const std::string file = shots_ + "/" + std::to_string(GetParam().width) + "x" +
+                                     std::to_string(GetParam().height) + "-" + std::string(code) + "-" + name + ".png";
+            player.host().renderer()->Render(player.scene());
+            EXPECT_EQ(player.host().renderer()->SavePng(file), std::nullopt);
+            return;
+        }
+        const Look look(player.scene());
+        for (const std::string& fault : look.Faults(player.scene())) ADD_FAILURE() << code << ", " << what << ": " << fault;
+        const std::vector<screen_test::Label> labels = look.Labels();
+        for (const std::string& fault : screen_test::ContrastFaults(player.scene(), *player.host().renderer(), labels))
+            ADD_FAILURE() << code << ", " << what << ": " << fault;
+        const std::vector<std::string> names = {Global::Instance ? Global::Instance->player->nickname : ""};
+        for (const screen_test::Label& l : labels)
+            for (const std::string& word : screen_test::EnglishWordsIn(code, l.text->text(), names))
+                ADD_FAILURE() << code << ", " << what << ": \"" << l.text->text() << "\" ("
+                              << PathOf(l.text->gameObject()) << ") says \"" << word << "\" in English";
+    }
+
+    // Where the screens go when they are saved rather than looked at.
+    std::string shots_;
     platform_test::TempDir dir_;
 };
 
@@ -262,7 +362,20 @@ TEST_P(ScreenLook, EveryScreenShowsItsWordsAndPicturesUncovered) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ScreenLook, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}, Phone{1080, 2400}),
+// Not a check: saves every screen the test looks at as PNG files, for a person to look at.
+//
+//     FLOEMARK_SCREENS=/tmp/screens build/debug/bin/game_tests
+//         --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_SavesEveryScreen*'
+TEST_P(ScreenLook, DISABLED_SavesEveryScreen) {
+    const char* to = std::getenv("FLOEMARK_SCREENS");
+    if (!to || !*to) GTEST_SKIP() << "FLOEMARK_SCREENS names no folder";
+    shots_ = to;
+    std::filesystem::create_directories(shots_);
+    for (const std::string_view code : LanguageTables::Codes()) LookAtEveryScreen(code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenLook,
+                         ::testing::Values(Phone{540, 960}, Phone{1080, 1920}, Phone{1080, 2400}, Phone{1920, 1080}),
                          [](const ::testing::TestParamInfo<Phone>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });

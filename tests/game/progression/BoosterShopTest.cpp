@@ -62,7 +62,7 @@ TEST_F(BoosterRow, BuyingTheShieldWithExactlyItsPriceLeavesNoCoinsAndThreeShield
     EXPECT_TRUE(GameRun::IsOpen(m->windowBeforeStart)) << "the shop opens over the mission window";
     EXPECT_TRUE(Shop().bbImage[0]->activeSelf());
     EXPECT_FALSE(Shop().bbImage[1]->activeSelf());
-    EXPECT_EQ(Shop().bbPriceText->text(), "1060");
+    EXPECT_EQ(Shop().bbPriceText->text(), "1 060");
     ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
     EXPECT_EQ(run.player().moneySpent, 1060);

@@ -37,7 +37,8 @@ TEST_F(Catalogue, BelowTheShipsLevelTheLockExplainsAndAtItTheQuestionNamesThePri
     Open(run);
     ASSERT_EQ(run.Run("tap SpaceshipLock1"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuySpaceship 3"), std::nullopt);
-    EXPECT_EQ(Ships().spaceshipBuyInfo->text(), "Do you want to buy this spaceship for 10000");
+    EXPECT_EQ(Ships().spaceshipBuyInfo->text(), "Do you want to buy this spaceship?");
+    EXPECT_EQ(Ships().spaceshipBuyPrice->text(), "10 000") << "as the catalogue writes it";
     EXPECT_TRUE(Ships().WindowInformation->isOpen == false);
     EXPECT_EQ(run.Run("tap ButtonBuySpaceshipNo"), std::nullopt);
     run.Frames(40);

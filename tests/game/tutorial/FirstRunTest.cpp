@@ -86,20 +86,27 @@ TEST(FirstRunScreens, TheirTextsFitInEveryLanguage) {
     }
 }
 
-TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsOffWithoutOne) {
+// Without a host there is no page: no link that does nothing, and the policy's third line,
+// which would send the player to it, says there is none.
+TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsNotShownWithoutOne) {
     platform_test::TempDir dir;
     const std::string config = (dir / "floemark.json").string();
     std::ofstream(config) << R"({"privacyHost": "floemark.example.org"})";
     {
         FirstRunPlayer p(config);
-        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "tap PolicyLink\n"), "");
+        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+        EXPECT_EQ(p.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+                  "You can find more about the privacy policy by pressing the button below.");
+        ASSERT_EQ(p.Play("tap PolicyLink\n"), "");
         EXPECT_EQ(Platform::links().opened(), std::vector<std::string>{"https://floemark.example.org/privacy-policy"});
         ASSERT_EQ(p.Play("tap PolicyAccept\nframes 2\n"), "");
         EXPECT_TRUE(p.manager().isPolicyAccepted);
     }
     FirstRunPlayer offline;
-    ASSERT_EQ(offline.Play(FirstRunPlayer::kToPolicy), "");
-    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not interactable"), std::string::npos);
+    ASSERT_EQ(offline.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not shown"), std::string::npos);
+    EXPECT_EQ(offline.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+              "This version of the game has no privacy policy page to open.");
     EXPECT_TRUE(Platform::links().opened().empty());
 }
 
@@ -168,7 +175,7 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
         const char* code;
         const char* greeting;  // after the name
     };
-    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
+    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u202f!"}}) {
         SCOPED_TRACE(c.code);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) +

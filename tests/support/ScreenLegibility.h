@@ -1,0 +1,106 @@
+// How well the words on a screen read against what is drawn under them, for the tests that
+// look at the screens: the screen is drawn once with every word hidden, and each label's
+// colour is set against that picture wherever its words lie (the world, a panel, a button's
+// face). A label reads when its words stand out 4.5 to 1 from what lies under them (the
+// contrast ratio of relative luminances, as for text on the web).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Picture.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFrame.h"
+#include "support/ScreenBoxes.h"
+
+namespace floemark::screen_test {
+
+// Relative luminance of a colour (0 black .. 1 white), its channels taken as sRGB.
+inline double Luminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+inline double Luminance(engine::Color c) { return Luminance(c.r, c.g, c.b); }
+
+// 1 (the same) to 21 (black on white).
+inline double ContrastRatio(double l1, double l2) {
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+inline double ContrastRatio(engine::Color a, engine::Color b) { return ContrastRatio(Luminance(a), Luminance(b)); }
+
+inline constexpr double kLegibleContrast = 4.5;
+
+// One label as the screen shows it: its words, how opaque they are there (their colour's
+// and their canvas groups'), and where their ink lies.
+struct Label {
+    const engine::Text* text;
+    float alpha;
+    Box ink;
+};
+
+// Labels whose words stand out less than 4.5 : 1 from what lies under them, one line each.
+// A label may lie over a little that it does not stand out from (a star, a pixel of a
+// frame): up to `tolerance` of the pixels under its words. Words that are still fading in
+// or out (below `settled` opacity) are a moment, not a label, and are not measured. A text
+// that shadows another (a child text named "Shadow") is part of what lies under it.
+inline std::vector<std::string> ContrastFaults(engine::Scene& scene, engine::RenderModule& renderer,
+                                               const std::vector<Label>& labels, double tolerance = 0.02,
+                                               float settled = 0.95f) {
+    std::vector<std::string> out;
+    // Every word hidden, its colour kept to be put back.
+    struct Kept {
+        engine::Text* text;
+        engine::Color color;
+    };
+    std::vector<Kept> kept;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        for (engine::Text* t : o.GetComponents<engine::Text>())
+            if (o.name() != "Shadow") kept.push_back({t, t->color()});
+    });
+    for (const Kept& k : kept) k.text->SetColor(k.color.WithAlpha(0));
+    renderer.Render(scene);
+    const engine::Picture under = renderer.ReadPixels();
+    for (const Kept& k : kept) k.text->SetColor(k.color);
+
+    const engine::View view = engine::UiFrame::Build(scene).view();
+    const engine::Affine2 toPixels = view.WorldToPixels();
+    for (const Label& label : labels) {
+        if (label.alpha < settled) continue;
+        const engine::Vector2 a = toPixels.Apply({label.ink.x0, label.ink.y0});
+        const engine::Vector2 b = toPixels.Apply({label.ink.x1, label.ink.y1});
+        // Screen pixels (y down) to the picture's rows (y up), clipped to the screen.
+        const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x))));
+        const int x1 = std::min(under.width(), static_cast<int>(std::ceil(std::max(a.x, b.x))));
+        const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y))));
+        const int bottom = std::min(under.height(), static_cast<int>(std::ceil(std::max(a.y, b.y))));
+        const engine::Color ink = label.text->color();
+        std::vector<double> ratios;
+        for (int py = top; py < bottom; ++py)
+            for (int px = x0; px < x1; ++px) {
+                const engine::Color bg = under.GetColor(px, under.height() - 1 - py);
+                const float k = label.alpha;
+                const engine::Color fg{ink.r * k + bg.r * (1 - k), ink.g * k + bg.g * (1 - k),
+                                       ink.b * k + bg.b * (1 - k), 1};
+                ratios.push_back(ContrastRatio(fg, bg));
+            }
+        if (ratios.empty()) continue;
+        const auto low = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r < kLegibleContrast; });
+        if (static_cast<double>(low) <= tolerance * static_cast<double>(ratios.size())) continue;
+        std::sort(ratios.begin(), ratios.end());
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.1f:1 at its middle, %.1f:1 at its worst, short on %.0f%%",
+                      ratios[ratios.size() / 2], ratios.front(),
+                      100.0 * static_cast<double>(low) / static_cast<double>(ratios.size()));
+        out.push_back("\"" + label.text->text() + "\" (" + PathOf(label.text->gameObject()) +
+                      ") stands out from what lies under it " + figures);
+    }
+    return out;
+}
+
+}  // namespace floemark::screen_test
