@@ -307,9 +307,10 @@ void BuildNameWindow(SceneParts& parts) {
     engine::Text& info = kit::MakeText(*w.content, "tutorial0_nameinfo", "tutorial0_nameinfo", {200, 24});
     Ui::Rect(info).SetAnchoredPosition({0, 14});
     *rule = &info;
-    // Room for names well past the longest one taken, so the rule shows; 20 wide letters
-    // fill about half the field.
-    engine::InputField& field = Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", 32);
+    // It takes no more than the longest name while the player types; 20 wide letters fill
+    // about half the field.
+    engine::InputField& field =
+        Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", Manager::kNameLongest);
     auto* face = field.gameObject().GetComponent<engine::Image>();
     face->SetSprite(Picture(GameArt::Get().Interface().inputField));
     face->SetType(engine::ImageType::Sliced);

@@ -280,6 +280,9 @@ public:
     static inline std::optional<int> ownVersionForTests;
     // A name's length as the name window counts it: in UTF-16 code units.
     static int NameLength(const std::string& utf8);
+    // The name rule's bounds, in those units: the name field takes no more than the longest
+    // while the player types, as a page's text field with that maxlength does.
+    static constexpr int kNameShortest = 3, kNameLongest = 20;
 
 private:
     void GenerateRequirements();

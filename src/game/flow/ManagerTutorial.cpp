@@ -77,7 +77,7 @@ void Manager::TutorialNameInsert() {
     int n = NameLength(name);
     // A name with control characters (typed or pasted) would stop its record from ever
     // reaching the server, and would show on the boards as it is.
-    if (n >= 3 && n <= 20 && !HasControlCharacters(name)) tutorial0_NameInserted = true;
+    if (n >= kNameShortest && n <= kNameLongest && !HasControlCharacters(name)) tutorial0_NameInserted = true;
 }
 
 engine::Routine Manager::IE_StartTutorial() {

@@ -112,39 +112,42 @@ TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsNo
 
 // ---- the name -----------------------------------------------------------------------------
 
+// The field takes no more than twenty units while the player types (an emoji takes two),
+// as the page's own text field does; what is typed past them is not taken.
 TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     struct Case {
-        std::string name;
+        std::string typed, kept;
         bool taken;
     };
     const std::string twenty = "Abcdefghijklmnopqrst";
+    const std::string rocket = "\xF0\x9F\x9A\x80";
+    auto rockets = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += rocket;
+        return s;
+    };
     const std::vector<Case> cases = {
-        {"Jo", false},
-        {"Joe", true},
-        {twenty, true},
-        {twenty + "u", false},
-        {"J\xF0\x9F\x9A\x80", true},  // a letter and a rocket: 2 characters, 3 units
-        {"J" +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 10; ++i) s += "\xF0\x9F\x9A\x80";
-                 return s;
-             }(),
-         false},  // 11 characters, 21 units
+        {"Jo", "Jo", false},
+        {"Joe", "Joe", true},
+        {twenty, twenty, true},
+        {twenty + "uvw", twenty, true},
+        {"J" + rocket, "J" + rocket, true},              // 2 characters, 3 units
+        {"J" + rockets(10), "J" + rockets(9), true},     // the tenth would make 21 units
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("name: " + c.name);
+        SCOPED_TRACE("typed: " + c.typed);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
-                         FirstRunPlayer::GiveName(c.name) + "frames 90\n"),
+                         FirstRunPlayer::GiveName(c.typed) + "frames 90\n"),
                   "");
         Manager& m = p.manager();
-        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.name);
+        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.kept);
+        EXPECT_EQ(m.tutorial0_NameInputField->characterLimit(), Manager::kNameLongest);
         EXPECT_EQ(m.tutorial0_NameInserted, c.taken);
         EXPECT_EQ(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen, !c.taken);
         if (c.taken) {
             ASSERT_EQ(p.Play("wait says:tutorial0_welcome2 20\n"), "");
-            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.name + "!");
+            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.kept + "!");
         }
     }
 }
