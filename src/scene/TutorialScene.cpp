@@ -45,23 +45,6 @@ namespace {
 
 // ---- small helpers of the first run's screens ------------------------------------------
 
-// Shows the chosen language's button pushed in, once a language is active.
-class LanguageChoice : public engine::Component {
-public:
-    struct Entry {
-        std::string code;
-        engine::Ref<kit::ButtonLook> faces;
-    };
-    std::vector<Entry> entries;
-
-    void LateUpdate() override {
-        const std::string* chosen = Language::isSet && Global::Instance ? &Global::Instance->player->lang : nullptr;
-        const Look& look = Look::Get();
-        for (Entry& e : entries)
-            if (e.faces) e.faces->normal = chosen && *chosen == e.code ? look.buttonPressed : look.button;
-    }
-};
-
 // Lays the policy's text out one line per paragraph, in the active language (English
 // until one is chosen), as the line breaks of its text divide it. Without a page to open,
 // the third line, which sends the player to the button below, says there is none.
@@ -157,7 +140,7 @@ engine::CanvasGroup& Screen(SceneParts& parts, std::string name, int order) {
 void BuildLanguageScreen(SceneParts& parts) {
     engine::CanvasGroup& group = Screen(parts, "tutorial_CanvasSelectLanguage", kLanguageOrder);
     engine::Transform& root = group.transform();
-    auto& choice = group.gameObject().AddComponent<LanguageChoice>();
+    auto& choice = group.gameObject().AddComponent<kit::LanguageChoice>();
 
     engine::Image& panel = kit::MakePanel(root, "Languages", {236, 186});
     Ui::Rect(panel).SetAnchoredPosition({0, 26});
@@ -172,7 +155,7 @@ void BuildLanguageScreen(SceneParts& parts) {
         Ui::Rect(b).SetAnchoredPosition({x, y});
         if (engine::Transform* label = b.transform().Find("Text"))
             label->gameObject().GetComponent<engine::Text>()->SetText(std::string(LanguageTables::DisplayName(code)));
-        choice.entries.push_back({code, b.gameObject().GetComponent<kit::ButtonLook>()});
+        choice.Add(code, b);
     }
     engine::Text& info = kit::MakeText(panel.transform(), "lang_info", "lang_info", {216, 56});
     Ui::Rect(info).SetAnchoredPosition({0, -58});

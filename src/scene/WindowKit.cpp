@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
@@ -97,6 +98,7 @@ const Look& Look::Get() {
         l.button = SpriteOf(ui.buttonNormal);
         l.buttonPressed = SpriteOf(ui.buttonPressed);
         l.buttonDisabled = SpriteOf(ui.buttonDisabled);
+        l.buttonChosen = SpriteOf(ui.buttonChosen);
         l.buttonPlain = SpriteOf(ui.buttonPlain);
         l.cover = SpriteOf(ui.lockedCover);
         l.toggleOff = SpriteOf(ui.toggleOff);
@@ -461,6 +463,26 @@ void ButtonLook::LateUpdate() {
                                                   : button->isPressed() && pressed ? pressed
                                                                                    : normal;
     if (face && image->sprite() != face) image->SetSprite(face);
+}
+
+void LanguageChoice::Add(std::string code, engine::Button& button) {
+    engine::Text& mark = MakeText(button.transform(), "Chosen", "", {10, 10}, Look::kBody);
+    mark.SetText("\u2713");  // a check mark
+    mark.SetColor(Look::ink);
+    Ui::Rect(mark).SetAnchors({0, 0.5f}, {0, 0.5f});
+    Ui::Rect(mark).SetAnchoredPosition({11, 1});
+    mark.gameObject().SetActive(false);
+    entries.push_back({std::move(code), button.GetComponent<ButtonLook>(), &mark.gameObject()});
+}
+
+void LanguageChoice::LateUpdate() {
+    const std::string* chosen = Language::isSet && Global::Instance ? &Global::Instance->player->lang : nullptr;
+    const Look& look = Look::Get();
+    for (Entry& e : entries) {
+        const bool on = chosen && *chosen == e.code;
+        if (e.faces) e.faces->normal = on ? look.buttonChosen : look.button;
+        if (e.mark && e.mark->activeSelf() != on) e.mark->SetActive(on);
+    }
 }
 
 void ShowWhenFits::LateUpdate() {

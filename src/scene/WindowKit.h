@@ -88,7 +88,7 @@ struct Look {
     static constexpr int kTitle = 16;
 
     // Frames (nine-slice) and pictures of the art catalogue, as interface sprites.
-    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonPlain, cover,
+    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonChosen, buttonPlain, cover,
         toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock, logo;
     // Drawn here: the small amber frame of the hints' pictures and notes, and the cross
     // that closes a window.
@@ -226,6 +226,22 @@ class ButtonLook : public engine::Component {
 public:
     std::shared_ptr<engine::Sprite> normal, pressed, disabled;
     void LateUpdate() override;
+};
+
+// Marks the language in force on a list of language buttons: its button shows the chosen
+// face and its check mark, the others their normal face. Nothing is marked until a
+// language is active (the first run before the player picks one).
+class LanguageChoice : public engine::Component {
+public:
+    struct Entry {
+        std::string code;
+        engine::Ref<ButtonLook> faces;
+        engine::Ref<engine::GameObject> mark;
+    };
+    std::vector<Entry> entries;
+    void LateUpdate() override;
+    // Adds `button` for `code`, with a check mark at its left end.
+    void Add(std::string code, engine::Button& button);
 };
 
 // Shows its object's text only while the words fit its rectangle's width: a title on a
