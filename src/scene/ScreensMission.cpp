@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/Manager.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/ui/ButtonGrayed.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
@@ -84,6 +85,14 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     engine::Image& lock = Ui::CreateImage(face.transform(), "Locked", {0, 0}, Color::White(), Look::Get().cover);
     lock.SetType(engine::ImageType::Sliced);
     Ui::Rect(lock).StretchToParent();
+    // A tap on the lock gets the locked buttons' answer: the error sound and the note.
+    auto& locked = lock.gameObject().AddComponent<ButtonGrayed>();
+    auto& answer = lock.gameObject().AddComponent<engine::Button>();
+    answer.SetTargetGraphic(&lock);
+    answer.SetColors({Color::White(), Color::White(), Color::White()});
+    answer.onClick.AddListener(locked, [g = engine::Ref<ButtonGrayed>(&locked)] {
+        if (g) g->PlayWrong();
+    });
     engine::Image& padlock = Icon(lock.transform(), "Padlock", GameArt::Get().Icons().lock);
     Place(padlock, {0.5f, 0.5f}, {0, 9});
     engine::Text& level =

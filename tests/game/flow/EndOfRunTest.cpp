@@ -5,6 +5,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/flow/GameRun.h"
 #include "game/ui/ShowTypedText.h"
 
@@ -124,6 +125,10 @@ TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextP
     run.player().moneyTotal = 400;
     m->fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    run.Frames(1);
+    auto* why = run.host().scene().Find("ButtonContinue")->GetComponent<ButtonWhyNot>();
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->note->activeSelf()) << "the continue says why it cannot act, before it is pressed";
     const float km = m->currentKilometers;
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     run.Frames(30);
@@ -136,6 +141,7 @@ TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextP
     // With the coins, the next press continues, at the same price.
     m->AddMoney(600);
     run.Frames(40);
+    EXPECT_FALSE(why->note->activeSelf());
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
     EXPECT_EQ(m->fuelCurrent, m->fuelMax);

@@ -4,6 +4,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ButtonWhyNot.h"
+#include "scene/ControlNames.h"
 #include "game/flow/GameRun.h"
 #include "game/progression/Spaceship.h"
 
@@ -51,6 +53,10 @@ TEST_F(Catalogue, ConfirmingBuysOnlyWithTheWholePriceThroughTheCoinRoutine) {
     Open(run);
     ASSERT_EQ(run.Run("tap SpaceshipLock1"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuySpaceship 3"), std::nullopt);
+    run.Frames(1);
+    auto* why = run.host().scene().Find(controls::kBuySpaceshipYes)->GetComponent<ButtonWhyNot>();
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->note->activeSelf()) << "Yes says why it cannot buy, before it is pressed";
     ASSERT_EQ(run.Run("tap ButtonBuySpaceshipYes"), std::nullopt);
     run.Frames(30);
     EXPECT_TRUE(Ships().WindowBuySpaceship->isOpen) << "9999 coins buy nothing";
@@ -59,6 +65,7 @@ TEST_F(Catalogue, ConfirmingBuysOnlyWithTheWholePriceThroughTheCoinRoutine) {
 
     run.manager().AddMoney(1);
     run.Frames(80);
+    EXPECT_FALSE(why->note->activeSelf());
     ASSERT_EQ(run.Run("tap ButtonBuySpaceshipYes"), std::nullopt);
     EXPECT_FALSE(Ships().buttonLocks[0]->activeSelf());
     EXPECT_EQ(run.player().shipUnlocked[0], 1);
