@@ -27,7 +27,7 @@ namespace {
 // The two layouts: without requirements the window is shorter.
 // The requirements' and the boosters' captions leave room above their rows for a hint's
 // pointer.
-constexpr Vector2 kSmallWindow{232, 184}, kBigWindow{232, 240};
+constexpr Vector2 kSmallWindow{232, 176}, kBigWindow{232, 232};
 constexpr Vector2 kFrame{16, 28};  // the panel's frame and title around the content
 
 // Stacks the window's blocks in the middle of its content, top to bottom, leaving out the
@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> environment;
     engine::Ref<engine::Text> environmentText;
     engine::Ref<WindowsSystem> window;
-    float spacing = 5;
+    float spacing = 3;
 
     void LateUpdate() override {
         if (environment && environmentText) {
@@ -115,7 +115,10 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
 void BuildBeforeStart(SceneParts& parts) {
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBeforeStart",
+    // A little above the middle, so that Play, on the window's lower edge, stays clear of
+    // the menu's mission button beneath on the shortest screens.
+    engine::Transform& place = kit::WindowPlace(*parts.windowLayer, "WindowBeforeStartPlace", {0, 6});
+    kit::Window w = kit::BuildWindow(place, {.name = "WindowBeforeStart",
                                                           .titleKey = "menu_wbsinfo",
                                                           .size = kBigWindow,
                                                           .buttonKey = "menu_wbsplay",

@@ -259,7 +259,7 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     infinity.SetText("∞");
     infinity.SetColor(Look::ink);
     // Low on the left, clear of the rank in the upper right corner, above the shaded lip.
-    Place(infinity, {0, 0}, {9, 9});
+    Place(infinity, {0, 0}, {6, 9});
     m.buttonLeaderboardEndless = &endless;
 
     // The level board and the spaceships.

@@ -111,8 +111,12 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
     Spaceship* ships = parts.spaceship;
     if (!ships) return nullptr;
     engine::Ref<Spaceship> shop(ships);
+    // Its title just under the menu's logo, which shows whole above it; on the shortest
+    // screens its lower edge passes below the menu's endless row, hiding it whole.
+    engine::Transform& place =
+        kit::WindowPlace(*parts.windowLayer, "WindowSpaceshipsPlace", {0, -275}, {0.5f, 1});
     kit::Window w = kit::BuildWindow(
-        *parts.windowLayer,
+        place,
         {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
     engine::Transform& content = *w.content;
     ships->buttonNormal = Look::lightSteel;

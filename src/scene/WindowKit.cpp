@@ -295,6 +295,13 @@ engine::Transform& MakeWindowLayer(engine::Scene& scene) {
     return Ui::CreateCanvas(scene, "CanvasWindows", draw_order::kWindows).transform();
 }
 
+engine::Transform& WindowPlace(engine::Transform& layer, std::string name, Vector2 offset, Vector2 anchor) {
+    engine::GameObject& place = Ui::CreateObject(layer, std::move(name));
+    Ui::Rect(place).SetAnchors(anchor, anchor);
+    Ui::Rect(place).SetAnchoredPosition(offset);
+    return place.transform();
+}
+
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     engine::Scene& scene = parent.gameObject().scene();
     engine::Scene::BuildScope scope(scene);
@@ -427,8 +434,17 @@ bool SpeakerPlace::Under(const engine::RectTransform& r) const {
     const engine::Vector3 a = canvas->InverseTransformPoint({corners[0].x, corners[0].y, 0});
     const engine::Vector3 b = canvas->InverseTransformPoint({corners[2].x, corners[2].y, 0});
     const float bottom = std::min(a.y, b.y) + size.y / 2, right = std::max(a.x, b.x) + size.x / 2;
-    // The bubble spans from 56 units on the left to the right edge.
-    return bottom < bubbleTop + 2 && right > 56;
+    const float left = std::min(a.x, b.x) + size.x / 2;
+    // The bubble spans from `bubbleLeft` units on the left to the right edge, or on a wide
+    // screen across its width in the middle.
+    const float from = Shift() + bubbleLeft, to = Shift() > 0 ? from + bubbleWidth : size.x;
+    return bottom < bubbleTop + 2 && right > from && left < to;
+}
+
+float SpeakerPlace::Shift() const {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    const float pair = bubbleLeft + bubbleWidth + 10;
+    return canvas && canvas->size().x > pair ? std::round((canvas->size().x - pair) / 2) : 0;
 }
 
 bool SpeakerPlace::Covered() const {
@@ -445,12 +461,17 @@ void SpeakerPlace::LateUpdate() {
     if (!canvas) return;
     if (bottomY_.size() != moved.size()) {
         bottomY_.clear();
-        for (const auto& r : moved) bottomY_.push_back(r ? r->anchoredPosition().y : 0);
+        leftX_.clear();
+        for (const auto& r : moved) {
+            bottomY_.push_back(r ? r->anchoredPosition().y : 0);
+            leftX_.push_back(r ? r->anchoredPosition().x : 0);
+        }
     }
     atTop_ = Covered();
     const float lift = atTop_ ? canvas->size().y - topMargin - bubbleTop : 0;
+    const float shift = Shift();
     for (size_t i = 0; i < moved.size(); ++i)
-        if (moved[i]) moved[i]->SetAnchoredPosition({moved[i]->anchoredPosition().x, bottomY_[i] + std::round(lift)});
+        if (moved[i]) moved[i]->SetAnchoredPosition({leftX_[i] + shift, bottomY_[i] + std::round(lift)});
 }
 
 void ButtonLook::LateUpdate() {
@@ -517,6 +538,39 @@ void CentredRow::LateUpdate() {
         if (rect->anchoredPosition().x != centre) rect->SetAnchoredPosition({centre, rect->anchoredPosition().y});
         x += width + gap;
     }
+}
+
+void FitWidth::LateUpdate() {
+    auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!parent || !rect) return;
+    const float width = std::round(std::min(parent->size().x - margin, widest));
+    if (rect->sizeDelta().x != width) rect->SetSizeDelta({width, rect->sizeDelta().y});
+}
+
+void StayOnScreen::Start() { homeX_ = transform().localPosition().x; }
+
+void StayOnScreen::LateUpdate() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    engine::Transform* top = &transform();
+    while (top->parent()) top = top->parent();
+    auto* screen = dynamic_cast<engine::RectTransform*>(top);
+    if (!rect || !screen) return;
+    const engine::Vector3 at = transform().localPosition();
+    transform().SetLocalPosition({homeX_, at.y, at.z});
+    Vector2 mine[4], all[4];
+    rect->GetWorldCorners(mine);
+    screen->GetWorldCorners(all);
+    // World units of one canvas unit, from the screen's own width.
+    const float unit = screen->size().x > 0 ? (all[2].x - all[0].x) / screen->size().x : 1;
+    const float left = all[0].x + margin * unit - mine[0].x, right = all[2].x - margin * unit - mine[2].x;
+    float shift = left > 0 ? left : right < 0 ? right : 0;
+    if (shift == 0) return;
+    engine::Vector3 world = transform().position();
+    world.x += shift;
+    transform().SetPosition(world);
+    const engine::Vector3 local = transform().localPosition();
+    transform().SetLocalPosition({std::round(local.x), local.y, local.z});
 }
 
 float CoverFit::ScaleFor(Vector2 size) {

@@ -169,6 +169,10 @@ struct Window {
 
 // The screen-wide canvas the dialogs live on (windows draw by their own orders above it).
 engine::Transform& MakeWindowLayer(engine::Scene& scene);
+// A place on `layer` for a window that opens off the middle of the screen, `offset` units
+// from it: build the window (and its button) on it.
+engine::Transform& WindowPlace(engine::Transform& layer, std::string name, engine::Vector2 offset,
+                               engine::Vector2 anchor = {0.5f, 0.5f});
 // A window on `parent` (usually the window layer), closed and ready to toggle.
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options);
 // The size of a window's content area.
@@ -193,7 +197,7 @@ private:
 // Lifts the astronaut and the speech bubble from the bottom of the screen to the top
 // while a hint's pointer aims at something the bubble would cover there (the menu's lower
 // buttons), or the menu's own buttons would lie half under it, and brings them down again
-// after.
+// after. On a screen wider than the pair, both stand in its middle.
 class SpeakerPlace : public engine::Component {
 public:
     std::vector<engine::Ref<HintPointer>> pointers;
@@ -202,6 +206,9 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> moved;  // the astronaut and the bubble
     float bubbleTop = 120;                                  // canvas units from the bottom, at the bottom
     float topMargin = 34;  // canvas units left above the bubble at the top (the coin counter)
+    // Canvas units from the screen's left edge to the bubble's and the bubble's width; the
+    // pair (astronaut, bubble, a margin of 10 on the right) is `bubbleLeft + bubbleWidth + 10`.
+    float bubbleLeft = 56, bubbleWidth = 300;
 
     void LateUpdate() override;
     bool atTop() const { return atTop_; }
@@ -209,7 +216,10 @@ public:
 private:
     bool Covered() const;
     bool Under(const engine::RectTransform& r) const;
+    // How far the pair moves right on a wide screen, in canvas units.
+    float Shift() const;
     std::vector<float> bottomY_;  // each moved rectangle's height at the bottom
+    std::vector<float> leftX_;    // and its place across on a narrow screen
     bool atTop_ = false;
 };
 
@@ -258,6 +268,25 @@ class CentredRow : public engine::Component {
 public:
     float gap = 3;
     void LateUpdate() override;
+};
+
+// Keeps its rectangle as wide as its parent less `margin`, but no wider than `widest`.
+class FitWidth : public engine::Component {
+public:
+    float margin = 0, widest = 300;
+    void LateUpdate() override;
+};
+
+// Keeps its object within the screen's sides, `margin` units in, by sliding it sideways
+// from where its parent puts it: a hint's words beside a button at the screen's edge.
+class StayOnScreen : public engine::Component {
+public:
+    float margin = 4;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float homeX_ = 0;
 };
 
 // Scales its object so that a box of 270 x 480 units covers its parent's rectangle, as

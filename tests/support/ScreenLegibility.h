@@ -42,15 +42,40 @@ struct Label {
     const engine::Text* text;
     float alpha;
     Box ink;
+    float unit;  // world units of one canvas unit
 };
 
+// The widest line that still reads as one, in canvas units: eighty letters of the body
+// font (four units each).
+inline constexpr float kLongestLine = 320;
+
+// Labels whose words leave the screen, or run in lines too long to follow, one line each.
+inline std::vector<std::string> PlaceFaults(engine::Scene& scene, const std::vector<Label>& labels) {
+    std::vector<std::string> out;
+    const engine::View view = engine::UiFrame::Build(scene).view();
+    const engine::Vector2 low = view.PixelsToWorld({0, static_cast<float>(view.height)});
+    const engine::Vector2 high = view.PixelsToWorld({static_cast<float>(view.width), 0});
+    const Box screen{low.x, low.y, high.x, high.y};
+    for (const Label& l : labels) {
+        // Words moving or fading in or out (the doors' words slid away, a button sliding in)
+        // are a moment, not a place.
+        if (l.alpha < 0.95f || !screen.Overlaps(l.ink, l.unit)) continue;
+        const std::string what = "\"" + l.text->text() + "\" (" + PathOf(l.text->gameObject()) + ")";
+        if (!screen.Contains(l.ink, l.unit)) out.push_back(what + " runs off the screen");
+        if (l.ink.x1 - l.ink.x0 > kLongestLine * l.unit)
+            out.push_back(what + " runs in lines " + std::to_string(static_cast<int>((l.ink.x1 - l.ink.x0) / l.unit)) +
+                          " units long, too long to follow");
+    }
+    return out;
+}
+
 // Labels whose words stand out less than 4.5 : 1 from what lies under them, one line each.
-// A label may lie over a little that it does not stand out from (a star, a pixel of a
-// frame): up to `tolerance` of the pixels under its words. Words that are still fading in
+// A label may lie over a little that it does not stand out from (a star behind a short
+// number, a pixel of a frame): up to `tolerance` of the pixels under its words. Words that are still fading in
 // or out (below `settled` opacity) are a moment, not a label, and are not measured. A text
 // that shadows another (a child text named "Shadow") is part of what lies under it.
 inline std::vector<std::string> ContrastFaults(engine::Scene& scene, engine::RenderModule& renderer,
-                                               const std::vector<Label>& labels, double tolerance = 0.02,
+                                               const std::vector<Label>& labels, double tolerance = 0.05,
                                                float settled = 0.95f) {
     std::vector<std::string> out;
     // Every word hidden, its colour kept to be put back.

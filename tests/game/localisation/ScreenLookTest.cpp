@@ -27,8 +27,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
 #include "game/flight/IceBehaviour.h"
@@ -37,6 +39,7 @@
 #include "game/localisation/LanguageTables.h"
 #include "game/profile/Global.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/StoreNotice.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/FirstRunPlayer.h"
@@ -145,6 +148,44 @@ public:
                     out.push_back("the hint's picture " + PathOf(a.graphic->gameObject()) + " is covered by " +
                                   PathOf(drawn_[j].graphic->gameObject()));
         }
+        // Controls the player can see lie clear of each other, or one on the other whole (a
+        // lock over its button): never half over each other, as a window's button over the
+        // screen's button beneath it.
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& a = drawn_[i];
+            if (!a.image || !a.graphic->gameObject().GetComponent<engine::Selectable>() || HiddenWhole(i) ||
+                Veiled(i))
+                continue;
+            for (size_t j = i + 1; j < drawn_.size(); ++j) {
+                const Drawn& b = drawn_[j];
+                if (!b.image || !b.graphic->gameObject().GetComponent<engine::Selectable>()) continue;
+                if (a.box.Overlaps(b.box, a.unit) && !a.box.Contains(b.box, a.unit) && !b.box.Contains(a.box, a.unit))
+                    out.push_back(PathOf(a.graphic->gameObject()) + " and " + PathOf(b.graphic->gameObject()) +
+                                  " lie half over each other");
+            }
+        }
+        // The note that progress is not kept lies over every screen: it hides none of the
+        // words and controls beneath it (the coin counter, the gear, the flight's readouts).
+        for (size_t j = 0; j < drawn_.size(); ++j) {
+            const Drawn& note = drawn_[j];
+            if (!note.image || note.graphic->gameObject().name() != "StoreNotice") continue;
+            for (size_t i = 0; i < j; ++i) {
+                const Drawn& a = drawn_[i];
+                const bool read = a.text || a.graphic->gameObject().GetComponent<engine::Selectable>();
+                if (read && !HiddenWhole(i, j) && a.box.Overlaps(note.box, a.unit))
+                    out.push_back(PathOf(a.graphic->gameObject()) + " lies under the note that progress is not kept");
+            }
+        }
+        // The game's logo shows whole or not at all: no window cuts it in half.
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& a = drawn_[i];
+            if (!a.image || a.graphic->gameObject().name() != "Logo" || HiddenWhole(i)) continue;
+            for (size_t j = i + 1; j < drawn_.size(); ++j)
+                if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), a.graphic->gameObject()) &&
+                    a.box.Overlaps(drawn_[j].box, a.unit))
+                    out.push_back("the logo " + PathOf(a.graphic->gameObject()) + " is cut by " +
+                                  PathOf(drawn_[j].graphic->gameObject()));
+        }
         // The flight's gauge and requirement icons, each on its own.
         std::vector<const Drawn*> readout;
         for (const Drawn& d : drawn_) {
@@ -174,7 +215,7 @@ public:
             if (!a.text || HiddenWhole(i)) continue;
             if (i < firstWindow && firstWindow < drawn_.size() && !WindowOf(a.graphic->gameObject())) continue;
             if (Veiled(i)) continue;
-            out.push_back({a.text, a.alpha, a.box});
+            out.push_back({a.text, a.alpha, a.box, a.unit});
         }
         return out;
     }
@@ -191,10 +232,10 @@ private:
         return std::any_of(veils_.begin(), veils_.end(),
                            [&](const Veil& v) { return v.over > i && v.box.Overlaps(drawn_[i].box, drawn_[i].unit); });
     }
-    // Words that a picture drawn after them covers whole: hidden on purpose (a window
-    // over the menu, a lock over a count).
-    bool HiddenWhole(size_t i) const {
-        for (size_t j = i + 1; j < drawn_.size(); ++j)
+    // Words that a picture drawn after them (and before `before`) covers whole: hidden on
+    // purpose (a window over the menu, a lock over a count).
+    bool HiddenWhole(size_t i, size_t before = std::string::npos) const {
+        for (size_t j = i + 1; j < drawn_.size() && j < before; ++j)
             if (drawn_[j].image && !IsBelow(drawn_[j].graphic->gameObject(), drawn_[i].graphic->gameObject()) &&
                 drawn_[j].box.Contains(drawn_[i].box, drawn_[i].unit))
                 return true;
@@ -280,6 +321,15 @@ protected:
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
         steps.push_back({"frames 1\n", "the flight screen with the endless caption",
                          [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
+        steps.push_back({"hint 3\nseconds 1\n", "hint 3 in flight",
+                         [] { engine::Platform::store().DeleteKey(Tutorial::KeyOf(3, "close")); }});
+        steps.push_back({"frames 1\n", "", [] {
+                             // No press of a booster closes it here: it goes as the game's would.
+                             Tutorial::SetDone(3);
+                             Tutorial::Instance->tutorialCanvas[3]->gameObject().SetActive(false);
+                         }});
+        steps.push_back({"frames 1\n", "the note that progress is not kept, in flight", [&] { NotKept(player, true); }});
+        steps.push_back({"frames 1\n", "", [&] { NotKept(player, false); }});
         // The end of a run with every reason at once, and too few coins for the continue.
         steps.push_back({"frames 1\n", "", [&] {
                              m->reqValues = {5, 5, 5, 90};
@@ -298,6 +348,8 @@ protected:
                              p.moneySpent = 0;
                              Global::Instance->SavePlayer(true);
                          }});
+        steps.push_back({"frames 1\n", "the note that progress is not kept, on the menu", [&] { NotKept(player, true); }});
+        steps.push_back({"frames 1\n", "", [&] { NotKept(player, false); }});
         steps.push_back({"tap ButtonStartMission\nseconds 1.5\n", "the bonus coins over the mission window",
                          [] { Global::Instance->player->moneyExtra = 500; }});
         steps.push_back({"key escape\nseconds 1\ntap BonusSelectShield\nseconds 1.5\n", "the booster purchase window"});
@@ -327,6 +379,15 @@ protected:
         }
     }
 
+    // Shows the note that the device does not keep the progress (`on`), as a full disk
+    // would, or puts it away again.
+    static void NotKept(testing_support::FirstRunPlayer& player, bool on) {
+        engine::GameObject* note = player.Named("StoreNotice");
+        ASSERT_NE(note, nullptr);
+        if (auto* watcher = player.scene().FindObjectOfType<StoreNotice>(true)) watcher->SetEnabled(!on);
+        note->SetActive(on);
+    }
+
     // Everything wrong with the screen the player sees now.
     void LookAt(testing_support::FirstRunPlayer& player, std::string_view code, const std::string& what) {
         if (!shots_.empty()) {
@@ -342,6 +403,8 @@ protected:
         for (const std::string& fault : look.Faults(player.scene())) ADD_FAILURE() << code << ", " << what << ": " << fault;
         const std::vector<screen_test::Label> labels = look.Labels();
         for (const std::string& fault : screen_test::ContrastFaults(player.scene(), *player.host().renderer(), labels))
+            ADD_FAILURE() << code << ", " << what << ": " << fault;
+        for (const std::string& fault : screen_test::PlaceFaults(player.scene(), labels))
             ADD_FAILURE() << code << ", " << what << ": " << fault;
         const std::vector<std::string> names = {Global::Instance ? Global::Instance->player->nickname : ""};
         for (const screen_test::Label& l : labels)
