@@ -32,6 +32,20 @@ inline std::vector<std::string> WordsOf(std::string_view text) {
     return out;
 }
 
+// The code points of a UTF-8 text.
+inline std::vector<char32_t> CodePointsOf(std::string_view s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        char32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
+        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
 // Every word of a language's table.
 inline std::set<std::string> TableWords(std::string_view code) {
     std::set<std::string> out;

@@ -16,13 +16,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/sim/ScreenCommands.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/CurlHttp.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GameConfig.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TempDir.h"
@@ -33,16 +40,21 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/Font.h"
+#include "game/backend/BoardText.h"
+#include "game/backend/Leaderboard.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/profile/Global.h"
+#include "game/profile/PlayerText.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/StoreNotice.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/FirstRunPlayer.h"
+#include "support/LocalServer.h"
 #include "support/ScreenBoxes.h"
 #include "support/ScreenLegibility.h"
 #include "support/ScreenWords.h"
@@ -442,6 +454,106 @@ INSTANTIATE_TEST_SUITE_P(Phones, ScreenLook,
                          [](const ::testing::TestParamInfo<Phone>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+}  // namespace
+}  // namespace floemark
+
+namespace floemark {
+namespace {
+
+// The boards as the local server fills them: every name on them reads as its player typed
+// it (blanks, an apostrophe, accents, an emoji), after its place and a blank, and every
+// character of it is drawn (no empty boxes).
+TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
+    const std::string config = testing_support::ServerConfigPath();
+    if (config.empty()) GTEST_SKIP() << "needs the local server: scripts/backend start";
+    const engine::GameConfig server = engine::GameConfig::Load(config);
+    const std::vector<engine::HttpHeader> master =
+        testing_support::MasterHeaders(server.applicationId, server.restKey);
+    engine::CurlHttp http;
+    // At the top of both boards, where no other test's players reach.
+    const std::string tag = engine::Device::NewUuid().substr(0, 4);
+    const std::vector<std::string> typed = {"Zo\u00EB d'Arc " + tag, "Ana Mar\u00EDa L\u00F3pez " + tag,
+                                            "\U0001F680 Rocket " + tag, "Pilot033" + tag};
+    std::set<std::string> ours;
+    // They go again with the test, so the boards of later runs have room at the top.
+    struct Cleanup {
+        engine::CurlHttp& http;
+        const engine::GameConfig& server;
+        const std::vector<engine::HttpHeader>& master;
+        std::set<std::string>& ids;
+        ~Cleanup() {
+            for (const std::string& id : ids)
+                http.Send({engine::HttpMethod::Delete, server.playersUrl + "/" + id, master, std::nullopt});
+            http.WaitIdle();
+        }
+    } cleanup{http, server, master, ours};
+    for (size_t k = 0; k < typed.size(); ++k) {
+        nlohmann::json record = {{"deviceId", "screen look " + tag + std::to_string(k)},
+                                 {"nickname", typed[k]},
+                                 {"level", 9990 + static_cast<int>(k)},
+                                 {"levelendless", 2.0e10 + static_cast<double>(k)}};
+        auto made = http.Post(server.playersUrl, master, record.dump());
+        http.WaitIdle();
+        ASSERT_EQ(made.Result().status, 201) << made.Result().body;
+        ours.insert(nlohmann::json::parse(made.Result().body)["objectId"].get<std::string>());
+    }
+
+    platform_test::TempDir dir;
+    const std::string profile = (dir / "profile.json").string();
+    std::ofstream(profile) << testing_support::DeviceProfile("Screen Looker", 55, 0);
+    testing_support::FirstRunPlayer player(config, nullptr, 7);
+    ASSERT_EQ(RestoreProfile(profile), std::nullopt);
+    for (int n = 1; n <= 11; ++n) Tutorial::SetDone(n);
+    ASSERT_EQ(player.Play("wait menu 30\n"), "");
+
+    struct Board {
+        const char* name;
+        const char* query;
+        Leaderboard::LeaderboardData Leaderboard::* data;
+    };
+    for (const Board& b : {Board{"normal", "?keys=nickname,level&order=-level&limit=1000", &Leaderboard::LeaderboardNormal},
+                           Board{"endless", "?keys=nickname,levelendless&order=-levelendless&limit=1000",
+                                 &Leaderboard::LeaderboardEndless}}) {
+        SCOPED_TRACE(b.name);
+        if (std::string(b.name) == "endless") {
+            ASSERT_EQ(player.Play("key escape\nseconds 1\n"), "");  // the level board closes first
+        }
+        ASSERT_EQ(player.Play(std::string("board ") + b.name + "\nwait board:" + b.name + " 30\nseconds 1.5\n"), "");
+        // What the server stores, read as JSON.
+        auto answer = http.Get(server.playersUrl + b.query,
+                               {{"X-Parse-Application-Id", server.applicationId}, {"X-Parse-REST-API-Key", server.restKey}});
+        http.WaitIdle();
+        ASSERT_EQ(answer.Result().status, 200) << answer.Result().body;
+        std::map<std::string, std::string> stored;
+        const nlohmann::json read = nlohmann::json::parse(answer.Result().body);
+        for (const auto& r : read["results"])
+            if (r.contains("nickname") && r["nickname"].is_string())
+                stored[r["objectId"].get<std::string>()] = r["nickname"].get<std::string>();
+        const Leaderboard::LeaderboardData& data = Leaderboard::Instance->*(b.data);
+        size_t seen = 0;
+        // Every row, those scrolled out of sight too.
+        for (LeaderboardButton* entry : player.scene().FindObjectsOfType<LeaderboardButton>(true)) {
+            if (!entry->text_nickname || &entry->transform().parent()->gameObject() != &data.Content->gameObject())
+                continue;
+            const std::string shown = entry->text_nickname->text();
+            const size_t dot = shown.find(". ");
+            ASSERT_NE(dot, std::string::npos) << shown;
+            const size_t n = std::stoul(shown.substr(0, dot));
+            ASSERT_GE(n, 1u);
+            ASSERT_LE(n, data.ListObjectId.size());
+            const std::string& id = data.ListObjectId[n - 1];
+            if (!stored.count(id)) continue;  // a player the board found and the reader did not: none
+            EXPECT_EQ(shown, PlacedName(std::to_string(n), ShownName(stored[id]))) << "the board shows the stored name";
+            if (!ours.count(id)) continue;
+            ++seen;
+            for (char32_t cp : screen_test::CodePointsOf(shown))
+                EXPECT_TRUE(cp == U' ' || entry->text_nickname->font()->Draws(cp))
+                    << "a character of \"" << shown << "\" is drawn as an empty box";
+        }
+        EXPECT_EQ(seen, ours.size()) << "each of our players has a row";
+    }
+}
 
 }  // namespace
 }  // namespace floemark
