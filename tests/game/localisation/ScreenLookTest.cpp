@@ -553,6 +553,8 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
         }
         EXPECT_EQ(seen, ours.size()) << "each of our players has a row";
     }
+    // The looking device's own record goes with the others.
+    if (const std::string& own = Global::Instance->player->objectId; !own.empty() && own != "LOCAL") ours.insert(own);
 }
 
 }  // namespace
