@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,18 @@ inline double Luminance(double r, double g, double b) {
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 inline double Luminance(engine::Color c) { return Luminance(c.r, c.g, c.b); }
+// The same for a pixel, through a table of the 256 channel values.
+inline double Luminance(engine::Pixel p) {
+    static const auto linear = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return 0.2126 * linear[p.r] + 0.7152 * linear[p.g] + 0.0722 * linear[p.b];
+}
 
 // 1 (the same) to 21 (black on white).
 inline double ContrastRatio(double l1, double l2) {
@@ -105,14 +118,21 @@ inline std::vector<std::string> ContrastFaults(engine::Scene& scene, engine::Ren
         const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y))));
         const int bottom = std::min(under.height(), static_cast<int>(std::ceil(std::max(a.y, b.y))));
         const engine::Color ink = label.text->color();
+        const float k = label.alpha;
+        const double opaque = Luminance(ink);
         std::vector<double> ratios;
         for (int py = top; py < bottom; ++py)
             for (int px = x0; px < x1; ++px) {
-                const engine::Color bg = under.GetColor(px, under.height() - 1 - py);
-                const float k = label.alpha;
+                const engine::Pixel p = under.GetPixel(px, under.height() - 1 - py);
+                const double lb = Luminance(p);
+                if (k >= 0.999f) {
+                    ratios.push_back(ContrastRatio(opaque, lb));
+                    continue;
+                }
+                const engine::Color bg = p.ToColor();
                 const engine::Color fg{ink.r * k + bg.r * (1 - k), ink.g * k + bg.g * (1 - k),
                                        ink.b * k + bg.b * (1 - k), 1};
-                ratios.push_back(ContrastRatio(fg, bg));
+                ratios.push_back(ContrastRatio(Luminance(fg), lb));
             }
         if (ratios.empty()) continue;
         const auto low = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r < kLegibleContrast; });

@@ -85,30 +85,42 @@ struct Drawn {
     const engine::Text* text;    // words, or
     const engine::Image* image;  // a picture
     float alpha;                 // as it shows: its colour's and its groups'
-    Box box;                     // the words' ink, or the picture's rectangle
+    Box box;                     // the words' ink, or the picture's rectangle, on the screen
     float unit;                  // world units of one canvas unit
+    Box whole;                   // the same, on the screen or off it
 };
 
 class Look {
 public:
     explicit Look(engine::Scene& scene) {
         engine::UiFrame frame = engine::UiFrame::Build(scene);
+        // What lies off the screen is not seen: every box is cut to the screen, and what
+        // has nothing on it is left out.
+        const engine::View& view = frame.view();
+        const engine::Vector2 low = view.PixelsToWorld({0, static_cast<float>(view.height)});
+        const engine::Vector2 high = view.PixelsToWorld({static_cast<float>(view.width), 0});
+        const Box screen{low.x, low.y, high.x, high.y};
+        auto onScreen = [&](Box b) {
+            return Box{std::max(b.x0, screen.x0), std::max(b.y0, screen.y0), std::min(b.x1, screen.x1),
+                       std::min(b.y1, screen.y1)};
+        };
         for (const engine::UiItem& item : frame.items()) {
             const engine::Graphic* g = item.graphic;
             if (!g->rectTransform()) continue;
             const Box rect = RectOf(*g->rectTransform());
+            if (!screen.Overlaps(rect, 0)) continue;
             const float width = g->rectTransform()->size().x;
             const float unit = width > 0 && rect.x1 > rect.x0 ? (rect.x1 - rect.x0) / width : 1;
             const float alpha = item.alpha * g->color().a;
             if (auto* t = dynamic_cast<const engine::Text*>(g)) {
                 if (t->text().empty() || alpha < 0.1f) continue;
-                drawn_.push_back({g, t, nullptr, alpha, InkOf(*t), unit});
+                drawn_.push_back({g, t, nullptr, alpha, onScreen(InkOf(*t)), unit, InkOf(*t)});
             } else if (auto* i = dynamic_cast<const engine::Image*>(g)) {
                 if (alpha < 0.5f) {  // a dimming veil reads through
-                    if (alpha > 0.05f) veils_.push_back({drawn_.size(), RectOf(*g->rectTransform())});
+                    if (alpha > 0.05f) veils_.push_back({drawn_.size(), onScreen(rect)});
                     continue;
                 }
-                drawn_.push_back({g, nullptr, i, alpha, RectOf(*g->rectTransform()), unit});
+                drawn_.push_back({g, nullptr, i, alpha, onScreen(rect), unit, rect});
             }
         }
     }
@@ -227,7 +239,7 @@ public:
             if (!a.text || HiddenWhole(i)) continue;
             if (i < firstWindow && firstWindow < drawn_.size() && !WindowOf(a.graphic->gameObject())) continue;
             if (Veiled(i)) continue;
-            out.push_back({a.text, a.alpha, a.box, a.unit});
+            out.push_back({a.text, a.alpha, a.whole, a.unit});
         }
         return out;
     }
@@ -391,6 +403,38 @@ protected:
         }
     }
 
+    // A new device's first run in the language under test, up to the steering lesson, and
+    // the ban screen of a profile whose coins do not add up.
+    void LookAtTheFirstRunAndTheBan(std::string_view code) {
+        using testing_support::FirstRunPlayer;
+        {
+            FirstRunPlayer player({}, nullptr, 7, GetParam().width, GetParam().height);
+            const std::string name = "Mmmmmmmmmmmmmmmmmmmm";
+            const std::vector<Step> steps = {
+                {"wait first-run 30\ntap Language_" + std::string(code) + "\nframes 2\n",
+                 "the first run's languages, one chosen"},
+                {"tap LanguageConfirm\nwait policy 10\nseconds 1.5\n", "the privacy policy"},
+                {"tap PolicyAccept\nwait intro-typed 60\n", "the story"},
+                {"tap-screen\nwait says:tutorial0_welcome 20\nwait tap-to-continue 5\n", "the astronaut's greeting"},
+                {"tap-screen\nwait window:tutorial0_WindowName 10\nseconds 0.5\n", "the name window"},
+                {"tap tutorial0_NameInputField\ntype " + name + "\nframes 2\n", "the name window with a name"},
+                {"tap tutorial0_WindowNameButton\n" + std::string(FirstRunPlayer::kToLesson) + "seconds 1\n",
+                 "the steering lesson"},
+            };
+            for (const Step& s : steps) {
+                ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;
+                LookAt(player, code, s.what, {name});
+            }
+        }
+        const std::string profile = dir_.path().string() + "/banned.json";
+        std::ofstream(profile) << R"({"objectId":"LOCAL","nickname":"Mmmmmmmmmmmmmmmmmmmm","money":900,)"
+                               << R"("moneyTotal":500,"moneySpent":0,"level":12,"lang":")" << code << R"("})";
+        FirstRunPlayer player({}, nullptr, 7, GetParam().width, GetParam().height);
+        ASSERT_EQ(RestoreProfile(profile), std::nullopt);
+        ASSERT_EQ(player.Play("wait banned 30\nseconds 1\n"), "") << code;
+        LookAt(player, code, "the ban screen");
+    }
+
     // Shows the note that the device does not keep the progress (`on`), as a full disk
     // would, or puts it away again.
     static void NotKept(testing_support::FirstRunPlayer& player, bool on) {
@@ -401,7 +445,8 @@ protected:
     }
 
     // Everything wrong with the screen the player sees now.
-    void LookAt(testing_support::FirstRunPlayer& player, std::string_view code, const std::string& what) {
+    void LookAt(testing_support::FirstRunPlayer& player, std::string_view code, const std::string& what,
+                std::vector<std::string> names = {}) {
         if (!shots_.empty()) {
             std::string name = what;
             std::replace(name.begin(), name.end(), ' ', '-');
@@ -418,7 +463,7 @@ protected:
             ADD_FAILURE() << code << ", " << what << ": " << fault;
         for (const std::string& fault : screen_test::PlaceFaults(player.scene(), labels))
             ADD_FAILURE() << code << ", " << what << ": " << fault;
-        const std::vector<std::string> names = {Global::Instance ? Global::Instance->player->nickname : ""};
+        if (Global::Instance) names.push_back(Global::Instance->player->nickname);
         for (const screen_test::Label& l : labels)
             for (const std::string& word : screen_test::EnglishWordsIn(code, l.text->text(), names))
                 ADD_FAILURE() << code << ", " << what << ": \"" << l.text->text() << "\" ("
@@ -437,6 +482,13 @@ TEST_P(ScreenLook, EveryScreenShowsItsWordsAndPicturesUncovered) {
     }
 }
 
+TEST_P(ScreenLook, TheFirstRunAndTheBanShowTheirWordsUncovered) {
+    for (const std::string_view code : LanguageTables::Codes()) {
+        SCOPED_TRACE(std::string(code));
+        LookAtTheFirstRunAndTheBan(code);
+    }
+}
+
 // Not a check: saves every screen the test looks at as PNG files, for a person to look at.
 //
 //     FLOEMARK_SCREENS=/tmp/screens build/debug/bin/game_tests
@@ -446,7 +498,10 @@ TEST_P(ScreenLook, DISABLED_SavesEveryScreen) {
     if (!to || !*to) GTEST_SKIP() << "FLOEMARK_SCREENS names no folder";
     shots_ = to;
     std::filesystem::create_directories(shots_);
-    for (const std::string_view code : LanguageTables::Codes()) LookAtEveryScreen(code);
+    for (const std::string_view code : LanguageTables::Codes()) {
+        LookAtEveryScreen(code);
+        LookAtTheFirstRunAndTheBan(code);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenLook,
