@@ -183,15 +183,18 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
         faces.pressed = look.buttonPressed;
         faces.disabled = look.buttonDisabled;
     } else {
+        // Dark slate, for light words: a way back that does not draw the eye as the light
+        // faces of the buttons that act do, nor looks like a grey one that cannot act.
         image->SetSprite(look.buttonPlain);
-        image->SetColor(Look::lightSteel);
-        // Grey and opaque when it does not take presses, so its dark words still read.
+        image->SetColor(Look::darkSteel);
+        // Opaque when it does not take presses, so its words still read.
         b.SetColors({Color::White(), Color::Bytes(200, 200, 200), Color::Bytes(190, 190, 190)});
     }
     if (engine::Transform* label = b.transform().Find("Text")) {
         auto* text = label->gameObject().GetComponent<engine::Text>();
-        // Dark words on every face: sky blue, grey when it cannot act, light steel.
-        text->SetColor(Look::ink);
+        // Dark words on the light faces (sky blue, grey when it cannot act), light ones on
+        // the quiet button's dark slate.
+        text->SetColor(style == ButtonStyle::Main ? Look::ink : Look::text);
         // Sits on the face, above the button's lower lip.
         Ui::Rect(*text).SetAnchoredPosition({0, 1});
         if (!key.empty()) SetTextKey(*text, key);

@@ -74,6 +74,7 @@ struct Look {
     // Colours of texts and tints, from the game's palette (its letter in brackets).
     static constexpr engine::Color ink = engine::Color::Bytes(0x0b, 0x0e, 0x1f);         // k
     static constexpr engine::Color navy = engine::Color::Bytes(0x1a, 0x1f, 0x3d);        // n
+    static constexpr engine::Color darkSteel = engine::Color::Bytes(0x45, 0x4b, 0x5e);   // d
     static constexpr engine::Color steel = engine::Color::Bytes(0x6e, 0x75, 0x89);       // g
     static constexpr engine::Color lightSteel = engine::Color::Bytes(0xa3, 0xa9, 0xb8);  // G
     static constexpr engine::Color text = engine::Color::Bytes(0xe6, 0xeb, 0xf2);        // w
