@@ -277,8 +277,7 @@ InterfaceArt InterfaceArt::Build() {
         ArtTools::Interface("buttonPressed", Button('C', 'i', 'c', true), ArtBorder::All(kButtonBorder));
     art.buttonDisabled =
         ArtTools::Interface("buttonDisabled", Button('G', 'w', 'g', false), ArtBorder::All(kButtonBorder));
-    art.buttonChosen =
-        ArtTools::Interface("buttonChosen", Button('F', 'W', 'f', false), ArtBorder::All(kButtonBorder));
+    art.buttonChosen = ArtTools::Interface("buttonChosen", Button('F', 'W', 'f', false), ArtBorder::All(kButtonBorder));
     art.buttonPlain = ArtTools::Interface("buttonPlain", Button('w', 'W', 'G', false), ArtBorder::All(kButtonBorder));
 
     Picture cover(kCoverSize, kCoverSize, C('d', kCoverAlpha));

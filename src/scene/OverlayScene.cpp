@@ -348,8 +348,8 @@ public:
     static constexpr float kMenu = -19, kFlight = -104;
     void LateUpdate() override {
         const Manager* m = Manager::Instance;
-        const bool flight = m && m->canvasGame && m->canvasGame->gameObject().activeInHierarchy() &&
-                            m->canvasGame->alpha() > 0.5f;
+        const bool flight =
+            m && m->canvasGame && m->canvasGame->gameObject().activeInHierarchy() && m->canvasGame->alpha() > 0.5f;
         auto& rect = Ui::Rect(*this);
         // On the menu, the middle of the gap between the counter (to 94 units from the left
         // edge) and the gear (from 104 units right of the middle).

@@ -119,14 +119,14 @@ void BuildBeforeStart(SceneParts& parts) {
     // the menu's mission button beneath on the shortest screens.
     engine::Transform& place = kit::WindowPlace(*parts.windowLayer, "WindowBeforeStartPlace", {0, 6});
     kit::Window w = kit::BuildWindow(place, {.name = "WindowBeforeStart",
-                                                          .titleKey = "menu_wbsinfo",
-                                                          .size = kBigWindow,
-                                                          .buttonKey = "menu_wbsplay",
-                                                          .onButton =
-                                                              [manager] {
-                                                                  if (manager) manager->StartFlying(false);
-                                                              },
-                                                          .closeCross = true});
+                                             .titleKey = "menu_wbsinfo",
+                                             .size = kBigWindow,
+                                             .buttonKey = "menu_wbsplay",
+                                             .onButton =
+                                                 [manager] {
+                                                     if (manager) manager->StartFlying(false);
+                                                 },
+                                             .closeCross = true});
     auto& sizes = w.object->AddComponent<WindowMissionContentSize>();
     sizes.w = w.system;
     sizes.isRequirementWindow = true;

@@ -193,7 +193,8 @@ void BuildReward(SceneParts& parts) {
     m.rewardTextIceLeft = &iceLeft;
 
     // The level bonus is coins: its caption over "+N" beside a coin.
-    engine::Text& bonusCaption = kit::MakeText(content, "LevelBonusCaption", "reward_levelbonus", {76, 20}, Look::kBody);
+    engine::Text& bonusCaption =
+        kit::MakeText(content, "LevelBonusCaption", "reward_levelbonus", {76, 20}, Look::kBody);
     bonusCaption.SetColor(Look::amber);
     Place(bonusCaption, {0.5f, 1}, {0, -28});
     engine::GameObject& bonusRow = Ui::CreateObject(content, "LevelBonusRow");

@@ -113,11 +113,9 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
     engine::Ref<Spaceship> shop(ships);
     // Its title just under the menu's logo, which shows whole above it; on the shortest
     // screens its lower edge passes below the menu's endless row, hiding it whole.
-    engine::Transform& place =
-        kit::WindowPlace(*parts.windowLayer, "WindowSpaceshipsPlace", {0, -275}, {0.5f, 1});
+    engine::Transform& place = kit::WindowPlace(*parts.windowLayer, "WindowSpaceshipsPlace", {0, -275}, {0.5f, 1});
     kit::Window w = kit::BuildWindow(
-        place,
-        {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
+        place, {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
     engine::Transform& content = *w.content;
     ships->buttonNormal = Look::lightSteel;
     ships->buttonSelected = Palette('F');

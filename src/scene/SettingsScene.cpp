@@ -103,7 +103,8 @@ void BuildSettings(SceneParts& parts) {
     });
     Place(privacy, {0, -68});
     // Without a configured host there is no page to open: the button says so.
-    kit::AddWhyNot(privacy, "settings_policyunavailable", [] { return !Settings::PrivacyUrl().empty(); }, true);
+    kit::AddWhyNot(
+        privacy, "settings_policyunavailable", [] { return !Settings::PrivacyUrl().empty(); }, true);
 
     // Opened over the settings, it covers them whole, title bar and cross too.
     kit::Window credits = kit::BuildWindow(*parts.windowLayer, {.name = "WindowCredits",

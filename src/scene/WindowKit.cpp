@@ -319,7 +319,8 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
 
     // Over the windows beneath, while this one is open over them: wide enough for any
     // screen, it takes the taps that miss the dialog.
-    engine::Image& veil = Ui::CreateImage(panel.transform(), "Veil", {kVeilSize, kVeilSize}, Look::ink.WithAlpha(0.45f));
+    engine::Image& veil =
+        Ui::CreateImage(panel.transform(), "Veil", {kVeilSize, kVeilSize}, Look::ink.WithAlpha(0.45f));
     auto& veilOrder = veil.gameObject().AddComponent<engine::Canvas>();
     veilOrder.SetOverrideSorting(true);
     veilOrder.SetSortingOrder(draw_order::kClosedWindow);
@@ -483,7 +484,7 @@ void ButtonLook::LateUpdate() {
     if (!button || !image) return;
     const auto* why = GetComponent<ButtonWhyNot>();
     const bool dimmed = !button->IsInteractable() || (why && !why->CanAct());
-    const std::shared_ptr<engine::Sprite>& face = dimmed && disabled                ? disabled
+    const std::shared_ptr<engine::Sprite>& face = dimmed && disabled               ? disabled
                                                   : button->isPressed() && pressed ? pressed
                                                                                    : normal;
     if (face && image->sprite() != face) image->SetSprite(face);

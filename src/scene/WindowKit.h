@@ -89,8 +89,9 @@ struct Look {
     static constexpr int kTitle = 16;
 
     // Frames (nine-slice) and pictures of the art catalogue, as interface sprites.
-    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonChosen, buttonPlain, cover,
-        toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock, logo;
+    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonChosen, buttonPlain,
+        cover, toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock,
+        logo;
     // Drawn here: the small amber frame of the hints' pictures and notes, and the cross
     // that closes a window.
     std::shared_ptr<engine::Sprite> hintFrame, cross;
@@ -132,8 +133,7 @@ engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::str
 // Makes `button` say when it cannot act: while `canAct` is false its face shows dimmed and
 // the words of `key` show just above it (below it when `below`); a press then plays the
 // error sound. The note is the button's child "WhyNot".
-ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct,
-                        bool below = false);
+ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct, bool below = false);
 // The grey cover of a locked button, laid over `button` and stretched to it: a press
 // plays the error sound and shows the not-unlocked label. Named "ButtonGrayed".
 engine::GameObject& AddGreyCover(engine::GameObject& button);

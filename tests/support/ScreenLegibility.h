@@ -42,9 +42,7 @@ inline double Luminance(engine::Pixel p) {
 }
 
 // 1 (the same) to 21 (black on white).
-inline double ContrastRatio(double l1, double l2) {
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
+inline double ContrastRatio(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 inline double ContrastRatio(engine::Color a, engine::Color b) { return ContrastRatio(Luminance(a), Luminance(b)); }
 
 inline constexpr double kLegibleContrast = 4.5;

@@ -39,7 +39,8 @@ inline std::vector<char32_t> CodePointsOf(std::string_view s) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
         char32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
-        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += n;
     }
@@ -61,7 +62,8 @@ inline std::vector<std::string> EnglishWordsIn(std::string_view code, std::strin
     static const std::set<std::string> english = TableWords("en");
     const std::set<std::string> own = TableWords(code);
     auto takeOut = [&shown](std::string_view name) {
-        for (size_t at; !name.empty() && (at = shown.find(name)) != std::string::npos;) shown.replace(at, name.size(), " ");
+        for (size_t at; !name.empty() && (at = shown.find(name)) != std::string::npos;)
+            shown.replace(at, name.size(), " ");
     };
     for (const std::string& name : names) takeOut(name);
     for (std::string_view c : LanguageTables::Codes()) takeOut(LanguageTables::DisplayName(c));

@@ -79,10 +79,10 @@ const std::shared_ptr<Font>& Font::Pixel() {
 }
 
 const std::shared_ptr<Font>& Font::PixelUpper() {
-    static const std::shared_ptr<Font> font = std::make_shared<Font>(
-        FirstExisting({"/usr/share/fonts/opentype/unifont/unifont_upper.otf",
-                       "/usr/share/fonts/truetype/unifont/unifont_upper.ttf"}),
-        true);
+    static const std::shared_ptr<Font> font =
+        std::make_shared<Font>(FirstExisting({"/usr/share/fonts/opentype/unifont/unifont_upper.otf",
+                                              "/usr/share/fonts/truetype/unifont/unifont_upper.ttf"}),
+                               true);
     return font;
 }
 

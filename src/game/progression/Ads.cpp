@@ -10,9 +10,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
-#include "game/localisation/Language.h"
 #include "game/audio/Audio.h"
 #include "game/flight/CollectiblesMovement.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/ui/WindowsSystem.h"
 

@@ -73,7 +73,8 @@ void Spaceship::BuyNewSpaceship(int id) {
     const size_t i = static_cast<size_t>(id);
     if (p.level < spaceshipsLevel[i]) {
         if (WindowInformation) WindowInformation->WindowChangeState();
-        if (infoText) infoText->SetText(Language::Text("spaceships_notlevel") + Global::FormatNumber(spaceshipsLevel[i]));
+        if (infoText)
+            infoText->SetText(Language::Text("spaceships_notlevel") + Global::FormatNumber(spaceshipsLevel[i]));
         return;
     }
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();

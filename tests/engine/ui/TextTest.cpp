@@ -146,10 +146,10 @@ TEST(FontFallback, NamesWithEmojiAreDrawnAndWhatNoFontHasShowsAsOneMark) {
     };
     const Case cases[] = {
         {"Ana", "Ana", 24},
-        {"\U0001F680 Ana", "\U0001F680 Ana", 16 + 8 + 24},                    // the rocket is wide
-        {"\u2764\uFE0F", "\u2764", 16},                                       // the selector takes no room
-        {"\U0001F469\u200D\U0001F680", "\U0001F469\U0001F680", 32},           // nor does the joiner
-        {"a\uE000b", "a\uFFFDb", 24},                                         // private use: no font has it
+        {"\U0001F680 Ana", "\U0001F680 Ana", 16 + 8 + 24},           // the rocket is wide
+        {"\u2764\uFE0F", "\u2764", 16},                              // the selector takes no room
+        {"\U0001F469\u200D\U0001F680", "\U0001F469\U0001F680", 32},  // nor does the joiner
+        {"a\uE000b", "a\uFFFDb", 24},                                // private use: no font has it
         {"\U0010FFFD", "\uFFFD", 8},
         {"Zo\u00EB d'Arc", "Zo\u00EB d'Arc", 72},
     };

@@ -5,8 +5,8 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/ButtonWhyNot.h"
 #include "game/flow/GameRun.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/ui/ShowTypedText.h"
 
 namespace floemark {

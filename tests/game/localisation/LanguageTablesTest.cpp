@@ -53,14 +53,16 @@ TEST(LanguageTables, EnglishTextsAreExact) {
         {"lang_info",
          "Languages with a \u2022 in the name have been translated by the translator. Check in-game settings for "
          "more details."},
-        {"tutorial0_info5", "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Talk to you soon, "},
+        {"tutorial0_info5",
+         "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Talk to you soon, "},
         {"tutorial0_intro",
          "It is the Year 2350\n\nHumanity has colonized the Solar System.\nThe most precious resource in the Solar "
          "System is water. Ice, the \u2018white gold\u2019, must be transported across the Solar System in order to "
          "melt it into water to sustain life.\nYou have been chosen to be a\n\nFloemark\n\n\nTap to continue..."},
         {"tutorial0_nameinfo", "Name must have at least 3 and at most 20 characters"},
         {"tutorial0_info1",
-         "Your rig has two spaceships to move the ice. Drag your fingers up and down on both spaceships to move the ice "
+         "Your rig has two spaceships to move the ice. Drag your fingers up and down on both spaceships to move the "
+         "ice "
          "from side to side. Collect all the white and red targets."},
         {"tutorial0_info2",
          "You have to deliver your ice to space stations. Every time you hit an asteroid, part of your life-giving "

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,12 +35,12 @@
 #include "engine/platform/TempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/Font.h"
 #include "game/backend/BoardText.h"
 #include "game/backend/Leaderboard.h"
 #include "game/flight/IceBehaviour.h"
@@ -177,8 +177,7 @@ public:
         // screen's button beneath it.
         for (size_t i = 0; i < drawn_.size(); ++i) {
             const Drawn& a = drawn_[i];
-            if (!a.image || !a.graphic->gameObject().GetComponent<engine::Selectable>() || HiddenWhole(i) ||
-                Veiled(i))
+            if (!a.image || !a.graphic->gameObject().GetComponent<engine::Selectable>() || HiddenWhole(i) || Veiled(i))
                 continue;
             for (size_t j = i + 1; j < drawn_.size(); ++j) {
                 const Drawn& b = drawn_[j];
@@ -352,7 +351,8 @@ protected:
                              Tutorial::SetDone(3);
                              Tutorial::Instance->tutorialCanvas[3]->gameObject().SetActive(false);
                          }});
-        steps.push_back({"frames 1\n", "the note that progress is not kept, in flight", [&] { NotKept(player, true); }});
+        steps.push_back(
+            {"frames 1\n", "the note that progress is not kept, in flight", [&] { NotKept(player, true); }});
         steps.push_back({"frames 1\n", "", [&] { NotKept(player, false); }});
         // The end of a run with every reason at once, and too few coins for the continue.
         steps.push_back({"frames 1\n", "", [&] {
@@ -372,7 +372,8 @@ protected:
                              p.moneySpent = 0;
                              Global::Instance->SavePlayer(true);
                          }});
-        steps.push_back({"frames 1\n", "the note that progress is not kept, on the menu", [&] { NotKept(player, true); }});
+        steps.push_back(
+            {"frames 1\n", "the note that progress is not kept, on the menu", [&] { NotKept(player, true); }});
         steps.push_back({"frames 1\n", "", [&] { NotKept(player, false); }});
         steps.push_back({"tap ButtonStartMission\nseconds 1.5\n", "the bonus coins over the mission window",
                          [] { Global::Instance->player->moneyExtra = 500; }});
@@ -457,7 +458,8 @@ protected:
             return;
         }
         const Look look(player.scene());
-        for (const std::string& fault : look.Faults(player.scene())) ADD_FAILURE() << code << ", " << what << ": " << fault;
+        for (const std::string& fault : look.Faults(player.scene()))
+            ADD_FAILURE() << code << ", " << what << ": " << fault;
         const std::vector<screen_test::Label> labels = look.Labels();
         for (const std::string& fault : screen_test::ContrastFaults(player.scene(), *player.host().renderer(), labels))
             ADD_FAILURE() << code << ", " << what << ": " << fault;
@@ -523,8 +525,7 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
     const std::string config = testing_support::ServerConfigPath();
     if (config.empty()) GTEST_SKIP() << "needs the local server: scripts/backend start";
     const engine::GameConfig server = engine::GameConfig::Load(config);
-    const std::vector<engine::HttpHeader> master =
-        testing_support::MasterHeaders(server.applicationId, server.restKey);
+    const std::vector<engine::HttpHeader> master = testing_support::MasterHeaders(server.applicationId, server.restKey);
     engine::CurlHttp http;
     // At the top of both boards, where no other test's players reach.
     const std::string tag = engine::Device::NewUuid().substr(0, 4);
@@ -565,19 +566,20 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
     struct Board {
         const char* name;
         const char* query;
-        Leaderboard::LeaderboardData Leaderboard::* data;
+        Leaderboard::LeaderboardData Leaderboard::*data;
     };
-    for (const Board& b : {Board{"normal", "?keys=nickname,level&order=-level&limit=1000", &Leaderboard::LeaderboardNormal},
-                           Board{"endless", "?keys=nickname,levelendless&order=-levelendless&limit=1000",
-                                 &Leaderboard::LeaderboardEndless}}) {
+    for (const Board& b :
+         {Board{"normal", "?keys=nickname,level&order=-level&limit=1000", &Leaderboard::LeaderboardNormal},
+          Board{"endless", "?keys=nickname,levelendless&order=-levelendless&limit=1000",
+                &Leaderboard::LeaderboardEndless}}) {
         SCOPED_TRACE(b.name);
         if (std::string(b.name) == "endless") {
             ASSERT_EQ(player.Play("key escape\nseconds 1\n"), "");  // the level board closes first
         }
         ASSERT_EQ(player.Play(std::string("board ") + b.name + "\nwait board:" + b.name + " 30\nseconds 1.5\n"), "");
         // What the server stores, read as JSON.
-        auto answer = http.Get(server.playersUrl + b.query,
-                               {{"X-Parse-Application-Id", server.applicationId}, {"X-Parse-REST-API-Key", server.restKey}});
+        auto answer = http.Get(server.playersUrl + b.query, {{"X-Parse-Application-Id", server.applicationId},
+                                                             {"X-Parse-REST-API-Key", server.restKey}});
         http.WaitIdle();
         ASSERT_EQ(answer.Result().status, 200) << answer.Result().body;
         std::map<std::string, std::string> stored;

@@ -249,10 +249,12 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
         {"the environment's note",
          [m] { return TextOf(m->environment_textInfo); },
          {Words("info_environment0"), Words("info_environment1"), Words("info_environment2")}},
-        {"the endless speed",
-         [m] { return TextOf(m->text_Speed); },
-         {[] { return Language::Text("game_speed") + "12.25 " + Language::Text("unit_kms"); }}},
-        {"the reward's level bonus", [m] { return TextOf(m->rewardTextLevel); }, {[] { return std::string("+9 999"); }}},
+        {"the endless speed", [m] { return TextOf(m->text_Speed); }, {[] {
+             return Language::Text("game_speed") + "12.25 " + Language::Text("unit_kms");
+         }}},
+        {"the reward's level bonus", [m] { return TextOf(m->rewardTextLevel); }, {[] {
+             return std::string("+9 999");
+         }}},
         {"the end-of-run title", [m] { return TextOf(m->overTitle); }, {Words("over_missionfailed")}},
         {"what a continue gives",
          [m] { return TextOf(m->overText5000); },
@@ -265,9 +267,13 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
         {"the spaceship's price question",
          [ships] { return TextOf(ships->spaceshipBuyInfo); },
          {Words("spaceships_buyinfo")}},
-        {"the spaceship's price", [ships] { return TextOf(ships->spaceshipBuyPrice); }, {[] { return std::string("100 000"); }}},
+        {"the spaceship's price", [ships] { return TextOf(ships->spaceshipBuyPrice); }, {[] {
+             return std::string("100 000");
+         }}},
         {"the bonus coins' thanks",
-         [m] { return m->windowInformation ? m->windowInformation->GetComponent<WindowInfo>()->infoText.Get() : nullptr; },
+         [m] {
+             return m->windowInformation ? m->windowInformation->GetComponent<WindowInfo>()->infoText.Get() : nullptr;
+         },
          {Words("info_bonuscoins", "", "1 000 000")}},
         {"the ban's reason", [m] { return TextOf(m->TextBanned); }, {[] {
              return Language::Text("banned_info") + Language::Text("banned_moneyhack");

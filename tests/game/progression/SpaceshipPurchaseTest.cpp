@@ -4,10 +4,10 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/ui/ButtonWhyNot.h"
-#include "scene/ControlNames.h"
 #include "game/flow/GameRun.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/ButtonWhyNot.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 namespace {

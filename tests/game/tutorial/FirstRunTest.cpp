@@ -131,8 +131,8 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
         {"Joe", "Joe", true},
         {twenty, twenty, true},
         {twenty + "uvw", twenty, true},
-        {"J" + rocket, "J" + rocket, true},              // 2 characters, 3 units
-        {"J" + rockets(10), "J" + rockets(9), true},     // the tenth would make 21 units
+        {"J" + rocket, "J" + rocket, true},           // 2 characters, 3 units
+        {"J" + rockets(10), "J" + rockets(9), true},  // the tenth would make 21 units
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);

@@ -67,7 +67,11 @@ TEST(SettingsScreens, TheLanguageListMarksTheLanguageInForce) {
     auto marked = [&] {
         std::vector<std::string> out;
         for (std::string_view code : LanguageTables::Codes())
-            if (m.player->Named("ButtonLanguage_" + std::string(code))->transform().Find("Chosen")->gameObject().activeSelf())
+            if (m.player->Named("ButtonLanguage_" + std::string(code))
+                    ->transform()
+                    .Find("Chosen")
+                    ->gameObject()
+                    .activeSelf())
                 out.emplace_back(code);
         return out;
     };

@@ -82,7 +82,8 @@ TEST_F(KitFixture, ControlsSpeakTheChosenLanguageAndShowTheirState) {
 // the dialog, and takes the taps that miss the dialog; the first window has none.
 TEST_F(KitFixture, AWindowOpenedOverAnotherVeilsItUntilItCloses) {
     kit::Window under = kit::BuildWindow(*layer, {.name = "WindowUnder", .size = {200, 120}});
-    kit::Window over = kit::BuildWindow(*layer, {.name = "WindowOver", .size = {120, 80}, .canCloseOtherWindows = false});
+    kit::Window over =
+        kit::BuildWindow(*layer, {.name = "WindowOver", .size = {120, 80}, .canCloseOtherWindows = false});
     w.Step();
     under.system->WindowChangeState();
     w.Step(80);
