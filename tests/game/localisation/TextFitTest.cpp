@@ -290,6 +290,9 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
         out.push_back({"a line of the privacy note",
                        [&scene, i] { return TextAt(scene, "Policy", "policy_info" + std::to_string(i + 1)); },
                        {[i] { return LineOf(Language::Text("policy_info"), i); }}});
+    out.push_back({"the privacy note's line without a page",
+                   [&scene] { return TextAt(scene, "Policy", "policy_info3"); },
+                   {Words("policy_nopage")}});
     return out;
 }
 
