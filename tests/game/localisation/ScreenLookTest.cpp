@@ -1,15 +1,26 @@
-// Every screen as the player meets it, in each of the eight languages and on three phones
-// (540 x 960, 1080 x 1920, 1080 x 2400): each window opened over what it opens on, each
-// hint with the astronaut over its screen, the flight screen at take-off and in flight
-// with four requirements, both readouts and the hints of the flight. On each, from the
-// interface the frame draws (in drawing order, with its canvas groups' opacity):
+// Every screen as the player meets it, in each of the eight languages, on three phones
+// (540 x 960, 1080 x 1920, 1080 x 2400) and in a 1920 x 1080 window: each window opened
+// over what it opens on, each hint with the astronaut over its screen, the flight screen at
+// take-off and in flight with four requirements, both readouts and the hints of the flight,
+// the end of a run with every reason and too few coins, the reward, the purchases, the
+// boards, the progress note, the first run to the steering lesson and the ban screen. On
+// each, from the interface the frame draws (in drawing order, with its canvas groups'
+// opacity, cut to the screen):
 //
 // - words are never partly covered by a picture or a button drawn after them (a window
 //   laid over a screen hides its words whole, which is fine, and the veil of a hint or of
 //   a dialog over a window dims the words beneath, which are not read then);
 // - words shown together do not run into each other;
+// - every label stands out 4.5 : 1 from what is drawn under it, world or interface
+//   (ScreenLegibility.h), stays on the screen, and runs in lines short enough to follow;
+// - no word of the English table is left on a screen of another language, outside names
+//   and numbers (ScreenWords.h);
 // - a hint's pointer aims at something nothing covers, and its picture shows whole;
+// - controls lie clear of each other or one on the other whole, the logo shows whole, and
+//   the progress note hides nothing;
 // - the flight's gauge and requirement icons, and their numbers, do not lie on each other.
+//
+// With the local server, the boards show every name as its player typed it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
