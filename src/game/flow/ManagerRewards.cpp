@@ -106,7 +106,7 @@ engine::Routine Manager::IE_ClaimReward() {
     const int rewardLevel = tally.rewardLevel;
     // 3.
     if (rewardTextLevel)
-        rewardTextLevel->SetText(" " + Language::Text("menu_wbslevel") + "\n+" + std::to_string(rewardLevel));
+        rewardTextLevel->SetText("+" + Global::FormatNumber(rewardLevel));  // coins: its caption and coin say so
     Toggle(rewardWindow);
     co_await engine::Seconds(1);
     // 4. The coin icon.
