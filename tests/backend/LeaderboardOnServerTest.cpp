@@ -63,14 +63,19 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
         R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare"})");
     Platform::http().WaitIdle();
     ASSERT_EQ(bare.Result().status, 201) << bare.Result().body;
+    const std::string bareId = nlohmann::json::parse(bare.Result().body).value("objectId", "");
+    // The boards' queries narrowed to these three records: a server kept between runs holds
+    // more players than one page of a board.
+    const std::string these =
+        "?where={\"objectId\":{\"$in\":[\"" + first + "\",\"" + second + "\",\"" + bareId + "\"]}}&";
     struct Board {
         const char* query;
         const char* key;
     };
-    for (Board b : {Board{"?keys=nickname,level&order=-level&limit=1000", "level"},
-                    Board{"?keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
+    for (Board b : {Board{"keys=nickname,level&order=-level&limit=1000", "level"},
+                    Board{"keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
         SCOPED_TRACE(b.key);
-        std::string answer = Get(b.query);
+        std::string answer = Get(these + b.query);
         LeaderboardLists lists;
         AddResultsToList(answer, lists);
         auto json = nlohmann::json::parse(answer);

@@ -125,11 +125,14 @@ protected:
 TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
     Record victim = Created("Victim", 12, 2000);
     const std::string hidden[] = {"deviceId", "money", "boosters", "compareDate", "isBanned", "moneyExtra"};
-    for (const char* query : {"?limit=1000", "?keys=deviceId,money,nickname&limit=1000", "/",
-                              "?keys=nickname,level&order=-level&limit=1000",
-                              "?keys=nickname,levelendless&order=-levelendless&limit=1000"}) {
+    // Each listing narrowed to the victim's record: a server kept between runs holds more
+    // players than one page of a board.
+    const std::string victimOnly = "?where={\"objectId\":\"" + victim.objectId + "\"}&";
+    for (const char* query : {"limit=1000", "keys=deviceId,money,nickname&limit=1000", "/",
+                              "keys=nickname,level&order=-level&limit=1000",
+                              "keys=nickname,levelendless&order=-levelendless&limit=1000"}) {
         SCOPED_TRACE(query);
-        const std::string path = std::string(query) == "/" ? "/" + victim.objectId : query;
+        const std::string path = std::string(query) == "/" ? "/" + victim.objectId : victimOnly + query;
         HttpResponse r = Get(path);
         EXPECT_EQ(r.status, 200) << r.body;
         EXPECT_NE(r.body.find(victim.objectId), std::string::npos) << r.body;
