@@ -128,9 +128,9 @@ TEST_F(PlayerRules, OthersSeeTheBoardsColumnsAndADeviceItsOwnRecord) {
     // Each listing narrowed to the victim's record: a server kept between runs holds more
     // players than one page of a board.
     const std::string victimOnly = "?where={\"objectId\":\"" + victim.objectId + "\"}&";
-    for (const char* query : {"limit=1000", "keys=deviceId,money,nickname&limit=1000", "/",
-                              "keys=nickname,level&order=-level&limit=1000",
-                              "keys=nickname,levelendless&order=-levelendless&limit=1000"}) {
+    for (const char* query :
+         {"limit=1000", "keys=deviceId,money,nickname&limit=1000", "/", "keys=nickname,level&order=-level&limit=1000",
+          "keys=nickname,levelendless&order=-levelendless&limit=1000"}) {
         SCOPED_TRACE(query);
         const std::string path = std::string(query) == "/" ? "/" + victim.objectId : victimOnly + query;
         HttpResponse r = Get(path);
