@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Leaderboard.h"
+#include "support/LocalServer.h"
 #include "support/ServerDevice.h"
 
 namespace floemark {
@@ -110,6 +111,9 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
             EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
         }
     }
+    // A player without a score heads every board's first page: none is left behind.
+    testing_support::RemovePlayers(Parse::Instance->ServerIP, Parse::Instance->AppKey, Parse::Instance->MasterKey,
+                                   {first, second, bareId});
 }
 
 TEST_F(BoardsOnServer, WithNetworkTheNoInternetNoteHidesItself) {

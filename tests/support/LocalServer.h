@@ -55,6 +55,23 @@ inline std::vector<engine::HttpHeader> MasterHeaders(const std::string& applicat
             {"X-Parse-Master-Key", MasterKey()}};
 }
 
+// Removes the players `objectIds` from the server (with the master key): a test whose
+// records must show on the boards takes them away again, so that the boards' first page
+// of a server kept between runs does not fill up with them.
+inline void RemovePlayers(const std::string& playersUrl, const std::string& applicationId, const std::string& restKey,
+                          const std::vector<std::string>& objectIds) {
+    engine::CurlHttp http;
+    for (const std::string& id : objectIds) {
+        if (id.empty()) continue;
+        engine::HttpRequest r;
+        r.method = engine::HttpMethod::Delete;
+        r.url = playersUrl + "/" + id;
+        r.headers = MasterHeaders(applicationId, restKey);
+        http.Send(std::move(r));
+    }
+    http.WaitIdle();
+}
+
 // The server's record of the device `deviceId`, if it has one.
 inline std::optional<floemark::Global::Player> ServerRecordOf(const std::string& deviceId) {
     auto task = floemark::Parse::Request::Get("?where={\"deviceId\":\"" + deviceId + "\"}");
