@@ -32,6 +32,7 @@ protected:
         Platform::http().WaitIdle();
         return t.Result();
     }
+    // A player whose progress the server has watched long enough to rank it as it is.
     std::string Create(const std::string& nickname, int level, double endless) {
         Global::Player p;
         p.deviceId = "board test " + engine::Device::NewUuid();
@@ -42,7 +43,17 @@ protected:
         Platform::http().WaitIdle();
         Global::Player made;
         engine::RecordJson::Read(t.Result(), made);
+        if (!made.objectId.empty()) {
+            EXPECT_TRUE(testing_support::SeasonRecord(Platform::config(), made.objectId));
+        }
         return made.objectId;
+    }
+    // A change made on the server's side with the master key.
+    static engine::HttpResponse AsServer(engine::HttpMethod method, const std::string& url, const std::string& body) {
+        auto t = Platform::http().Send(
+            {method, url, testing_support::MasterHeaders(Parse::Instance->AppKey, Parse::Instance->MasterKey), body});
+        Platform::http().WaitIdle();
+        return t.Result();
     }
 };
 
@@ -57,14 +68,18 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
     const std::string first = Create("Board A " + tag, 60, 7000.5), second = Create("Board B " + tag, 60, 6000);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    // A record made on the server's side with neither score: the server sorts it first.
-    auto bare = Platform::http().Post(
-        Parse::Instance->ServerIP,
-        {{"X-Parse-Application-Id", Parse::Instance->AppKey}, {"X-Parse-REST-API-Key", Parse::Instance->MasterKey}},
-        R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare"})");
-    Platform::http().WaitIdle();
-    ASSERT_EQ(bare.Result().status, 201) << bare.Result().body;
-    const std::string bareId = nlohmann::json::parse(bare.Result().body).value("objectId", "");
+    // A record the server has not ranked (one saved before the server ranked its players):
+    // it is left off the boards until its next save, rather than sorted first.
+    if (testing_support::MasterKey().empty()) GTEST_SKIP() << "no master key beside the configuration";
+    engine::HttpResponse bare = AsServer(
+        engine::HttpMethod::Post, Parse::Instance->ServerIP,
+        R"({"nickname":"No Score )" + tag + R"(","deviceId":"board test bare )" + engine::Device::NewUuid() + R"("})");
+    ASSERT_EQ(bare.status, 201) << bare.body;
+    const std::string bareId = nlohmann::json::parse(bare.body).value("objectId", "");
+    ASSERT_EQ(AsServer(engine::HttpMethod::Put, Parse::Instance->ServerIP + "/" + bareId,
+                       R"({"rankLevel":{"__op":"Delete"},"rankEndless":{"__op":"Delete"}})")
+                  .status,
+              200);
     // The boards' queries narrowed to these three records: a server kept between runs holds
     // more players than one page of a board.
     const std::string these =
@@ -100,7 +115,10 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
         }
         EXPECT_GE(found.size(), 2u);
         ASSERT_FALSE(json["results"].empty());
-        EXPECT_FALSE(json["results"][0].contains(b.key)) << "the server lists a player without the score first";
+        for (auto& r : json["results"]) {
+            EXPECT_TRUE(r.contains(b.key)) << r.dump();
+            EXPECT_NE(r["objectId"], bareId);
+        }
         for (const std::string& score : lists.ListScore) EXPECT_FALSE(score.empty()) << "every entry has a score";
         auto a = std::find(lists.ListObjectId.begin(), lists.ListObjectId.end(), first);
         auto c = std::find(lists.ListObjectId.begin(), lists.ListObjectId.end(), second);
@@ -111,7 +129,7 @@ TEST_F(BoardsOnServer, TheCutterReadsTheServersAnswersAsAJsonReaderWould) {
             EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
         }
     }
-    // A player without a score heads every board's first page: none is left behind.
+    // None of the three is left behind on the boards of a server kept between runs.
     testing_support::RemovePlayers(Parse::Instance->ServerIP, Parse::Instance->AppKey, Parse::Instance->MasterKey,
                                    {first, second, bareId});
 }

@@ -224,20 +224,25 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     EXPECT_EQ(ServerRecords().size(), 1u) << "no second record for the device";
 }
 
-TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingOrMakingAThird) {
-    // What a start with a silent server leaves behind: an old record and a newer one.
+TEST_F(StartupOnServer, ASecondRecordForADeviceIsRefusedAndTheDeviceLoadsItsOneRecordWithoutWaiting) {
+    // What a start with a silent server would leave behind, an old record and a newer one,
+    // cannot be made: the server keeps one record per device.
     Global::Player old = Record(8, "03/15/2024 10:00:00", "Old");
     Create(old);
     Global::Player latest = Record(9, "03/16/2024 10:00:00", "Latest");
-    Create(latest);
+    latest.objectId.clear();
+    Global::Player made;
+    engine::RecordJson::Read(Wait(Parse::Request::Send(latest)), made);
+    EXPECT_TRUE(made.objectId.empty()) << "refused";
+    latest.objectId = old.objectId;
     Store(latest);
 
     w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
     ASSERT_TRUE(w_->global->isLoaded) << "loaded within two seconds, without the three-second fallback";
-    EXPECT_EQ(w_->player().objectId, latest.objectId);
-    EXPECT_EQ(w_->player().nickname, "Latest");
+    EXPECT_EQ(w_->player().objectId, old.objectId);
+    EXPECT_EQ(w_->player().nickname, "Latest") << "the device copy, at the higher level";
     ASSERT_TRUE(StartUntilLoaded());
-    EXPECT_EQ(ServerRecords().size(), 2u);
+    EXPECT_EQ(ServerRecords().size(), 1u);
 }
 
 TEST_F(StartupOnServer, AProfileBroughtFromAnotherDeviceBecomesThisDevicesRecord) {

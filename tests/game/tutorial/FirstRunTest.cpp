@@ -142,15 +142,26 @@ TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     }
 }
 
-TEST(FirstRunName, ANameWithControlCharactersIsRefused) {
-    // Typing drops them, but a name put in the field whole (pasted) can carry them; such a
-    // name would keep the new player's record from the server and reach the boards.
+TEST(FirstRunName, ANameWithControlOrFormatCharactersIsRefused) {
+    // Typing drops control characters, but a name put in the field whole (pasted) can carry
+    // them; such a name would keep the new player's record from the server and reach the
+    // boards. Format characters (a right-to-left override, zero-width ones, the byte-order
+    // mark, tags) would show on everyone's board as something else than the name's letters.
     const std::string names[] = {"Ice\x1b[2J",
                                  "Ice\x07"
                                  "Cat",
-                                 "Ice\r\nCat", std::string("Ice\0Cat", 7),
+                                 "Ice\r\nCat",
+                                 std::string("Ice\0Cat", 7),
                                  "Ice\xC2\x85"
-                                 "Cat"};
+                                 "Cat",
+                                 "Ice\u202ECat",
+                                 "Ice\u200BCat",
+                                 "Ice\u200FCat",
+                                 "Ice\u2060Cat",
+                                 "Ice\u2064Cat",
+                                 "\uFEFFIceCat",
+                                 "Ice\u00ADCat",
+                                 "Ice\U000E0041Cat"};
     for (const std::string& name : names) {
         SCOPED_TRACE("name: " + name);
         FirstRunPlayer p;
