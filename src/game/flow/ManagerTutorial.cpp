@@ -132,7 +132,8 @@ engine::Routine Manager::IE_StartTutorial() {
     // 5. The intro story.
     ShowTypedText* intro = tutorial0_IntroText ? tutorial0_IntroText->GetComponent<ShowTypedText>() : nullptr;
     if (intro) intro->Show(Language::Text("tutorial0_intro"));
-    co_await engine::Until([intro] { return !intro || intro->isShown; });
+    // A tap while the story types shows it whole; the next one goes on.
+    co_await IE_UntilTyped(intro);
     co_await engine::Until([this] { return TouchedDown; });
 
     // 6. The intro fades; the astronaut comes.
