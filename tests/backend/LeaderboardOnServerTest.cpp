@@ -82,10 +82,13 @@ TEST_F(BoardsOnServer, EveryEntryIsReadAsTheServersJsonHoldsItWhateverItsName) {
                        R"({"rankLevel":{"__op":"Delete"},"rankEndless":{"__op":"Delete"}})")
                   .status,
               200);
-    // The boards' queries narrowed to these three records: a server kept between runs holds
+    // The boards' queries narrowed to this test's records: a server kept between runs holds
     // more players than one page of a board.
-    const std::string these =
-        "?where={\"objectId\":{\"$in\":[\"" + first + "\",\"" + second + "\",\"" + bareId + "\"]}}&";
+    std::vector<std::string> ours = steeringIds;
+    ours.insert(ours.end(), {first, second, bareId});
+    std::string these = "?where={\"objectId\":{\"$in\":[";
+    for (const std::string& id : ours) these += (id == ours.front() ? "\"" : ",\"") + id + "\"";
+    these += "]}}&";
     struct Board {
         const char* query;
         const char* key;
@@ -139,9 +142,9 @@ TEST_F(BoardsOnServer, EveryEntryIsReadAsTheServersJsonHoldsItWhateverItsName) {
             EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
         }
     }
-    // None of the three is left behind on the boards of a server kept between runs.
+    // None of them is left behind on the boards of a server kept between runs.
     testing_support::RemovePlayers(Parse::Instance->ServerIP, Parse::Instance->AppKey, Parse::Instance->MasterKey,
-                                   {first, second, bareId});
+                                   ours);
 }
 
 TEST_F(BoardsOnServer, WithNetworkTheNoInternetNoteHidesItself) {
