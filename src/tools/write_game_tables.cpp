@@ -156,11 +156,12 @@ int main(int argc, char** argv) {
     if (!Tables(tables)) return 1;
     const std::string text = tables.dump(2) + "\n";
     std::string stored;
-    const bool same = Read(path, stored) && stored == text;
+    const bool found = Read(path, stored);
+    const bool same = found && stored == text;
     if (check) {
         if (same) return 0;
-        std::cerr << path.string() << ": error: out of date with the game's tables; build the game (it writes the "
-                  << "file) and commit it\n";
+        std::cerr << path.string() << ": error: " << (found ? "out of date with the game's tables" : "missing")
+                  << "; build the game (it writes the file) and commit it\n";
         return 1;
     }
     if (same) return 0;
