@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <unordered_map>
@@ -154,19 +155,26 @@ void ReadLanguageList(std::string_view bytes, std::vector<Table>& tables, Faults
     for (size_t i = 0; i < list.size(); ++i) {
         const nlohmann::json& language = list[i];
         const std::string where = "language " + std::to_string(i + 1);
-        if (!language.is_object() || language.size() != 2 || !language.contains("code") ||
-            !language.contains("name") || !language["code"].is_string() || !language["name"].is_string()) {
+        if (!language.is_object() || language.size() != 2 || !language.contains("code") || !language.contains("name") ||
+            !language["code"].is_string() || !language["name"].is_string()) {
             faults.Add(where + ": must be {\"code\": ..., \"name\": ...} with two texts");
             continue;
         }
         const std::string code = language["code"];
         const std::string name = language["name"];
-        if (!IsCode(code)) faults.Add(where + ": the code '" + code + "' is not 1 to 8 lower-case letters");
-        else if (!codes.insert(code).second) faults.Add(where + ": the code '" + code + "' is given twice");
+        // "language N: " and the words that follow.
+        const auto fault = [&](std::initializer_list<std::string_view> words) {
+            std::string line = where;
+            line += ": ";
+            for (const std::string_view w : words) line += w;
+            faults.Add(line);
+        };
+        if (!IsCode(code)) fault({"the code '", code, "' is not 1 to 8 lower-case letters"});
+        else if (!codes.insert(code).second) fault({"the code '", code, "' is given twice"});
         bool control = false;
         for (const char c : name) control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-        if (name.empty() || control) faults.Add(where + ": the name must be a text without control characters");
-        else if (!names.insert(name).second) faults.Add(where + ": the name '" + name + "' is given twice");
+        if (name.empty() || control) fault({"the name must be a text without control characters"});
+        else if (!names.insert(name).second) fault({"the name '", name, "' is given twice"});
         Table table;
         table.code = code;
         table.name = name;

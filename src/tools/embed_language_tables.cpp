@@ -49,9 +49,10 @@ void LoadTable(Table& table, Faults& faults) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: embed_language_tables <output.cpp> <languages.json>\n"
-                     "The list names the languages; each one's table is tables/<code>.json beside it. The first is the\n"
-                     "reference; the others must follow its keys.\n";
+        std::cerr
+            << "usage: embed_language_tables <output.cpp> <languages.json>\n"
+               "The list names the languages; each one's table is tables/<code>.json beside it. The first is the\n"
+               "reference; the others must follow its keys.\n";
         return 2;
     }
     const std::filesystem::path output = argv[1];

@@ -11,18 +11,20 @@
 // pack, an advert's pay), the figure is worked out here from the game's rule itself; where
 // the server counts by a rule of its own shape (an advert's pay rising by the same step),
 // that shape is checked here, and a game rule that no longer has it fails the build.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "game/flow/Missions.h"
 #include "game/profile/Player.h"
@@ -85,7 +87,8 @@ bool Tables(Json& out) {
     int cheapest = std::numeric_limits<int>::max();
     for (int level = 1; level <= kMaxLevel; ++level)
         for (const int price : BoosterPrices(level)) cheapest = std::min(cheapest, price);
-    if (cheapest <= 0) return Fail("a booster pack costs nothing at some level; the server bounds boosters by the coins spent");
+    if (cheapest <= 0)
+        return Fail("a booster pack costs nothing at some level; the server bounds boosters by the coins spent");
     Json boosters;
     boosters["kinds"] = kBoosterCount;
     boosters["pack"] = kBoosterPack;
@@ -143,9 +146,7 @@ bool Write(const std::filesystem::path& path, const std::string& text) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (!(argc == 2 || check)) {
         std::cerr << "usage: write_game_tables [--check] <game-tables.json>\n";
@@ -166,4 +167,15 @@ int main(int argc, char** argv) {
     }
     if (same) return 0;
     return Write(path, text) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "write_game_tables: error: " << e.what() << '\n';
+        return 1;
+    }
 }

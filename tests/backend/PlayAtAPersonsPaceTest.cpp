@@ -86,9 +86,9 @@ TEST(PlayAtAPersonsPace, TheAutopilotsSavesWithTheirTrueSpacingAreNeverRefused) 
     // two levels before the first ship on sale, with the coins for it, whose Speed then
     // makes the missions shorter.
     const int beforeShip = floemark::kShipLevels[0] - 2;
-    for (const Play play : {Play{"from level 18", 18, 5000, 8, false},
-                            Play{"from two levels before the first ship", beforeShip, floemark::kShipCosts[0] + 5000, 10,
-                                 true}}) {
+    for (const Play play :
+         {Play{"from level 18", 18, 5000, 8, false},
+          Play{"from two levels before the first ship", beforeShip, floemark::kShipCosts[0] + 5000, 10, true}}) {
         SCOPED_TRACE(play.what);
         // The play, on the local server, its requests noted.
         testing_support::JourneyDevice device("Paced Pilot");

@@ -735,7 +735,8 @@ TEST_F(PlayerRulesAtAPersonsPace, SavesInQuickSuccessionGrantNoGrowthBeyondTheCl
     // mission with intact ice pays for it.
     const float ship = floemark::kShipStats[0].Speed;
     const double kilometresPerSecond = floemark::KilometresPerSecond(floemark::RigTopSpeed(ship), ship);
-    const double continueSeconds = floemark::ContinueKilometres(floemark::RigTopSpeed(ship), ship) / kilometresPerSecond;
+    const double continueSeconds =
+        floemark::ContinueKilometres(floemark::RigTopSpeed(ship), ship) / kilometresPerSecond;
     const int shipPay = floemark::IntactIcePay(ship);
     struct Attack {
         const char* what;

@@ -32,7 +32,8 @@ inline constexpr std::size_t kShipCount = kShipStats.size();
 inline constexpr std::size_t kShipsToBuy = kShipCount - 1;
 inline constexpr std::array kShipCosts = {10000, 20000, 50000, 100000};
 inline constexpr std::array kShipLevels = {50, 100, 150, 200};
-static_assert(kShipCosts.size() == kShipsToBuy && kShipLevels.size() == kShipsToBuy, "a price and a level per ship on sale");
+static_assert(kShipCosts.size() == kShipsToBuy && kShipLevels.size() == kShipsToBuy,
+              "a price and a level per ship on sale");
 
 // The ship that buy index `buyIndex` unlocks.
 constexpr std::size_t ShipOfBuyIndex(std::size_t buyIndex) { return buyIndex + 1; }
