@@ -7,13 +7,14 @@ const test = require('node:test');
 const assert = require('node:assert');
 const rules = require('../../../server/player-rules');
 
-const { ships, adverts, missions } = rules.GAME;
+const { ships, boosters, adverts, missions } = rules.GAME;
 // Kilometres a second at the top speed of the fastest ship a player of `level` can have.
 const fullSpeed = (level) => rules.fastestShip(level).kilometresPerSecond;
 
 const record = (changes) => ({
   compareDate: '03/15/2024 14:05:09', nickname: 'Pilot', deviceId: 'd', money: 0, moneyTotal: 0, moneySpent: 0,
-  level: 1, levelendless: 0, boosters: [0, 0, 0, 0], lang: 'en', shipSelected: 0, shipUnlocked: [0, 0, 0, 0],
+  level: 1, levelendless: 0, boosters: Array(boosters.kinds).fill(0), lang: 'en', shipSelected: 0,
+  shipUnlocked: ships.filter((ship) => ship.buyIndex !== undefined).map(() => 0),
   isBanned: false, bannedReason: '', forceCloudUpdate: false, watchedAds: 0, boughtPremium: 0, moneyExtra: 0,
   version: '1', ...changes,
 });
