@@ -83,12 +83,12 @@ TEST(PlayAtAPersonsPace, TheAutopilotsSavesWithTheirTrueSpacingAreNeverRefused) 
         bool buysAShip;
     };
     // Offline play up to level 18: adverts, boosters, missions and endless runs; and up to
-    // two levels before the first ship on sale, with the coins for it, whose Speed then
-    // makes the missions shorter.
+    // two levels before the first ship on sale, with the coins for it (and for the boosters
+    // the autopilot buys on the way there), whose Speed then makes the missions shorter.
     const int beforeShip = floemark::kShipLevels[0] - 2;
     for (const Play play :
          {Play{"from level 18", 18, 5000, 8, false},
-          Play{"from two levels before the first ship", beforeShip, floemark::kShipCosts[0] + 5000, 10, true}}) {
+          Play{"from two levels before the first ship", beforeShip, floemark::kShipCosts[0] + 15000, 10, true}}) {
         SCOPED_TRACE(play.what);
         // The play, on the local server, its requests noted.
         testing_support::JourneyDevice device("Paced Pilot");

@@ -51,11 +51,10 @@ void Manager::ClaimReward() {
     Tutorial* t = Tutorial::Instance;
     if (!t) return;
     const int level = Global::Instance->player->level;
+    // One after another when several come due at once.
     auto hint = [&](int n, int minLevel, const char* key) {
         if (level < minLevel || Tutorial::HasKey(n, "open")) return;
-        t->EnableTutorialCanvas(n);
-        t->StartRoutine(t->IE_EnableAstronautCanvas(Language::Text(key)));
-        Tutorial::SetKey(n, "open");
+        t->OfferHint(n, Language::Text(key));
     };
     hint(9, 20, "tutorial9_info");
     hint(10, 50, "tutorial10_info");
@@ -108,7 +107,7 @@ engine::Routine Manager::IE_ClaimReward() {
     const int rewardLevel = tally.rewardLevel;
     // 3.
     if (rewardTextLevel)
-        rewardTextLevel->SetText(" " + Language::Text("menu_wbslevel") + "\n+" + std::to_string(rewardLevel));
+        rewardTextLevel->SetText("+" + Global::FormatNumber(rewardLevel));  // coins: its caption and coin say so
     Toggle(rewardWindow);
     co_await engine::Seconds(1);
     // 4. The coin icon.

@@ -42,8 +42,13 @@ void Bonus_Global::OpenBuyWindow(int _id) {
     bonusID = _id;
     for (size_t i = 0; i < bbImage.size(); ++i)
         if (bbImage[i]) bbImage[i]->SetActive(static_cast<int>(i) == bonusID);
-    if (bbPriceText) bbPriceText->SetText(std::to_string((*bbPrice)[static_cast<size_t>(bonusID)]));
+    if (bbPriceText) bbPriceText->SetText(Global::FormatNumber((*bbPrice)[static_cast<size_t>(bonusID)]));
     if (bbWindow) bbWindow->WindowChangeState();
+}
+
+bool Bonus_Global::CanAfford() const {
+    return bbPrice && IsBoosterId(bonusID) && Global::Instance &&
+           Global::Instance->player->money >= (*bbPrice)[static_cast<size_t>(bonusID)];
 }
 
 void Bonus_Global::BuyBonus() {

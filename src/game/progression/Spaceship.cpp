@@ -64,13 +64,19 @@ void Spaceship::BuyNewSpaceship(int id) {
     const size_t i = static_cast<size_t>(id);
     if (p.level < spaceshipsLevel[i]) {
         if (WindowInformation) WindowInformation->WindowChangeState();
-        if (infoText) infoText->SetText(Language::Text("spaceships_notlevel") + std::to_string(spaceshipsLevel[i]));
+        if (infoText)
+            infoText->SetText(Language::Text("spaceships_notlevel") + Global::FormatNumber(spaceshipsLevel[i]));
         return;
     }
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
     savedBuyId = id;
-    if (spaceshipBuyInfo)
-        spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo") + std::to_string(spaceshipsCost[i]));
+    if (spaceshipBuyInfo) spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo"));
+    if (spaceshipBuyPrice) spaceshipBuyPrice->SetText(Global::FormatNumber(spaceshipsCost[i]));
+}
+
+bool Spaceship::CanAfford() const {
+    const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
+    return Global::Instance && Global::Instance->player->money >= spaceshipsCost[b];
 }
 
 void Spaceship::UnlockShip() {

@@ -42,8 +42,11 @@ public:
     std::array<SpaceshipStats, kShipCount> spaceshipStats = Table();
     engine::Ref<WindowsSystem> WindowBuySpaceship;
     engine::Ref<WindowsSystem> WindowInformation;
-    engine::Ref<engine::Text> infoText;  // the information window's text
-    engine::Ref<engine::Text> spaceshipBuyInfo;
+    engine::Ref<engine::Text> infoText;           // the information window's text
+    engine::Ref<engine::Text> spaceshipBuyInfo;   // the purchase question
+    engine::Ref<engine::Text> spaceshipBuyPrice;  // the price beneath it, beside a coin
+    // The player has the coins for the ship the purchase question asks about.
+    bool CanAfford() const;
     int savedBuyId = 0;
 
     void Start() override;
