@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
@@ -38,9 +39,7 @@ int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
     return static_cast<int>(multiplier * static_cast<float>(base) + static_cast<float>(looseTimes * looseTimes * 100));
 }
 
-int Manager::AdditionalKilometers(float maximumSpeed, float speed) {
-    return static_cast<int>(maximumSpeed * speed * 1600.0f);
-}
+int Manager::AdditionalKilometers(float maximumSpeed, float speed) { return ContinueKilometres(maximumSpeed, speed); }
 
 engine::Routine Manager::IE_EndGame() {
     Global::Player& p = *Global::Instance->player;

@@ -159,7 +159,7 @@ void Manager::GenerateRequirements() {
         Global::SetMiddlePos(row, 54);
     }
     // 8. Every tenth level from 20 pays a gift.
-    if (wbsGiftImage) wbsGiftImage->SetActive(level % 10 == 0 && level >= 15);
+    if (wbsGiftImage) wbsGiftImage->SetActive(level % kGiftEveryLevels == 0 && level >= 15);
     // 9.
     _isRequirementsGenerated = true;
 }

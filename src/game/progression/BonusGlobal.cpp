@@ -1,5 +1,7 @@
 #include "game/progression/BonusGlobal.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -99,7 +101,7 @@ void Bonus_Select::OnEnable() {
     // registry already, so the refresh below reaches it too.
     Register();
     auto* button = GetComponent<engine::Button>();
-    const size_t id = static_cast<size_t>(bonusID < 0 ? 0 : bonusID > 3 ? 3 : bonusID);
+    const size_t id = static_cast<size_t>(std::clamp(bonusID, 0, kBoosterCount - 1));
     if (g->isBonusUnlocked[id]) {
         if (go_locked) go_locked->SetActive(false);
         if (button) button->SetInteractable(true);

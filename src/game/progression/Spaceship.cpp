@@ -13,18 +13,9 @@
 
 namespace floemark {
 
-std::array<Spaceship::SpaceshipStats, 5> Spaceship::Table() {
-    return {{{1, 1.6f, 5, 3, 0.9f},
-             {2, 1.3f, 4, 2.5f, 1.8f},
-             {3, 1.0f, 3, 2, 2.7f},
-             {4, 0.6f, 2, 1.5f, 3.6f},
-             {5, 0.3f, 1, 1, 4.5f}}};
-}
-
 const Spaceship::SpaceshipStats& Spaceship::Selected() {
-    static const std::array<SpaceshipStats, 5> table = Table();
     if (Instance) return Instance->Stats();
-    return table[static_cast<size_t>(std::clamp(selected, 0, 4))];
+    return kShipStats[static_cast<size_t>(std::clamp(selected, 0, 4))];
 }
 
 const Spaceship::SpaceshipStats& Spaceship::Stats() const {

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace floemark {
 namespace {
@@ -96,13 +99,22 @@ TEST(LanguageTables, EnglishTextsAreExact) {
     EXPECT_EQ(english.back().key, "policy_nopage");
 }
 
+// The languages are the ones of the game's one list (languages.json), in its order and
+// under its names, as both language windows show them; English, the reference, first.
 TEST(LanguageTables, CodesAreExactAndCaseSensitive) {
-    const std::vector<std::string_view> expected = {"en", "pl", "de", "po", "fr", "it", "ru", "es"};
+    std::ifstream file(FLOEMARK_LANGUAGE_LIST);
+    const nlohmann::json list = nlohmann::json::parse(file);
+    std::vector<std::string> listed;
+    for (const nlohmann::json& language : list) listed.push_back(language.at("code"));
     const auto codes = LanguageTables::Codes();
-    EXPECT_EQ(std::vector<std::string_view>(codes.begin(), codes.end()), expected);
-    for (const std::string_view code : expected) {
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.end()), listed);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), "en");
+    for (const nlohmann::json& language : list) {
+        const std::string code = language.at("code");
         EXPECT_TRUE(LanguageTables::Has(code)) << code;
         EXPECT_EQ(LanguageTables::Table(code).size(), LanguageTables::KeyCount()) << code;
+        EXPECT_EQ(LanguageTables::DisplayName(code), language.at("name").get<std::string>()) << code;
     }
 
     for (const std::string_view code : {"EN"sv, "En"sv, "pt"sv, ""sv, "e"sv, "en "sv, "eng"sv, "jp"sv, "ko"sv}) {
@@ -226,9 +238,6 @@ TEST(LanguageTables, TranslatedLanguagesCarryTheMark) {
         EXPECT_NE(LanguageTables::Text(code, "lang_info")->find("\u2022"), std::string_view::npos) << code;
         names.push_back(name);
     }
-    EXPECT_EQ(LanguageTables::DisplayName("en"), "English");
-    EXPECT_EQ(LanguageTables::DisplayName("po"), "Portugu\u00eas \u2022");
-    EXPECT_EQ(LanguageTables::DisplayName("ru"), "\u0420\u0443\u0441\u0441\u043a\u0438\u0439 \u2022");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two languages share a name";
 }
