@@ -39,6 +39,7 @@ struct HintsFixture : ::testing::Test {
         auto& panel = Ui::CreateObject(layer.transform(), "Window");
         window = &panel.AddComponent<WindowsSystem>();
         window->windowSize = {100, 50};
+        t->FollowWindow(*window);
         w.Step(70);  // the start-up hides every hint at once and fades the speech out
     }
     bool Shown(int n) { return t->tutorialCanvas[static_cast<size_t>(n)]->gameObject().activeSelf(); }
