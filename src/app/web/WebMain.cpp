@@ -21,7 +21,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/BrowserStorage.h"
-#include "engine/platform/FetchHttp.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -115,12 +114,7 @@ void Start(const char* storageFailure) {
     Page& page = ThePage();
     page.host = std::make_unique<floemark::GameHost>(options);
     if (!page.host->renderer()) return ShowEnded(page.host->rendererError().c_str());
-    // The driver sets the headless runs' time limit on the client; the page keeps the
-    // window's.
-    auto* fetch = dynamic_cast<engine::FetchHttp*>(&engine::Platform::http());
-    const auto limit = fetch ? fetch->timeout() : std::chrono::milliseconds(0);
     page.view = std::make_unique<floemark::SimDriver>(*page.host);
-    if (fetch) fetch->SetTimeout(limit);
     page.loop = std::make_unique<floemark::WindowLoop>(*page.host);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_main_loop(Frame, 0, 0);
