@@ -120,6 +120,8 @@ public:
         auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
         return t ? t->text() : std::string();
     }
+    // The device's data folder (its store file, its identifier).
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
     GameHost& host() { return host_; }
     SimDriver& driver() { return driver_; }
 
