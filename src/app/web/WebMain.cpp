@@ -20,6 +20,7 @@
 #include "engine/core/Console.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/input/SteeringZones.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
@@ -172,7 +173,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
                 return std::to_string(x * k.x) + " " +
                        std::to_string((h - engine::ScriptedInput::ScreenYOfWorld(worldY, h)) * k.y);
             };
-            page.answer = at(w / 8.0f, aim->left) + " " + at(w * 7.0f / 8.0f, aim->right);
+            page.answer = at(engine::SteeringZones::LeftFingerX(w, h), aim->left) + " " +
+                          at(engine::SteeringZones::RightFingerX(w, h), aim->right);
         }
     } else page.answer = "unknown question";
     return page.answer.c_str();
