@@ -12,8 +12,43 @@ export const here = path.dirname(new URL(import.meta.url).pathname);
 export const root = path.resolve(here, "../..");
 export const pageDir = process.env.FLOEMARK_WEB_PAGE || path.join(root, "build/web");
 export const shotDir = process.env.FLOEMARK_WEB_SHOTS || path.join(root, "build/web-tests");
-// A phone's screen in portrait.
-export const phone = { width: 405, height: 720 };
+// The screens the page is played on: phones held upright at three device pixels to a CSS
+// pixel, with touch, as a phone's browser reports itself; a tablet, a phone on its side, a
+// desktop window and the odd shapes.
+const touchDevice = { hasTouch: true, isMobile: true };
+export const screens = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...touchDevice },
+  tallPhone: { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3, ...touchDevice },
+  smallPhone: { viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, ...touchDevice },
+  tablet: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touchDevice },
+  sidewaysPhone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touchDevice },
+  desktop: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+  wide: { viewport: { width: 2560, height: 720 }, deviceScaleFactor: 1 },
+};
+export const phone = screens.phone.viewport;
+
+// A tab hidden and shown again, as the browser does it: the document reports itself
+// hidden, "visibilitychange" fires, and no animation frame comes until it is shown.
+// (A headless browser keeps every tab visible, so the page gets this in its place.)
+export function tabSwitcher() {
+  let hidden = false;
+  const waiting = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  Object.defineProperty(Document.prototype, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+  Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
+  window.requestAnimationFrame = (f) => (hidden ? waiting.push(f) : raf(f));
+  window.floemarkTab = {
+    hide() {
+      hidden = true;
+      document.dispatchEvent(new Event("visibilitychange"));
+    },
+    show() {
+      hidden = false;
+      document.dispatchEvent(new Event("visibilitychange"));
+      for (const f of waiting.splice(0)) raf(f);
+    },
+  };
+}
 
 export async function launch() {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
@@ -44,6 +79,11 @@ export class Game {
     game.cdp = await context.newCDPSession(page);
     await page.goto(url);
     return game;
+  }
+
+  // The page's size in CSS pixels.
+  size() {
+    return this.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
   }
 
   async reload() {
@@ -135,7 +175,62 @@ export class Game {
   async tapScreen() {
     await this.liftAll();
     await this.nextFrames(1);
-    await this.tapAt(phone.width / 2, phone.height / 2);
+    const { width, height } = await this.size();
+    await this.tapAt(width / 2, height / 2);
+  }
+
+  // ---- typing as a phone's keyboard sends it ----
+  // The page's text input over the game's field, as the page placed it: its middle, in
+  // CSS pixels, or null when the page shows none.
+  fieldInput() {
+    return this.page.evaluate(() => {
+      const e = document.getElementById("name");
+      if (!e || getComputedStyle(e).display === "none") return null;
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2, focused: document.activeElement === e, value: e.value };
+    });
+  }
+  // A finger's tap on the name field: the page's input takes the focus from the tap, so a
+  // phone would open its keyboard.
+  async tapField(seconds = 5) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const f = await this.fieldInput();
+      if (f) {
+        await this.tapAt(f.x, f.y);
+        if ((await this.fieldInput())?.focused) return;
+      }
+      if (Date.now() > end) throw new Error(`the name field took no focus from a tap: ${JSON.stringify(f)}`);
+      await this.nextFrames(2);
+    }
+  }
+  // Text as a phone keyboard commits it: Android's keyboards send the key 229 and then
+  // the text, with no key of its own.
+  async commitText(text) {
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", windowsVirtualKeyCode: 229, key: "Unidentified" });
+    await this.cdp.send("Input.insertText", { text });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "keyUp", windowsVirtualKeyCode: 229, key: "Unidentified" });
+  }
+  // A word composed by an input method (a suggestion strip, a syllable keyboard): shown as
+  // it grows, then committed, perhaps as something else (autocorrect).
+  async compose(steps, committed) {
+    for (const text of steps)
+      await this.cdp.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
+    await this.cdp.send("Input.insertText", { text: committed });
+  }
+  // The keyboard's Enter (a phone's done key).
+  async pressEnter() {
+    const key = { windowsVirtualKeyCode: 13, code: "Enter", key: "Enter" };
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "char", text: "\r", ...key });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+  }
+  // The name, typed as a phone does: a tap on the field, the text committed by the
+  // keyboard, done.
+  async typeName(name) {
+    await this.tapField();
+    await this.commitText(name);
+    await this.nextFrames(2);
   }
   nextFrames(n) {
     return this.page.evaluate((k) => new Promise((done) => {

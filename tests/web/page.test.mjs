@@ -6,7 +6,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import net from "node:net";
-import { Game, launch, phone, servePage } from "./game.mjs";
+import { Game, launch, screens, servePage, tabSwitcher } from "./game.mjs";
 
 const configPath = process.env.FLOEMARK_TEST_CONFIG;
 const serverConfig = configPath && fs.existsSync(configPath) ? fs.readFileSync(configPath, "utf8") : null;
@@ -33,7 +33,7 @@ function closedPort() {
 describe("the page", () => {
   test("loads as the game alone and shows the first run's language screen", async (t) => {
     const { server, url } = await servePage(null);
-    const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+    const context = await browser.newContext(screens.phone);
     try {
       const game = await Game.open(context, url);
       assert.equal(await game.page.title(), "Floemark");
@@ -44,6 +44,8 @@ describe("the page", () => {
       assert.equal(manifest.name, "Floemark");
       assert.equal(manifest.display, "fullscreen");
       assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+      // A home screen that crops icons to its own shape has one made for it.
+      assert.ok(manifest.icons.some((i) => i.purpose === "maskable" && i.sizes === "512x512"));
       await game.until("first-run", 60);
       const { firstFrame, now } = await game.timings();
       t.diagnostic(`navigation to the first frame ${firstFrame} ms, to the language screen ${now} ms`);
@@ -52,9 +54,11 @@ describe("the page", () => {
         const c = document.getElementById("canvas").getBoundingClientRect();
         return { w: c.width, h: c.height, loading: getComputedStyle(document.getElementById("loading")).display };
       });
-      assert.deepEqual(layout, { w: phone.width, h: phone.height, loading: "none" });
+      assert.deepEqual(layout, { w: screens.phone.viewport.width, h: screens.phone.viewport.height, loading: "none" });
       await game.shot("01-language");
       assert.deepEqual(game.errors, []);
+      // Nothing the page asks for is missing (a page without a server of its own included).
+      assert.deepEqual(game.console.filter((line) => /Failed to load resource/.test(line)), []);
     } finally {
       await context.close();
       server.close();
@@ -66,7 +70,8 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
   let server, url, context, game;
   before(async () => {
     ({ server, url } = await servePage(serverConfig));
-    context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+    context = await browser.newContext(screens.phone);
+    await context.addInitScript(tabSwitcher);
     game = await Game.open(context, url);
   });
   after(async () => {
@@ -89,11 +94,16 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     await game.until("tap-to-continue", 5);
     await game.tapScreen();
     await game.until("window:tutorial0_WindowName", 10);
-    await game.tap("tutorial0_NameInputField");
-    await game.page.keyboard.type("Web Pilot");
+    // The name as a phone's keyboard sends it: the tap on the field focuses the page's
+    // input, a word comes by an input method's composition, then text committed after
+    // the key 229; the keyboard's done key confirms it.
+    await game.tapField();
+    await game.compose(["W", "We", "Wev"], "Web");
+    await game.commitText(" Pilot");
     await game.nextFrames(2);
+    assert.equal((await game.fieldInput()).value, "Web Pilot");
     await game.shot("04-name");
-    await game.tap("tutorial0_WindowNameButton");
+    await game.pressEnter();
     for (const key of ["tutorial0_welcome2", "tutorial0_welcome3"]) {
       await game.until("says:" + key, 20);
       await game.until("tap-to-continue", 5);
@@ -123,7 +133,7 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.deepEqual(game.errors, []);
   });
 
-  test("wins a mission", async (t) => {
+  test("wins a mission, and keeps its pay when the tab closes on the reward", async (t) => {
     await game.tap("ButtonStartMission");
     await game.until("window:WindowBeforeStart", 5);
     await game.shot("07-mission");
@@ -133,12 +143,21 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     const f = (game.framesAtShot || "").split(" ").map(Number);
     t.diagnostic(`flight, the last 600 frames: work mean ${f[0]?.toFixed(2)} ms (p95 ${f[2]?.toFixed(2)}), ` +
       `frame to frame mean ${f[3]?.toFixed(2)} ms (p95 ${f[5]?.toFixed(2)})`);
+    await game.untilState("s.windows.includes('WindowReward')", 10, "the reward window");
+    await game.page.waitForFunction(() => Module.floemarkQuery("clicks ButtonClaim").match(/^\d+$/), null,
+      { polling: "raf", timeout: 15000 });
     await game.shot("09-docked");
-    assert.equal((await game.state()).level, 2, "raised on arrival");
-    await game.tap("ButtonClaim", 15);
-    await game.until("menu", 20);
-    await game.untilState("s.money > 0", 10, "the reward");
-    assert.equal((await game.state()).level, 2);
+    const won = await game.state();
+    assert.equal(won.level, 2, "raised on arrival");
+    assert.ok(won.money > 0, "paid on arrival");
+    // The tab closes on the reward window, before the claim: the next visit has the pay.
+    await game.page.waitForFunction(() => Module.floemarkQuery("stored") === "1", null, { polling: "raf", timeout: 5000 });
+    await game.reload();
+    await game.until("menu", 60);
+    const back = await game.state();
+    assert.equal(back.level, 2);
+    assert.equal(back.money, won.money);
+    assert.equal(back.money, back.moneyTotal - back.moneySpent);
   });
 
   test("has the profile on the server", async () => {
@@ -181,6 +200,53 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.equal(await game.deviceId(), device, "the same device, from the browser's storage");
     await game.shot("10-reloaded");
   });
+
+  test("stops its sound in a hidden tab and comes back to a paused flight", async () => {
+    await game.tap("ButtonStartMission");
+    await game.until("window:WindowBeforeStart", 5);
+    await game.tap("WindowBeforeStartButton");
+    await game.until("flight", 30);
+    assert.equal(await game.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
+    // Every sound callback while the tab is hidden, and whether it made any sound.
+    await game.page.evaluate(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode;
+      const play = node.onaudioprocess;
+      window.hiddenSound = { callbacks: 0, loud: 0, hidden: false };
+      node.onaudioprocess = (e) => {
+        play(e);
+        if (!hiddenSound.hidden) return;
+        ++hiddenSound.callbacks;
+        if (e.outputBuffer.getChannelData(0).some((v) => v !== 0)) ++hiddenSound.loud;
+      };
+    });
+    const before = await game.state();
+    await game.page.evaluate(() => {
+      hiddenSound.hidden = true;
+      floemarkTab.hide();
+    });
+    await new Promise((r) => setTimeout(r, 3000));
+    const sound = await game.page.evaluate(() => ({ ...hiddenSound, state: Module.SDL2.audioContext.state }));
+    assert.equal(sound.loud, 0, `${sound.loud} of ${sound.callbacks} sound callbacks were not silent`);
+    assert.notEqual(sound.state, "running");
+    await game.page.evaluate(() => {
+      hiddenSound.hidden = false;
+      floemarkTab.show();
+    });
+    // Back: the flight waits behind the pause sign, in the player's language.
+    await game.page.waitForFunction(() => document.getElementById("pause").classList.contains("shown"), null,
+      { timeout: 5000 });
+    assert.equal(await game.page.evaluate(() => document.querySelector("#pause b").textContent), "Paused");
+    const held = await game.state();
+    await game.nextFrames(30);
+    const still = await game.state();
+    assert.equal(still.km, held.km, "no kilometre flown behind the pause sign");
+    assert.ok(Math.abs(held.km - before.km) < 1000, "nor while the tab was hidden");
+    await game.shot("11-paused");
+    const { width, height } = await game.size();
+    await game.tapAt(width / 2, height / 2);
+    await game.untilState(`s.km !== ${still.km}`, 5, "the flight going on");
+    assert.equal(await game.page.evaluate(() => Module.SDL2.audioContext.state), "running");
+  });
 });
 
 describe("a page whose server is gone", () => {
@@ -194,7 +260,7 @@ describe("a page whose server is gone", () => {
       restKey: "none",
     });
     const { server, url } = await servePage(config);
-    const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+    const context = await browser.newContext(screens.phone);
     try {
       const game = await Game.open(context, url);
       await game.until("first-run", 60);
@@ -207,13 +273,12 @@ describe("a page whose server is gone", () => {
       await game.until("tap-to-continue", 5);
       await game.tapScreen();
       await game.until("window:tutorial0_WindowName", 10);
-      await game.tap("tutorial0_NameInputField");
-      await game.page.keyboard.type("Lone Pilot");
+      await game.typeName("Lone Pilot");
       await game.tap("tutorial0_WindowNameButton");
       // The server never answered (the version check at the start failed): the lesson
       // goes on all the same.
       await game.until("says:tutorial0_welcome2", 20);
-      await game.shot("11-no-server");
+      await game.shot("12-no-server");
       assert.deepEqual(game.errors, []);
     } finally {
       await context.close();

@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +24,17 @@
 #include "engine/input/SteeringZones.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Platform.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/render/Camera.h"
+#include "game/flight/SpaceshipController.h"
+#include "game/flow/Manager.h"
+#include "game/profile/Global.h"
 
 extern "C" void floemark_page_init();
 
@@ -41,6 +51,13 @@ struct Page {
     std::unique_ptr<floemark::SimDriver> view;
     std::string answer;
     bool framed = false;
+    // The page is away (its tab hidden, or the player asked to turn the phone): no sound.
+    bool away = false;
+    // Came back to a flight: no frames until the player taps the page's pause sign.
+    bool held = false;
+    // The text field as last told to the page, so it hears only of changes.
+    std::string fieldShown;
+    std::string fieldText;
 };
 
 Page& ThePage() {
@@ -64,12 +81,6 @@ EM_JS(int, PageSize, (int* width, int* height), {
 });
 // clang-format on
 
-// Flushes the browser's storage when the tab goes away; the frames stop with it.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (e->hidden) engine::BrowserStorage::Flush();
-    return EM_FALSE;
-}
-
 // Renderer pixels to the page's CSS pixels (more than one renderer pixel to a CSS pixel
 // on a high-density screen).
 struct CssScale {
@@ -86,30 +97,96 @@ CssScale ScaleOf(floemark::GameHost& host) {
     return k;
 }
 
+// The text field the player can type into now: shown, interactable and not covered, as
+// a tap would reach it; its rectangle in the page's CSS pixels from the canvas's top left.
+struct FieldOnScreen {
+    engine::InputField* field = nullptr;
+    double x = 0, y = 0, w = 0, h = 0;
+};
+std::optional<FieldOnScreen> TypingField(floemark::GameHost& host) {
+    engine::Scene& scene = host.scene();
+    for (engine::InputField* field : scene.FindObjectsOfType<engine::InputField>()) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(&field->transform());
+        if (!rt || !field->isActiveAndEnabled() || !field->IsInteractable()) continue;
+        if (engine::GroupStateOf(field->gameObject()).alpha <= 0) continue;
+        const engine::UiFrame frame = engine::UiFrame::Build(scene);
+        const engine::Rect r = rt->rect();
+        const engine::Vector2 a = frame.view().WorldToPixels().Apply(rt->LocalToWorldMatrix().Apply(r.min()));
+        const engine::Vector2 b = frame.view().WorldToPixels().Apply(rt->LocalToWorldMatrix().Apply(r.max()));
+        const engine::Vector2 mid = frame.view().WorldToPixels().Apply(rt->LocalToWorldMatrix().Apply(r.center()));
+        const engine::Vector2 tap{mid.x, static_cast<float>(frame.view().height) - mid.y};
+        if (engine::EventSystem::ControlAt(scene, tap) != field) continue;
+        const CssScale k = ScaleOf(host);
+        FieldOnScreen f;
+        f.field = field;
+        f.x = std::min(a.x, b.x) * k.x;
+        f.y = std::min(a.y, b.y) * k.y;
+        f.w = std::fabs(b.x - a.x) * k.x;
+        f.h = std::fabs(b.y - a.y) * k.y;
+        return f;
+    }
+    return std::nullopt;
+}
+
+// The page's own script, laid out as JavaScript.
+// clang-format off
+EM_JS(void, ShowField, (int shown, double x, double y, double w, double h, int focused, const char* text), {
+    if (Module.floemarkField) Module.floemarkField(shown ? { x, y, w, h, focused: !!focused, text: UTF8ToString(text) } : null);
+});
+// clang-format on
+
+// Tells the page where the field is, when that changed, so that its own text input lies
+// over it: a tap there focuses a real input of the page, and a phone opens its keyboard.
+void ReportField(Page& page) {
+    const auto f = TypingField(*page.host);
+    std::ostringstream where;
+    if (f)
+        where << f->x << ' ' << f->y << ' ' << f->w << ' ' << f->h << ' ' << f->field->isFocused() << ' '
+              << f->field->text();
+    if (where.str() == page.fieldShown) return;
+    page.fieldShown = where.str();
+    if (!f) return ShowField(0, 0, 0, 0, 0, 0, "");
+    ShowField(1, f->x, f->y, f->w, f->h, f->field->isFocused() ? 1 : 0, f->field->text().c_str());
+}
+
 void Frame() {
     Page& page = ThePage();
     // clang-format off
     if (!page.framed) EM_ASM({ Module.floemarkFirstFrame = performance.now(); });
     // clang-format on
     page.framed = true;
+    if (page.held) return;
     const bool going = page.loop->Step();
     engine::BrowserStorage::FlushIfStoreChanged();
+    ReportField(page);
     if (going) return;
     emscripten_cancel_main_loop();
     engine::BrowserStorage::Flush();
     ShowEnded("quit");
 }
 
+// The page's own script, laid out as JavaScript.
+// clang-format off
+EM_JS(void, ShowUnkept, (), {
+    if (Module.floemarkUnkept) Module.floemarkUnkept();
+});
+// clang-format on
+
 void Start(const char* storageFailure) {
-    if (storageFailure) engine::Console::Warn(std::string("storage: ") + storageFailure);
+    if (storageFailure) {
+        engine::Console::Warn(std::string("storage: ") + storageFailure);
+        ShowUnkept();
+    }
     floemark::HostOptions options;
     PageSize(&options.screenWidth, &options.screenHeight);
     if (FILE* f = std::fopen(kConfigFile, "rb")) {
         std::fclose(f);
         options.configPath = kConfigFile;
     }
-    if (auto why = engine::Platform::PrepareDataDir(options.DataDir()))
+    if (auto why = engine::Platform::PrepareDataDir(options.DataDir())) {
         engine::Console::Warn("cannot keep the profile: " + *why);
+        ShowUnkept();
+    }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return ShowEnded(SDL_GetError());
 
     Page& page = ThePage();
@@ -117,11 +194,67 @@ void Start(const char* storageFailure) {
     if (!page.host->renderer()) return ShowEnded(page.host->rendererError().c_str());
     page.view = std::make_unique<floemark::SimDriver>(*page.host);
     page.loop = std::make_unique<floemark::WindowLoop>(*page.host);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_main_loop(Frame, 0, 0);
 }
 
 }  // namespace
+
+// The page's text input over the game's field (index.html):
+//   focus        the player tapped it: the field takes the typing
+//   value TEXT   the input holds TEXT now (typed, composed, corrected): the field takes it,
+//                cut to its length limit
+//   enter        the keyboard's Enter or done key: as Enter in the game
+//   blur         the input lost the focus: the editing ends
+// Each answers the field's text as it is then.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_text(const char* op, const char* value) {
+    Page& page = ThePage();
+    page.fieldText.clear();
+    if (!page.host) return "";
+    const auto f = TypingField(*page.host);
+    engine::InputField* field = f ? f->field : engine::InputField::focused();
+    if (!field) return "";
+    const std::string what = op ? op : "";
+    if (what == "focus") field->ActivateInputField();
+    else if (what == "value") {
+        field->ActivateInputField();
+        field->SetText(value ? value : "");
+    } else if (what == "enter") field->Submit();
+    else if (what == "blur") field->DeactivateInputField();
+    page.fieldText = field->text();
+    return page.fieldText.c_str();
+}
+
+// The page went away (1: its tab hidden, the phone to be turned) or came back (0). Away,
+// the sound stops at once and the profile is written out; back, the sound and the frames
+// go on, unless a flight is being steered: then the frames wait for the player's tap on
+// the page's pause sign (floemark_resume), and this answers 1.
+extern "C" EMSCRIPTEN_KEEPALIVE int floemark_away(int away) {
+    Page& page = ThePage();
+    if (!page.host) return 0;
+    if (away) {
+        page.away = true;
+        page.host->audio().SetPaused(true);
+        engine::BrowserStorage::Flush();
+        return 0;
+    }
+    if (!page.away) return page.held ? 1 : 0;
+    page.away = false;
+    const floemark::Manager* m = floemark::Manager::Instance;
+    if (m && m->canControlUpDownMovement) {
+        page.held = true;
+        return 1;
+    }
+    page.host->audio().SetPaused(false);
+    return 0;
+}
+
+// The player tapped the pause sign: the flight goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void floemark_resume() {
+    Page& page = ThePage();
+    if (!page.host || page.away) return;
+    page.held = false;
+    page.host->audio().SetPaused(false);
+}
 
 // The page's questions about the running game, one line each, answered as text:
 //   state        the state line of floemark-sim's `state`
@@ -134,6 +267,10 @@ void Start(const char* storageFailure) {
 //                the time from one frame to the next
 //   aim MODE     "LX LY RX RY" in CSS pixels: where the two steering fingers of
 //                floemark-sim's `pilot MODE` would be this frame; else "none"
+//   ships        "LX LY RX RY" in CSS pixels: where the two ships are on the screen; else
+//                "none"
+//   language     the player's language code ("en", "pl", ...), once the profile has one
+//   held         "1" while the frames wait for the player's tap on the pause sign
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
     Page& page = ThePage();
     page.answer.clear();
@@ -176,6 +313,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
             page.answer = at(engine::SteeringZones::LeftFingerX(w, h), aim->left) + " " +
                           at(engine::SteeringZones::RightFingerX(w, h), aim->right);
         }
+    } else if (word == "ships") {
+        floemark::SpaceshipController* rig = floemark::SpaceshipController::Instance;
+        engine::Camera* camera = engine::Camera::main();
+        if (!rig || !camera || !rig->shipLeft || !rig->shipRight) page.answer = "none";
+        else {
+            const CssScale k = ScaleOf(*page.host);
+            const int h = engine::Input::screenHeight();
+            auto at = [&](const engine::Transform& ship) {
+                const engine::Vector3 p = camera->WorldToScreenPoint(ship.position());
+                return std::to_string(p.x * k.x) + " " + std::to_string((h - p.y) * k.y);
+            };
+            page.answer = at(*rig->shipLeft) + " " + at(*rig->shipRight);
+        }
+    } else if (word == "language") {
+        if (floemark::Global::Instance) page.answer = floemark::Global::Instance->player->lang;
+    } else if (word == "held") {
+        page.answer = page.held ? "1" : "0";
     } else page.answer = "unknown question";
     return page.answer.c_str();
 }

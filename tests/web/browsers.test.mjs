@@ -1,0 +1,178 @@
+// The page on every kind of browser and screen, without a server of its own: a start
+// without the network once it has been played, a new version taken when it is published,
+// the browsers that cannot run the game or keep nothing, every shape of screen, and a
+// tablet whose player steers on the ships. Screenshots go to build/web-tests/.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { Game, launch, pageDir, screens, servePage } from "./game.mjs";
+import { serve } from "./serve.mjs";
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A copy of the page in a folder of the test's own, to publish a new version into.
+function copyOfPage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "floemark-page-"));
+  for (const f of fs.readdirSync(pageDir)) {
+    const from = path.join(pageDir, f);
+    if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(dir, f));
+    else fs.cpSync(from, path.join(dir, f), { recursive: true });
+  }
+  return dir;
+}
+
+// Until `test(arg)`, run in the page, resolves true, for at most `seconds`.
+async function until(game, test, arg, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (!(await game.page.evaluate(test, arg))) {
+    if (Date.now() > end) throw new Error(`${what} did not come within ${seconds} s`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+// The page's worker keeps the version `name` alone, settled: installed, active and in
+// charge of the page, no other on its way.
+const keepsOnly = async (name) => {
+  const r = await navigator.serviceWorker?.getRegistration();
+  const settled = r?.active?.state === "activated" && !r.installing && !r.waiting;
+  return !!settled && navigator.serviceWorker.controller?.state === "activated" && (await caches.keys()).join() === name;
+};
+
+describe("a page played once", () => {
+  test("starts again without the network, and takes a new version once it is published", async (t) => {
+    const dir = copyOfPage();
+    let server = await serve(dir, 0, {});
+    const port = server.address().port;
+    const url = `http://127.0.0.1:${port}/`;
+    // A phone's screen at one device pixel to a CSS pixel: with three, SwiftShader's
+    // frames keep the page's thread so busy that the worker's answers come late.
+    const context = await browser.newContext({ viewport: screens.phone.viewport });
+    try {
+      const game = await Game.open(context, url);
+      await game.until("first-run", 60);
+      const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
+      await until(game, keepsOnly, "floemark-" + version, 30, "the page's cache");
+      // The browser was asked to keep the page's storage, where the profile lives.
+      assert.equal(await game.page.evaluate(() => typeof Module.floemarkPersisted), "boolean");
+
+      // Offline: nothing answers at the page's address any more; the page, the game and
+      // its fonts come from the cache.
+      await new Promise((done) => server.close(done));
+      server.closeAllConnections?.();
+      const started = Date.now();
+      await game.reload();
+      await game.until("first-run", 60);
+      t.diagnostic(`offline start to the language screen: ${Date.now() - started} ms`);
+      assert.deepEqual(game.errors, []);
+      await game.shot("20-offline");
+      // Its look for a newer version found no server.
+      for (let i = 0; i < 100 && !game.console.some((l) => /offline starts/.test(l)); ++i) await game.nextFrames(6);
+      assert.ok(game.console.some((l) => /offline starts/.test(l)), "the page looked for a newer version");
+      server = await serve(dir, port, {});
+
+      // A new version is published (a changed page, the worker the build writes for it):
+      // the next start installs it, the one after runs it, and the old cache goes.
+      fs.writeFileSync(path.join(dir, "index.html"),
+        fs.readFileSync(path.join(dir, "index.html"), "utf8").replace("</body>", "<i id=newer></i></body>"));
+      const newer = "0123456789abcdef";
+      fs.writeFileSync(path.join(dir, "sw.js"), fs.readFileSync(path.join(dir, "sw.js"), "utf8").replace(version, newer));
+      await game.reload();
+      await until(game, keepsOnly, "floemark-" + newer, 30, "the new version");
+      await game.reload();
+      assert.equal(await game.page.evaluate(() => !!document.getElementById("newer")), true);
+      await game.until("first-run", 60);
+    } finally {
+      await context.close();
+      server.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test("is served with validators, so a file the browser has costs no download", async () => {
+    const { server, url } = await servePage(null);
+    try {
+      const first = await fetch(url + "floemark.wasm");
+      assert.equal(first.status, 200);
+      await first.arrayBuffer();
+      const tag = first.headers.get("etag");
+      assert.ok(tag);
+      assert.ok(first.headers.get("last-modified"));
+      const again = await fetch(url + "floemark.wasm", { headers: { "If-None-Match": tag } });
+      assert.equal(again.status, 304);
+      assert.equal((await again.arrayBuffer()).byteLength, 0);
+    } finally {
+      server.close();
+    }
+  });
+});
+
+describe("a browser that cannot run the game or keep it", () => {
+  // What each browser lacks, as a script that runs before the page's own.
+  const cases = [
+    {
+      what: "without WebAssembly says so and starts nothing",
+      lacks: () => { delete window.WebAssembly; },
+      words: /WebAssembly/,
+      plays: false,
+    },
+    {
+      what: "without IndexedDB plays on and says that progress is not kept",
+      lacks: () => { Object.defineProperty(window, "indexedDB", { value: undefined }); },
+      words: /progress lasts only until you close it/,
+      plays: true,
+    },
+    {
+      what: "with site data blocked plays on and says that progress is not kept",
+      lacks: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException("The user denied permission to access the database.", "SecurityError");
+        };
+      },
+      words: /progress lasts only until you close it/,
+      plays: true,
+    },
+  ];
+  for (const c of cases)
+    test(c.what, async () => {
+      const { server, url } = await servePage(null);
+      const context = await browser.newContext(screens.phone);
+      await context.addInitScript(c.lacks);
+      try {
+        const game = await Game.open(context, url);
+        const shown = () => game.page.evaluate(() =>
+          [...document.querySelectorAll("#why, #notice")].map((e) => e.textContent).join(" "));
+        await game.page.waitForFunction((w) =>
+          [...document.querySelectorAll("#why, #notice")].some((e) => new RegExp(w).test(e.textContent)),
+          c.words.source, { timeout: 60000 });
+        if (c.plays) await game.until("first-run", 60);
+        else assert.equal(await game.ask("state"), "not started");
+        assert.match(await shown(), c.words);
+        await game.shot("21-" + c.what.split(" ").slice(0, 3).join("-"));
+      } finally {
+        await context.close();
+        server.close();
+      }
+    });
+
+  test("speaks the player's language", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext({ ...screens.phone, locale: "pt-BR" });
+    await context.addInitScript(() => { delete window.WebAssembly; });
+    try {
+      const game = await Game.open(context, url);
+      await game.page.waitForFunction(() => /WebAssembly/.test(document.getElementById("why").textContent));
+      assert.match(await game.page.evaluate(() => document.getElementById("why").textContent), /navegador/);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+});
