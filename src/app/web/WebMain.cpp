@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "app/web/GlyphPages.h"
 #include "app/host/WindowLoop.h"
 #include "app/sim/RenderCommands.h"
 #include "app/sim/RigPilot.h"
@@ -40,8 +41,9 @@ extern "C" void floemark_page_init();
 
 namespace {
 
-// Where the page puts its floemark.json when it has one.
+// Where the page puts its floemark.json when it has one, and the list of glyph pages.
 constexpr const char* kConfigFile = "/config/floemark.json";
+constexpr const char* kGlyphPages = "/glyphs/pages.txt";
 
 struct Page {
     std::unique_ptr<floemark::GameHost> host;
@@ -188,6 +190,10 @@ void Start(const char* storageFailure) {
         ShowUnkept();
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return ShowEnded(SDL_GetError());
+
+    // The pixel font's other scripts come when a name needs them.
+    static floemark::GlyphPages glyphs(*engine::Font::Pixel(), kGlyphPages);
+    engine::Font::Pixel()->SetGlyphSource(&glyphs);
 
     Page& page = ThePage();
     page.host = std::make_unique<floemark::GameHost>(options);

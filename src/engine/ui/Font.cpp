@@ -33,6 +33,15 @@ size_t CodePointLength(unsigned char c) {
     return 1;
 }
 
+// The code point at `at` (a broken sequence reads as its first byte).
+char32_t CodePointAt(const std::string& s, size_t at, size_t len) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[at + i]); };
+    if (len == 1 || at + len > s.size()) return b(0);
+    char32_t cp = b(0) & (0xFF >> (len + 1));
+    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (b(i) & 0x3F);
+    return cp;
+}
+
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -84,13 +93,58 @@ bool Font::available() const { return AtSize(16) != nullptr; }
 
 bool Font::HasGlyph(char32_t codePoint) const {
     TTF_Font* f = AtSize(16);
-    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0;
+    if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0) return true;
+    for (const auto& face : more_)
+        if (face->HasGlyph(codePoint)) return true;
+    return false;
 }
 
-int Font::Width(TTF_Font* f, const std::string& s) const {
+void Font::AddFace(const std::string& path) {
+    more_.push_back(std::make_unique<Font>(path, pixelFont_));
+    ++generation_;
+}
+
+bool Font::Waiting(const std::string& text) const {
+    if (!source_) return false;
+    bool waiting = false;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = CodePointLength(static_cast<unsigned char>(text[i]));
+        const char32_t cp = CodePointAt(text, i, len);
+        i += len;
+        if (cp >= 0x20 && !HasGlyph(cp) && source_->Request(cp)) waiting = true;
+    }
+    return waiting;
+}
+
+TTF_Font* Font::FontFor(char32_t codePoint, int pixelSize) const {
+    TTF_Font* own = AtSize(pixelSize);
+    if (more_.empty() || (own && TTF_GlyphIsProvided32(own, static_cast<Uint32>(codePoint)) != 0)) return own;
+    for (const auto& face : more_)
+        if (TTF_Font* f = face->AtSize(pixelSize); f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0)
+            return f;
+    return own;
+}
+
+std::vector<Font::Run> Font::Runs(const std::string& s, int pixelSize) const {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = CodePointLength(static_cast<unsigned char>(s[i]));
+        TTF_Font* f = FontFor(CodePointAt(s, i, len), pixelSize);
+        if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
+        runs.back().text.append(s, i, len);
+        i += len;
+    }
+    return runs;
+}
+
+int Font::Width(const std::string& s, int pixelSize) const {
     if (s.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    int w = 0;
+    for (const Run& run : Runs(s, pixelSize)) {
+        int rw = 0, rh = 0;
+        if (run.font) TTF_SizeUTF8(run.font, run.text.c_str(), &rw, &rh);
+        w += rw;
+    }
     return w;
 }
 
@@ -106,7 +160,7 @@ TextLayout Font::Layout(const std::string& text, int pixelSize, int maxWidth, fl
     if (text.empty()) return out;
 
     auto push = [&](std::string line) {
-        out.widths.push_back(Width(f, line));
+        out.widths.push_back(Width(line, pixelSize));
         out.lines.push_back(std::move(line));
     };
     for (const std::string& paragraph : Split(text, '\n')) {
@@ -123,18 +177,18 @@ TextLayout Font::Layout(const std::string& text, int pixelSize, int maxWidth, fl
                 candidate += ' ';
                 candidate += word;
             }
-            if (Width(f, candidate) <= maxWidth) {
+            if (Width(candidate, pixelSize) <= maxWidth) {
                 line = std::move(candidate);
                 started = true;
                 continue;
             }
             if (started) push(line);
             // A word wider than the whole width is broken where it must be.
-            while (Width(f, word) > maxWidth) {
+            while (Width(word, pixelSize) > maxWidth) {
                 size_t cut = CodePointLength(static_cast<unsigned char>(word[0]));
                 for (size_t next = cut; next < word.size();) {
                     size_t len = CodePointLength(static_cast<unsigned char>(word[next]));
-                    if (Width(f, word.substr(0, next + len)) > maxWidth) break;
+                    if (Width(word.substr(0, next + len), pixelSize) > maxWidth) break;
                     next += len;
                     cut = next;
                 }
@@ -161,31 +215,37 @@ Picture Font::Render(const TextLayout& layout, int pixelSize, float align) const
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const std::string& line = layout.lines[i];
         if (line.empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) continue;
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? s
-                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) {
-            int x0 = static_cast<int>(std::lround((layout.width - layout.widths[i]) * align));
-            int top = static_cast<int>(i) * layout.lineSkip;
-            SDL_LockSurface(argb);
-            for (int y = 0; y < argb->h; ++y) {
-                const auto* row =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-                int py = layout.height - 1 - (top + y);
-                if (py < 0) break;
-                for (int x = 0; x < argb->w; ++x) {
-                    uint8_t a = static_cast<uint8_t>(row[x] >> 24);
-                    if (a) pic.SetPixel(x0 + x, py, engine::Pixel{255, 255, 255, a});
-                }
-            }
-            SDL_UnlockSurface(argb);
-            if (argb != s) SDL_FreeSurface(argb);
+        int x0 = static_cast<int>(std::lround((layout.width - layout.widths[i]) * align));
+        for (const Run& run : Runs(line, pixelSize)) {
+            if (!run.font) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            PaintRun(pic, s, x0, static_cast<int>(i) * layout.lineSkip + TTF_FontAscent(f) - TTF_FontAscent(run.font),
+                     layout.height);
+            x0 += s->w;
+            SDL_FreeSurface(s);
         }
-        SDL_FreeSurface(s);
     }
     return pic;
+}
+
+void Font::PaintRun(Picture& pic, SDL_Surface* s, int x0, int top, int height) {
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        int py = height - 1 - (top + y);
+        if (py < 0) break;
+        if (py >= height) continue;
+        for (int x = 0; x < argb->w; ++x) {
+            uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+            if (a) pic.SetPixel(x0 + x, py, engine::Pixel{255, 255, 255, a});
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // so a font size of 8 draws Unifont at its own 16 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/render/DrawTestWorld.h"
@@ -112,6 +113,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFits,
                                            FitCase{"CyrillicCountsLetters", "Начать", {24, 8}, true, true},
                                            FitCase{"EmptyFits", "", {1, 1}, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A font whose own file lacks a script draws it from a file of more glyphs added after it:
+// DejaVu Sans has no Chinese, Unifont has; the text lays out and paints as one.
+TEST_F(Texts, AFileOfMoreGlyphsDrawsWhatTheFontsOwnLacks) {
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    const auto alone = Ink("Ab", sans);
+    ASSERT_FALSE(sans->HasGlyph(U'漢'));
+    const TextLayout boxes = sans->Layout("Ab漢字", 16, 0);
+    sans->AddFace(Font::Pixel()->path());
+    EXPECT_EQ(sans->faceCount(), 2u);
+    EXPECT_TRUE(sans->HasGlyph(U'漢'));
+    const TextLayout both = sans->Layout("Ab漢字", 16, 0);
+    // Unifont draws a Chinese character 16 pixels wide at 16 pixels.
+    EXPECT_EQ(both.width, sans->Layout("Ab", 16, 0).width + 32);
+    EXPECT_NE(both.width, boxes.width);
+    const auto mixed = Ink("Ab漢字", sans);
+    EXPECT_GT(mixed.size(), alone.size() + 100) << "the two characters are drawn";
+}
+
+// Where glyphs come later (the page's glyph pages): a text that needs one is not drawn
+// until its file is there, then it is, with its own glyphs; a character that no file will
+// bring is drawn at once, as the font's box.
+TEST_F(Texts, ATextWaitingForItsGlyphsIsNotDrawnUntilTheyCome) {
+    struct Pages : GlyphSource {
+        std::vector<char32_t> asked;
+        bool coming = true;
+        bool Request(char32_t cp) override {
+            if (std::find(asked.begin(), asked.end(), cp) == asked.end()) asked.push_back(cp);
+            return coming && cp != U'\U0010FFFD';
+        }
+    } pages;
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    sans->SetGlyphSource(&pages);
+    EXPECT_FALSE(sans->Waiting("Ab ąę Жж")) << "the font's own characters wait for nothing";
+    EXPECT_TRUE(pages.asked.empty());
+    EXPECT_TRUE(sans->Waiting("Pilot 名前"));
+
+    Text& t = Ui::CreateText(canvas->transform(), "Text", "Pilot 名前", 8, {260, 20});
+    t.SetFont(sans);
+    auto ink = [&] {
+        Picture shot = w.Shot();
+        size_t n = 0;
+        for (int y = 480 - 20; y < 480 + 20; ++y)
+            for (int x = 10; x < 530; ++x) n += shot.GetPixel(x, y).r > 128;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0u) << "no name in boxes while its glyphs are on their way";
+    EXPECT_EQ(pages.asked, (std::vector<char32_t>{U'名', U'前'}));
+    const uint64_t before = Font::generation();
+    sans->AddFace(Font::Pixel()->path());
+    EXPECT_NE(Font::generation(), before);
+    const size_t drawn = ink();
+    EXPECT_GT(drawn, 150u);
+
+    t.SetText("Pilot \U0010FFFD");
+    EXPECT_GT(ink(), 50u) << "nothing to wait for: drawn as it is";
+}
 
 TEST_F(Texts, TruncatedTextsDropTheLinesBelowTheBox) {
     Text& t = Ui::CreateText(canvas->transform(), "Text", "top\nbottom", 8, {100, 10}, TextAnchor::UpperCenter);

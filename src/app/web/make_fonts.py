@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""The page's fonts, cut from the two the desktop uses (GNU Unifont, DejaVu Sans).
+
+The first download carries only what the game's eight languages write: every character of
+their tables, with the Latin, Polish and Cyrillic letters and the punctuation around
+them. The rest of Unifont, for the names players give themselves in any script, comes as
+pages of 256 code points that the game fetches when a name needs one.
+
+  make_fonts.py UNIFONT DEJAVU TABLES_DIR FONTS_DIR PAGES_DIR
+
+writes FONTS_DIR/unifont-base.otf and FONTS_DIR/dejavu-base.ttf, PAGES_DIR/unifont-XXXX.otf
+for each page (XXXX: the code point divided by 256, in hexadecimal) and PAGES_DIR/pages.txt,
+the pages there are, one a line.
+"""
+import glob
+import io
+import json
+import logging
+import os
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+# Beside the tables' own characters: what a name typed in one of the eight languages may
+# hold (the printable ASCII, Latin-1, Latin Extended-A, the Cyrillic letters) and the
+# common punctuation and signs.
+BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x400, 0x45F), (0x2010, 0x2027), (0x2030, 0x203A),
+               (0x20AC, 0x20AC), (0x2122, 0x2122)]
+PAGE = 256
+
+
+def base_characters(tables_dir):
+    chars = set()
+    for name in sorted(glob.glob(os.path.join(tables_dir, "*.json"))):
+        with open(name, encoding="utf-8") as f:
+            for text in json.load(f).values():
+                chars.update(ord(c) for c in text)
+    for first, last in BASE_RANGES:
+        chars.update(range(first, last + 1))
+    return {c for c in chars if c >= 0x20}
+
+
+def options():
+    o = subset.Options()
+    # Unifont's OS/2 table names a Unicode range bit that fontTools 4.38 does not know.
+    o.prune_unicode_ranges = False
+    o.desubroutinize = True
+    o.name_IDs = ["*"]
+    o.name_languages = ["*"]
+    o.notdef_outline = True
+    return o
+
+
+def cut(data, unicodes, path):
+    font = TTFont(io.BytesIO(data), lazy=True)
+    s = subset.Subsetter(options())
+    s.populate(unicodes=sorted(unicodes))
+    s.subset(font)
+    out = io.BytesIO()
+    font.save(out)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(out.getvalue())
+
+
+def main(argv):
+    if len(argv) != 6:
+        sys.exit(__doc__)
+    unifont, dejavu, tables, fonts_dir, pages_dir = argv[1:]
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
+    base = base_characters(tables)
+    with open(unifont, "rb") as f:
+        unifont_data = f.read()
+    with open(dejavu, "rb") as f:
+        dejavu_data = f.read()
+    cut(unifont_data, base, os.path.join(fonts_dir, "unifont-base.otf"))
+    cut(dejavu_data, base, os.path.join(fonts_dir, "dejavu-base.ttf"))
+
+    pages = {}
+    for code in TTFont(io.BytesIO(unifont_data), lazy=True).getBestCmap():
+        if code not in base:
+            pages.setdefault(code // PAGE, set()).add(code)
+    os.makedirs(pages_dir, exist_ok=True)
+    for old in glob.glob(os.path.join(pages_dir, "unifont-*.otf")):
+        os.remove(old)
+    for page, codes in sorted(pages.items()):
+        cut(unifont_data, codes, os.path.join(pages_dir, "unifont-%04x.otf" % page))
+    with open(os.path.join(pages_dir, "pages.txt"), "w", encoding="utf-8") as f:
+        f.writelines("%04x\n" % page for page in sorted(pages))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
