@@ -32,6 +32,8 @@ const char* kUsage =
     "  --config FILE      read the game's configuration from FILE\n"
     "  --seed N           seed the shared random generator (repeatable runs)\n"
     "  --screen WxH       screen size in pixels (default 540x960)\n"
+    "  --safe-area T,R,B,L  the screen's safe area: pixels in from the top, right, bottom and\n"
+    "                     left edges kept clear of controls and words (a notch, a home bar)\n"
     "  --profile FILE     store FILE's record text as the device's profile before the first frame\n"
     "  --bot              let the autopilot play (after SCRIPT, if given)\n"
     "  --missions N       runs the autopilot starts (default 10)\n"
@@ -104,6 +106,9 @@ int main(int argc, char** argv) {
             auto mode = value(v) ? floemark::SimDriver::ParseNetwork(v) : std::nullopt;
             if (!mode) return BadOption("--network needs wait or realtime");
             network = *mode;
+        } else if (a == "--safe-area") {
+            if (!value(v) || !options.SetSafeArea(v))
+                return BadOption("--safe-area needs TOP,RIGHT,BOTTOM,LEFT in whole pixels, each from 0 to 2000");
         } else if (a == "--screen") {
             if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
             if (!options.SetScreenSize(v)) return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
