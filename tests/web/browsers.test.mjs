@@ -176,3 +176,86 @@ describe("a browser that cannot run the game or keep it", () => {
     }
   });
 });
+
+describe("every shape of screen", () => {
+  for (const [name, device] of Object.entries(screens))
+    test(`shows the game on a ${name} (${device.viewport.width}x${device.viewport.height})`, async () => {
+      const { server, url } = await servePage(null);
+      const context = await browser.newContext(device);
+      try {
+        const game = await Game.open(context, url);
+        await game.until("first-run", 60);
+        await game.nextFrames(30);
+        const turn = await game.page.evaluate(() => {
+          const e = document.getElementById("turn");
+          return { shown: getComputedStyle(e).display !== "none", words: e.textContent };
+        });
+        // A phone on its side is too short for the game's words: the player is asked to
+        // turn it; every other screen shows the game.
+        if (name === "sidewaysPhone") assert.deepEqual(turn, { shown: true, words: "Turn your phone upright to play" });
+        else assert.equal(turn.shown, false);
+        await game.shot("40-" + name);
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await context.close();
+        server.close();
+      }
+    });
+});
+
+describe("a tablet's player", () => {
+  test("steers with the fingers on the ships through the lesson", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.tablet);
+    try {
+      const game = await Game.open(context, url);
+      await game.toNameWindow();
+      await game.typeName("Tablet Pilot");
+      await game.tap("tutorial0_WindowNameButton");
+      await game.lesson({ onShips: true });
+      await game.shot("31-tablet-menu");
+      assert.equal((await game.state()).level, 1);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+});
+
+describe("full screen", () => {
+  test("follows F11 in step with the browser, press after press", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.desktop);
+    try {
+      const game = await Game.open(context, url);
+      await game.until("first-run", 60);
+      const full = () => game.page.evaluate(() => !!document.fullscreenElement);
+      for (const want of [true, false, true, false]) {
+        await game.page.keyboard.press("F11");
+        await game.page.waitForFunction((w) => !!document.fullscreenElement === w, want, { timeout: 5000 });
+        await game.nextFrames(5);
+        assert.equal(await full(), want);
+      }
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+
+  test("is offered to a phone's player by the first tap", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.phone);
+    try {
+      const game = await Game.open(context, url);
+      await game.until("first-run", 60);
+      assert.equal(await game.page.evaluate(() => !!document.fullscreenElement), false);
+      await game.tap("LanguageConfirm");
+      await game.page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+      await game.until("policy", 10);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+});

@@ -242,7 +242,9 @@ export class Game {
   // Two fingers, one in each outer quarter, held where floemark-sim's pilot would hold
   // them, until the condition holds; the astronaut's "tap to continue" is tapped away.
   // `shot` names a screenshot taken `shotAfter` seconds in.
-  async steer(mode, condition, seconds, shot = null, shotAfter = 10) {
+  // With `onShips` the fingers rest on the ships themselves, as a player who was told to
+  // drag on both spaceships holds them, rather than where floemark-sim's pilot would.
+  async steer(mode, condition, seconds, shot = null, shotAfter = 10, onShips = false) {
     const start = Date.now(), end = start + seconds * 1000;
     while (Date.now() < end) {
       if (shot && Date.now() - start > shotAfter * 1000) {
@@ -250,8 +252,9 @@ export class Game {
         this.framesAtShot = await this.ask("frames");
         shot = null;
       }
-      const [holds, tapMark, aim] = await this.page.evaluate(([c, m]) => [
+      const [holds, tapMark, aim, ships] = await this.page.evaluate(([c, m]) => [
         Module.floemarkQuery("holds " + c), Module.floemarkQuery("holds tap-to-continue"), Module.floemarkQuery("aim " + m),
+        Module.floemarkQuery("ships"),
       ], [condition, mode]);
       if (holds === "1") {
         await this.liftAll();
@@ -263,6 +266,8 @@ export class Game {
       }
       const p = aim.split(" ").map(Number);
       if (p.length === 4 && p.every(Number.isFinite)) {
+        const on = ships.split(" ").map(Number);
+        if (onShips && on.length === 4 && on.every(Number.isFinite)) [p[0], p[2]] = [on[0], on[2]];
         const left = { x: p[0], y: p[1] }, right = { x: p[2], y: p[3] };
         if (!this.fingers.has(1)) await this.down(1, left.x, left.y);
         if (!this.fingers.has(2)) await this.down(2, right.x, right.y);
@@ -272,6 +277,52 @@ export class Game {
     }
     await this.liftAll();
     throw new Error(`'${condition}' did not hold within ${seconds} s of steering (${mode})`);
+  }
+
+  // ---- the first run, as a new player plays it ----
+  // From the language screen to the name window: the language and the policy taken, the
+  // astronaut's first words tapped away.
+  // `languageTaken` runs once the language screen has been tapped away.
+  async toNameWindow(shots = false, languageTaken = async () => {}) {
+    await this.until("first-run", 60);
+    await this.tap("LanguageConfirm");
+    await languageTaken();
+    await this.until("policy", 10);
+    if (shots) await this.shot("02-policy");
+    await this.tap("PolicyAccept");
+    await this.until("intro-typed", 60);
+    if (shots) await this.shot("03-intro");
+    await this.tapScreen();
+    await this.until("says:tutorial0_welcome", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.until("window:tutorial0_WindowName", 10);
+  }
+  // From the confirmed name to the menu: the astronaut's words, the lesson steered with
+  // two fingers (on the ships themselves with `onShips`).
+  async lesson({ shots = false, onShips = false } = {}) {
+    for (const key of ["tutorial0_welcome2", "tutorial0_welcome3"]) {
+      await this.until("says:" + key, 20);
+      await this.until("tap-to-continue", 5);
+      await this.tapScreen();
+    }
+    await this.until("says:tutorial0_info1", 20);
+    await this.steer("targets", "no-targets", 60, null, 10, onShips);
+    if (shots) await this.shot("05-lesson");
+    await this.steer("ice-targets", "no-ice-targets", 90, null, 10, onShips);
+    await this.until("says:tutorial0_info2", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.steer("dodge", "says:tutorial0_fuel", 300, null, 10, onShips);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.steer("fuel", "says:tutorial0_info4", 120, null, 10, onShips);
+    await this.until("tap-to-continue", 60);
+    await this.tapScreen();
+    await this.until("says:tutorial0_info5", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.until("menu", 60);
   }
 
   // Milliseconds from the navigation to the first frame, and to now.

@@ -80,20 +80,10 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
   });
 
   test("plays the first run by touch, steering with two fingers", async () => {
-    await game.until("first-run", 60);
-    await game.tap("LanguageConfirm");
-    // Sound starts at the first touch.
-    assert.equal(await game.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
-    await game.until("policy", 10);
-    await game.shot("02-policy");
-    await game.tap("PolicyAccept");
-    await game.until("intro-typed", 60);
-    await game.shot("03-intro");
-    await game.tapScreen();
-    await game.until("says:tutorial0_welcome", 20);
-    await game.until("tap-to-continue", 5);
-    await game.tapScreen();
-    await game.until("window:tutorial0_WindowName", 10);
+    await game.toNameWindow(true, async () => {
+      // Sound starts at the first touch.
+      assert.equal(await game.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
+    });
     // The name as a phone's keyboard sends it: the tap on the field focuses the page's
     // input, a word comes by an input method's composition, then text committed after
     // the key 229; the keyboard's done key confirms it.
@@ -104,28 +94,7 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     assert.equal((await game.fieldInput()).value, "Web Pilot");
     await game.shot("04-name");
     await game.pressEnter();
-    for (const key of ["tutorial0_welcome2", "tutorial0_welcome3"]) {
-      await game.until("says:" + key, 20);
-      await game.until("tap-to-continue", 5);
-      await game.tapScreen();
-    }
-    await game.until("says:tutorial0_info1", 20);
-    await game.steer("targets", "no-targets", 60);
-    await game.shot("05-lesson");
-    await game.steer("ice-targets", "no-ice-targets", 90);
-    await game.until("says:tutorial0_info2", 20);
-    await game.until("tap-to-continue", 5);
-    await game.tapScreen();
-    await game.steer("dodge", "says:tutorial0_fuel", 300);
-    await game.until("tap-to-continue", 5);
-    await game.tapScreen();
-    await game.steer("fuel", "says:tutorial0_info4", 120);
-    await game.until("tap-to-continue", 60);
-    await game.tapScreen();
-    await game.until("says:tutorial0_info5", 20);
-    await game.until("tap-to-continue", 5);
-    await game.tapScreen();
-    await game.until("menu", 60);
+    await game.lesson({ shots: true });
     await game.shot("06-menu");
     const s = await game.state();
     assert.equal(s.level, 1);
@@ -201,11 +170,34 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     await game.shot("10-reloaded");
   });
 
+  // The phone's notch and home bar, as the browser reports them: the page hands them to the
+  // game, which keeps every control and word inside, on the menu and in flight.
+  async function insideSafeArea(where) {
+    const { height } = await game.size();
+    const boxes = (await game.ask("boxes")).trim().split("\n").map((l) => l.split(" "));
+    assert.ok(boxes.length > 3, `${where}: ${boxes.length} boxes`);
+    for (const [x0, y0, x1, y1, what] of boxes) {
+      if (Number(y1) <= 0 || Number(y0) >= height) continue;  // off the screen: not shown
+      assert.ok(Number(y0) >= 47 - 1 && Number(y1) <= height - 34 + 1, `${where}: ${what} at ${y0}..${y1}`);
+    }
+  }
+  test("keeps its controls and words inside the safe area of a notch and a home bar", async () => {
+    await game.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await game.untilState("true", 1, "a frame");
+    await game.page.waitForFunction(() => Module.floemarkQuery("safe") === "47 0 34 0", null, { polling: "raf", timeout: 5000 });
+    await game.nextFrames(10);
+    await insideSafeArea("the menu");
+    await game.shot("13-safe-area-menu");
+  });
+
   test("stops its sound in a hidden tab and comes back to a paused flight", async () => {
     await game.tap("ButtonStartMission");
     await game.until("window:WindowBeforeStart", 5);
     await game.tap("WindowBeforeStartButton");
     await game.until("flight", 30);
+    await game.nextFrames(30);
+    await insideSafeArea("the flight");
+    await game.shot("14-safe-area-flight");
     assert.equal(await game.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
     // Every sound callback while the tab is hidden, and whether it made any sound.
     await game.page.evaluate(() => {
@@ -263,16 +255,7 @@ describe("a page whose server is gone", () => {
     const context = await browser.newContext(screens.phone);
     try {
       const game = await Game.open(context, url);
-      await game.until("first-run", 60);
-      await game.tap("LanguageConfirm");
-      await game.until("policy", 10);
-      await game.tap("PolicyAccept");
-      await game.until("intro-typed", 60);
-      await game.tapScreen();
-      await game.until("says:tutorial0_welcome", 20);
-      await game.until("tap-to-continue", 5);
-      await game.tapScreen();
-      await game.until("window:tutorial0_WindowName", 10);
+      await game.toNameWindow();
       await game.typeName("Lone Pilot");
       await game.tap("tutorial0_WindowNameButton");
       // The server never answered (the version check at the start failed): the lesson

@@ -41,6 +41,8 @@ const char* kUsage =
     "  --frames N         run N frames before reading the script\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
     "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
+    "  --draw             draw every frame (in software) as the window does, not only for\n"
+    "                     screenshots: frame-time figures with the drawing in them\n"
     "  --network MODE     wait (default): every answer from the server is in before the next\n"
     "                     frame, so runs repeat exactly; realtime: frames go on at 60 a second\n"
     "                     of wall time while requests are out, as in the window\n"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     long preFrames = 0;
     long missions = 10;
     bool botTrace = false;
+    bool drawEachFrame = false;
     bool help = false;
     floemark::SimDriver::Network network = floemark::SimDriver::Network::Wait;
     for (int i = 1; i < argc; ++i) {
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         } else if (a == "--bot") options.bot = true;
         else if (a == "--bot-trace") botTrace = true;
         else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
+        else if (a == "--draw") drawEachFrame = true;
         else if (a == "--data-dir") {
             if (!value(options.dataDir)) return BadOption("--data-dir needs a folder");
         } else if (a == "--config") {
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     }
     options.loadScene = !help;
     floemark::GameHost host(options);
+    if (drawEachFrame && host.renderer()) host.renderer()->SetDrawEachFrame(true);
     floemark::SimDriver driver(host);
     driver.SetNetwork(network);
     if (help) {

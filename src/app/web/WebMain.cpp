@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -14,25 +15,26 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
-#include "app/web/GlyphPages.h"
 #include "app/host/WindowLoop.h"
 #include "app/sim/RenderCommands.h"
 #include "app/sim/RigPilot.h"
 #include "app/sim/SimDriver.h"
+#include "app/web/GlyphPages.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Console.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SteeringZones.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Platform.h"
-#include "engine/audio/AudioModule.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/render/Camera.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
@@ -128,6 +130,47 @@ std::optional<FieldOnScreen> TypingField(floemark::GameHost& host) {
         return f;
     }
     return std::nullopt;
+}
+
+// What the player reads and presses on the screen now, for the page's checks: the words
+// where their ink lies, and the controls that take presses (a backdrop that takes presses
+// across the whole screen left out), one "X0 Y0 X1 Y1 PATH" line each in CSS pixels.
+std::string ShownBoxes(floemark::GameHost& host) {
+    const engine::UiFrame frame = engine::UiFrame::Build(host.scene());
+    const engine::Affine2 toPixels = frame.view().WorldToPixels();
+    const CssScale k = ScaleOf(host);
+    std::ostringstream out;
+    auto line = [&](const engine::RectTransform& rt, engine::Rect r, const engine::GameObject& o) {
+        const engine::Affine2 m = toPixels * rt.LocalToWorldMatrix();
+        const engine::Vector2 a = m.Apply(r.min()), b = m.Apply(r.max());
+        std::string path = o.name();
+        for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+            path = t->gameObject().name() + "/" + path;
+        out << std::min(a.x, b.x) * k.x << ' ' << std::min(a.y, b.y) * k.y << ' ' << std::max(a.x, b.x) * k.x << ' '
+            << std::max(a.y, b.y) * k.y << ' ' << path << '\n';
+    };
+    for (const engine::UiItem& item : frame.items()) {
+        if (item.alpha <= 0.01f) continue;
+        engine::Graphic* g = item.graphic;
+        engine::RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        if (auto* t = dynamic_cast<engine::Text*>(g)) {
+            if (t->text().empty()) continue;
+            // The ink, placed in the box as the alignment places it.
+            const engine::Rect r = rt->rect();
+            const engine::Vector2 size = t->preferredSize();
+            const int a = static_cast<int>(t->alignment());
+            const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1, ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;
+            line(*rt, {r.x + (r.width - size.x) * ax, r.y + (r.height - size.y) * ay, size.x, size.y}, g->gameObject());
+            continue;
+        }
+        auto* control = g->gameObject().GetComponent<engine::Selectable>();
+        const engine::Rect r = rt->rect(), f = rt->filledRect();
+        if (control && control->isActiveAndEnabled() && g->raycastTarget() && f.width <= r.width &&
+            f.height <= r.height)
+            line(*rt, r, g->gameObject());
+    }
+    return out.str();
 }
 
 // The page's own script, laid out as JavaScript.
@@ -254,6 +297,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int floemark_away(int away) {
     return 0;
 }
 
+// The screen's safe area, in CSS pixels in from each edge (the page reads the browser's
+// env(safe-area-inset-*)): the game keeps its controls and words inside it.
+extern "C" EMSCRIPTEN_KEEPALIVE void floemark_safe_area(double top, double right, double bottom, double left) {
+    Page& page = ThePage();
+    if (!page.host) return;
+    const CssScale k = ScaleOf(*page.host);
+    auto px = [](double css, double scale) { return static_cast<int>(std::ceil(css / scale - 0.01)); };
+    engine::Input::SetSafeArea(
+        {.left = px(left, k.x), .top = px(top, k.y), .right = px(right, k.x), .bottom = px(bottom, k.y)});
+}
+
 // The player tapped the pause sign: the flight goes on.
 extern "C" EMSCRIPTEN_KEEPALIVE void floemark_resume() {
     Page& page = ThePage();
@@ -277,6 +331,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void floemark_resume() {
 //                "none"
 //   language     the player's language code ("en", "pl", ...), once the profile has one
 //   held         "1" while the frames wait for the player's tap on the pause sign
+//   safe         "TOP RIGHT BOTTOM LEFT": the safe area's insets the game keeps to, in CSS
+//                pixels
+//   boxes        one line per control and word shown on the screen: "X0 Y0 X1 Y1 PATH" in
+//                CSS pixels from the top left (backdrops that take presses left out)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
     Page& page = ThePage();
     page.answer.clear();
@@ -336,6 +394,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
         if (floemark::Global::Instance) page.answer = floemark::Global::Instance->player->lang;
     } else if (word == "held") {
         page.answer = page.held ? "1" : "0";
+    } else if (word == "safe") {
+        const CssScale k = ScaleOf(*page.host);
+        const engine::ScreenInsets in = engine::Input::safeArea();
+        std::ostringstream out;
+        out << in.top * k.y << ' ' << in.right * k.x << ' ' << in.bottom * k.y << ' ' << in.left * k.x;
+        page.answer = out.str();
+    } else if (word == "boxes") {
+        page.answer = ShownBoxes(*page.host);
     } else page.answer = "unknown question";
     return page.answer.c_str();
 }

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
                     std::cerr << "floemark: --safe-area needs TOP,RIGHT,BOTTOM,LEFT in whole pixels (see --help)\n";
                     return 2;
                 }
-            }
-            else if (a == "--config") options.configPath = v;
+            } else if (a == "--config") options.configPath = v;
             else if (!options.SetScreenSize(v)) {
                 std::cerr << "floemark: --screen needs WIDTHxHEIGHT, each from 64 to 8192 (see --help)\n";
                 return 2;

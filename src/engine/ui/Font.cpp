@@ -235,7 +235,8 @@ void Font::PaintRun(Picture& pic, SDL_Surface* s, int x0, int top, int height) {
     if (!argb) return;
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         int py = height - 1 - (top + y);
         if (py < 0) break;
         if (py >= height) continue;

@@ -62,9 +62,7 @@ public:
     // The steering zones of a screen of `width` x `height` pixels: the outer quarters of
     // the play area, each on to its edge of the screen (engine::SteeringZones).
     static bool InLeftZone(float x, int width, int height) { return engine::SteeringZones::InLeft(x, width, height); }
-    static bool InRightZone(float x, int width, int height) {
-        return engine::SteeringZones::InRight(x, width, height);
-    }
+    static bool InRightZone(float x, int width, int height) { return engine::SteeringZones::InRight(x, width, height); }
     // A touch steers only strictly inside this world band.
     static bool InSteeringBand(float worldY) { return worldY > -kTouchBand && worldY < kTouchBand; }
     // The ice's least distance from either end of the tether, as a share of it.

@@ -58,8 +58,9 @@ std::vector<Shown> ControlsAndWords(engine::Scene& scene) {
         engine::RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         if (auto* t = dynamic_cast<engine::Text*>(g)) {
-            if (!t->text().empty()) out.push_back({screen_test::PathOf(g->gameObject()) + " '" + t->text() + "'",
-                                                    pixels(screen_test::InkOf(*t))});
+            if (!t->text().empty())
+                out.push_back(
+                    {screen_test::PathOf(g->gameObject()) + " '" + t->text() + "'", pixels(screen_test::InkOf(*t))});
             continue;
         }
         auto* control = g->gameObject().GetComponent<engine::Selectable>();
