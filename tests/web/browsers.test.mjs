@@ -259,3 +259,27 @@ describe("full screen", () => {
     }
   });
 });
+
+describe("a name in another script", () => {
+  test("is drawn from the glyph pages it needs, never as boxes", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.phone);
+    try {
+      const game = await Game.open(context, url);
+      const fetched = [];
+      game.page.on("request", (r) => { if (/\/glyphs\//.test(r.url())) fetched.push(path.basename(r.url())); });
+      await game.toNameWindow();
+      // Japanese and Chinese: two pages of Unifont, neither in the first download.
+      await game.typeName("宇宙パイロット");
+      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      assert.deepEqual([...new Set(fetched.filter((f) => f.endsWith(".otf")))].sort(), ["unifont-0030.otf", "unifont-005b.otf"]);
+      assert.equal((await game.fieldInput()).value, "宇宙パイロット");
+      await game.shot("50-name-in-glyph-pages");
+      await game.tap("tutorial0_WindowNameButton");
+      await game.until("says:tutorial0_welcome2", 20);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+});

@@ -145,7 +145,7 @@ std::string ShownBoxes(floemark::GameHost& host) {
         const engine::Vector2 a = m.Apply(r.min()), b = m.Apply(r.max());
         std::string path = o.name();
         for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-            path = t->gameObject().name() + "/" + path;
+            path.insert(0, t->gameObject().name() + "/");
         out << std::min(a.x, b.x) * k.x << ' ' << std::min(a.y, b.y) * k.y << ' ' << std::max(a.x, b.x) * k.x << ' '
             << std::max(a.y, b.y) * k.y << ' ' << path << '\n';
     };
@@ -333,6 +333,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void floemark_resume() {
 //   held         "1" while the frames wait for the player's tap on the pause sign
 //   safe         "TOP RIGHT BOTTOM LEFT": the safe area's insets the game keeps to, in CSS
 //                pixels
+//   waiting      how many texts on the screen wait for their glyphs to come (unseen till then)
 //   boxes        one line per control and word shown on the screen: "X0 Y0 X1 Y1 PATH" in
 //                CSS pixels from the top left (backdrops that take presses left out)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
@@ -400,6 +401,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
         std::ostringstream out;
         out << in.top * k.y << ' ' << in.right * k.x << ' ' << in.bottom * k.y << ' ' << in.left * k.x;
         page.answer = out.str();
+    } else if (word == "waiting") {
+        int n = 0;
+        for (engine::Text* t : page.host->scene().FindObjectsOfType<engine::Text>())
+            if (t->isActiveAndEnabled() && t->font()->Waiting(t->text())) ++n;
+        page.answer = std::to_string(n);
     } else if (word == "boxes") {
         page.answer = ShownBoxes(*page.host);
     } else page.answer = "unknown question";
