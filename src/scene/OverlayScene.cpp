@@ -249,6 +249,18 @@ void BuildAstronaut(SceneParts& parts) {
     place.moved = {&Ui::Rect(astronaut), &Ui::Rect(bubble)};
     place.bubbleTop = 8 + 96;
     parts.speaker = &place;
+    // Out of the rocks' way in the first run's test flight.
+    engine::Text& measure =
+        kit::MakeText(bubble.transform(), "Measure", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
+    Ui::Rect(measure).StretchToParent();
+    Ui::Rect(measure).SetSizeDelta({-18, -24});
+    measure.SetEnabled(false);
+    auto& flight = canvas.gameObject().AddComponent<kit::SpeakerInFlight>();
+    flight.astronaut = &Ui::Rect(astronaut);
+    flight.bubble = &Ui::Rect(bubble);
+    flight.tail = &tail.gameObject();
+    flight.measure = &measure;
+    flight.words = &typed;
 
     // Both the hints and the first-run tutorial speak through this one layer.
     parts.tutorial->canvasTutorialAstronaut = &group;

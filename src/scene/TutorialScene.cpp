@@ -106,14 +106,15 @@ constexpr int kPolicyOrder = draw_order::kPolicy;
 // The targets sit in the world under the rig (tether 20, ships 21) and over the rocks.
 constexpr int kTargetOrder = 15;
 
-// The lesson's layout, in world units. The ships fly up and down at x = -1 and +1 (their
-// follow points stay within 1.5 of the middle) and start level at 0, so no target sits
+// The lesson's layout, in world units. The ships' middles fly up and down at about x = -0.95
+// and +0.95, outside the tether's ends (their follow points stay within 1.5 of the middle,
+// and the flight world hangs each ship outside its end), and start level at 0, so no target sits
 // there: each zone has one high and one low target, at other heights than the other
 // zone's, so both fingers must move, separately. The ice hangs on the tether between the
 // ships and slides toward the lower one; its targets lie on the tether's path, one on the
 // left half high up and one on the right half low down, so it has to be slid both ways
-// and held there. Ice targets stay more than a ship's reach from x = +-1.
-constexpr std::array<Vector2, 4> kShipTargets{{{-1, 0.95f}, {-1, -1.05f}, {1, -0.75f}, {1, 1.25f}}};
+// and held there. Ice targets stay more than a ship's reach from the ships.
+constexpr std::array<Vector2, 4> kShipTargets{{{-0.95f, 0.95f}, {-0.95f, -1.05f}, {0.95f, -0.75f}, {0.95f, 1.25f}}};
 constexpr std::array<Vector2, 2> kIceTargets{{{-0.45f, 0.6f}, {0.45f, -0.7f}}};
 constexpr float kShipTargetRadius = 0.18f;  // inside the ring's 0.48 units
 constexpr float kIceTargetRadius = 0.14f;   // the ice's middle must come well inside the frame
@@ -257,7 +258,7 @@ void BuildIntroAndArrows(SceneParts& parts) {
         image.SetRaycastTarget(false);
         auto& beside = image.gameObject().AddComponent<StayBeside>();
         beside.target = ship;
-        beside.offset = {side * 0.4f, 0, 0};
+        beside.offset = {side * 0.37f, 0, 0};  // just outside the ship, inside a 9:20 phone's edge
         return &image.gameObject();
     };
     SpaceshipController* rig = parts.rig;
@@ -339,8 +340,7 @@ void BuildTargets(SceneParts& parts) {
 
     // The ships need a body and a circle for the targets alone (the start-up and the
     // lesson's end remove both). They stay kinematic, as the rig places them: a dynamic
-    // ship would be shoved by the ice, whose circle reaches into the ship's at the
-    // tether's ends.
+    // ship would be shoved by whatever its circle meets.
     if (!parts.rig) return;
     for (const engine::Ref<engine::Transform>& t : {parts.rig->shipLeft, parts.rig->shipRight}) {
         if (!t) continue;

@@ -15,11 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/flow/Manager.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/ShowTypedText.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -420,6 +422,60 @@ void SpeakerPlace::LateUpdate() {
         if (moved[i]) moved[i]->SetAnchoredPosition({moved[i]->anchoredPosition().x, bottomY_[i] + std::round(lift)});
 }
 
+void SpeakerInFlight::LateUpdate() {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!canvas || !astronaut || !bubble) return;
+    // The first run's rock run: steering on, rocks sent, the player still without a level.
+    const Manager* m = Manager::Instance;
+    const bool now = m && m->canControlUpDownMovement && m->c_InstantiateAsteroids.IsRunning() && Global::Instance &&
+                     Global::Instance->player->level == 0;
+    if (now && !flying_) {
+        astronautHome_ = astronaut->anchoredPosition();
+        bubbleHome_ = bubble->anchoredPosition();
+        bubbleSize_ = bubble->sizeDelta();
+        if (words && words->text) {
+            textHome_ = words->text->rectTransform()->anchoredPosition();
+            textSize_ = words->text->rectTransform()->sizeDelta();
+        }
+    }
+    if (!now) {
+        if (flying_) {
+            astronaut->SetAnchoredPosition(astronautHome_);
+            bubble->SetAnchoredPosition(bubbleHome_);
+            bubble->SetSizeDelta(bubbleSize_);
+            if (words && words->text) {
+                words->text->rectTransform()->SetAnchoredPosition(textHome_);
+                words->text->rectTransform()->SetSizeDelta(textSize_);
+            }
+            if (tail) tail->SetActive(true);
+        }
+        flying_ = false;
+        return;
+    }
+    flying_ = true;
+    // In canvas units from the screen's lower left corner: a strip along the top edge,
+    // right of the astronaut, over the speed (the distance below it stays in view).
+    const Vector2 size = canvas->size();
+    const float left = 38, right = std::min(size.x - 2, left + widest), width = right - left;
+    constexpr float kInset = 6;
+    bubble->SetSizeDelta({width - size.x, bubble->sizeDelta().y});
+    for (engine::Text* t : {measure.Get(), words && words->text ? words->text.Get() : nullptr})
+        if (t) {
+            t->rectTransform()->SetSizeDelta({-2 * kInset, -2 * kInset});
+            t->rectTransform()->SetAnchoredPosition({0, 0});
+        }
+    float height = 22;
+    if (measure && words) {
+        measure->SetText(words->s);
+        height = std::max(height, std::ceil(measure->preferredSize().y) + 2 * kInset);
+    }
+    bubble->SetSizeDelta({width - size.x, height});
+    bubble->SetAnchoredPosition({std::round(left + width / 2 - size.x / 2), std::round(size.y - 2 - height)});
+    const Vector2 body = astronaut->size();
+    astronaut->SetAnchoredPosition({4 + body.x / 2, std::round(size.y - 2 - body.y / 2)});
+    if (tail) tail->SetActive(false);
+}
+
 void ButtonLook::LateUpdate() {
     auto* button = GetComponent<engine::Selectable>();
     auto* image = GetComponent<engine::Image>();
@@ -437,6 +493,72 @@ void ShowWhenFits::LateUpdate() {
     float width = rect->size().x;
     bool fits = text->preferredSize().x <= width || (fullWidth > 0 && width >= fullWidth - 0.5f);
     if (text->enabled() != fits) text->SetEnabled(fits);
+}
+
+const std::shared_ptr<engine::Sprite>& ReadoutPlate::Face() {
+    static const std::shared_ptr<engine::Sprite> face = [] {
+        Picture p(5, 5, kClear);
+        PictureDraw::FillRect(p, 0, 0, 5, 5, C('n'));
+        for (int x : {0, 4})
+            for (int y : {0, 4}) p.SetPixel(x, y, kClear);
+        PictureDraw::FillRect(p, 1, 1, 3, 3, C('k'));
+        return SpriteOf(p, {2, 2, 2, 2});
+    }();
+    return face;
+}
+
+ReadoutPlate& ReadoutPlate::Make(engine::Transform& parent, std::string name) {
+    engine::Image& image = Ui::CreateImage(parent, std::move(name), {0, 0}, Color::White().WithAlpha(0), Face());
+    image.SetType(engine::ImageType::Sliced);
+    image.SetRaycastTarget(false);
+    Ui::Rect(image).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    Ui::Rect(image).SetPivot({0, 0});
+    return image.gameObject().AddComponent<ReadoutPlate>();
+}
+
+void ReadoutPlate::LateUpdate() {
+    auto* image = GetComponent<engine::Image>();
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    auto* parent = rect ? rect->parentRect() : nullptr;
+    if (!image || !parent) return;
+    // What shows, in the parent's units.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, shown = 0;
+    auto cover = [&](engine::Vector3 a, engine::Vector3 b) {
+        const engine::Vector3 p = parent->InverseTransformPoint(a), q = parent->InverseTransformPoint(b);
+        x0 = std::min({x0, p.x, q.x}), y0 = std::min({y0, p.y, q.y});
+        x1 = std::max({x1, p.x, q.x}), y1 = std::max({y1, p.y, q.y});
+    };
+    for (const auto& t : texts) {
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0) continue;
+        const engine::RectTransform& rt = *t->rectTransform();
+        const engine::Rect r = rt.rect();
+        const Vector2 size = t->preferredSize();
+        const int a = static_cast<int>(t->alignment());
+        const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
+        const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;  // upper, middle, lower
+        const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
+        cover(rt.TransformPoint({x, y, 0}), rt.TransformPoint({x + size.x, y + size.y, 0}));
+        shown = std::max(shown, t->color().a);
+    }
+    for (const auto& r : pictures) {
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
+        Vector2 c[4];
+        r->GetWorldCorners(c);
+        cover({c[0].x, c[0].y, 0}, {c[2].x, c[2].y, 0});
+        shown = 1;
+    }
+    if (shown <= 0 || x1 < x0) {
+        image->SetColor(Color::White().WithAlpha(0));
+        return;
+    }
+    // Whole units, so the rim stays one pixel of the look.
+    const engine::Rect home = parent->rect();
+    const Vector2 middle{home.x + home.width / 2, home.y + home.height / 2};
+    const float left = std::floor(x0 - padding), bottom = std::floor(y0 - padding);
+    const float right = std::ceil(x1 + padding), top = std::ceil(y1 + padding);
+    rect->SetAnchoredPosition({left - middle.x, bottom - middle.y});
+    rect->SetSizeDelta({right - left, top - bottom});
+    image->SetColor(Color::White().WithAlpha(opacity * std::min(shown, 1.0f)));
 }
 
 float CoverFit::ScaleFor(Vector2 size) {

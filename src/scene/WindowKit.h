@@ -61,6 +61,7 @@ class Transform;
 namespace floemark {
 
 struct Art;
+class ShowTypedText;
 class WindowsSystem;
 
 namespace kit {
@@ -204,6 +205,27 @@ private:
     bool atTop_ = false;
 };
 
+// While the player flies the first run's rocks, keeps the astronaut in the upper left
+// corner and its words in a strip along the top edge, as tall as they need, above the
+// distance readout and the rig's reach: the rocks come in from below, where the bubble sits
+// otherwise. Runs after SpeakerPlace on the same layer and gives the bubble back its place
+// and size after.
+class SpeakerInFlight : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> astronaut, bubble;
+    engine::Ref<engine::GameObject> tail;
+    engine::Ref<engine::Text> measure;  // the whole words, laid out at the bubble's width (never drawn)
+    engine::Ref<floemark::ShowTypedText> words;
+    float widest = 320;  // canvas units of bubble at most, on a wide window
+
+    void LateUpdate() override;
+    bool flying() const { return flying_; }
+
+private:
+    bool flying_ = false;
+    engine::Vector2 astronautHome_, bubbleHome_, bubbleSize_, textHome_, textSize_;
+};
+
 // Puts a grey cover's padlock where it leaves the button's words readable: at the right
 // end of a wide button, in the middle of a square one.
 class CoverPadlock : public engine::Component {
@@ -225,6 +247,25 @@ class ShowWhenFits : public engine::Component {
 public:
     float fullWidth = 0;  // at this width (the open window's) the words show whatever their length
     void LateUpdate() override;
+};
+
+// A dark plate under a flight readout's words and pictures, as big as what they show now
+// (with `padding` round it) and as see-through as the words are, so the readout reads over
+// whatever the world draws beneath it: the station at take-off and docking, the planets,
+// the rocks. The plate is the readout's earlier sibling, so it is drawn first; without
+// anything shown it is clear.
+class ReadoutPlate : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Text>> texts;
+    std::vector<engine::Ref<engine::RectTransform>> pictures;  // count while they show
+    float padding = 3;
+    float opacity = 0.8f;  // under fully shown words
+
+    void LateUpdate() override;
+    // The plate's picture: an ink face inside a navy rim, nine-sliced.
+    static const std::shared_ptr<engine::Sprite>& Face();
+    // A plate on `parent`, made before what it lies under.
+    static ReadoutPlate& Make(engine::Transform& parent, std::string name);
 };
 
 // Scales its object so that a box of 270 x 480 units covers its parent's rectangle, as

@@ -258,9 +258,13 @@ TEST_F(ParseServer, ClassPermissionsRefuseDeletingAddingColumnsAndWritingStatist
     EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId).status, 200)
         << "the player is still there";
 
+    // A column of one's own is refused by the save rules before it could be added.
     HttpResponse column = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId,
                                    "{\"deviceId\":\"" + p.deviceId + "\",\"cheat\":1}");
-    EXPECT_EQ(column.body, refused);
+    EXPECT_EQ(column.body, R"({"code":119,"error":"cheat is not the game's to write."})");
+    EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"deviceId\":\"" + p.deviceId + "\"}")
+                  .body.find("cheat"),
+              std::string::npos);
     HttpResponse statistics =
         Exchange(HttpMethod::Put, config_.statisticsUrl + "/" + config_.statisticsId, "{\"version\":\"999\"}");
     EXPECT_NE(statistics.status, 200) << statistics.body;

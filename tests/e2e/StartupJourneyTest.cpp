@@ -140,6 +140,9 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].nickname, pilot.nickname);
         EXPECT_EQ(records[0].level, pilot.level);
+        // A record the server has just met ranks from level 1 up at the pace of play; these
+        // two pilots have played where the server saw them for a year, and rank as they are.
+        EXPECT_TRUE(testing_support::SeasonRecord(config_, records[0].objectId));
     }
 
     // On the server's side Ann gets a gift of levels and the flag that makes her server

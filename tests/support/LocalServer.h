@@ -52,6 +52,18 @@ inline std::vector<engine::HttpHeader> MasterHeaders(const std::string& applicat
             {"X-Parse-Master-Key", MasterKey()}};
 }
 
+// Sets back, on the server's side, when the server first saw the record `objectId`: a year
+// ago. A record the server has just met is ranked on the boards from level 1 up, at the
+// pace of play; one it has watched for a year ranks with what it holds, as a player's
+// whose progress the server has seen.
+inline bool SeasonRecord(const engine::GameConfig& c, const std::string& objectId) {
+    engine::CurlHttp http;
+    auto t = http.Put(c.playersUrl + "/" + objectId, MasterHeaders(c.applicationId, c.restKey),
+                      R"({"firstSeen":{"__type":"Date","iso":"2020-01-01T00:00:00.000Z"}})");
+    http.WaitIdle();
+    return t.Result().status == 200;
+}
+
 // The server's record of the device `deviceId`, if it has one.
 inline std::optional<floemark::Global::Player> ServerRecordOf(const std::string& deviceId) {
     auto task = floemark::Parse::Request::Get("?where={\"deviceId\":\"" + deviceId + "\"}");

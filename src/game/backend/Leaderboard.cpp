@@ -97,7 +97,7 @@ engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
     if (board.TextNickname) board.TextNickname->SetText("-. " + ShownName(p.nickname));
     board.SetScore(Global::FormatNumber(endless ? p.levelendless : p.level));
     std::string answer = co_await Parse::Request::Get(endless ? kEndlessQuery : kNormalQuery);
-    AddResultsToList(answer, board);
+    AddResultsToList(answer, board, endless);
     InstantiateButtons(board, !endless);
 }
 

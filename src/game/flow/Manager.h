@@ -28,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "game/flight/Environment.h"
 
 namespace engine {
@@ -207,6 +208,9 @@ public:
     // ---- the flight ----
     engine::Routine IE_StartGame();
     engine::Routine TutorialWait();
+    // Until `typed` stands whole: typed out, or shown at once by a tap while it types. That
+    // tap is spent on it; going on takes the next one.
+    engine::Routine IE_UntilTyped(engine::Ref<ShowTypedText> typed);
 
     // ---- spawners ----
     engine::Routine IE_InstantiatePlanets();
@@ -292,6 +296,8 @@ public:
 private:
     void GenerateRequirements();
     engine::Routine IE_CheckIsGameUpdated();
+    // The version check's answer, asked for at the start of a returning player's start.
+    std::optional<engine::Task<std::string>> _versionAnswer;
 };
 
 }  // namespace floemark

@@ -61,10 +61,11 @@ void Manager::Update() {
     if (Input::touchCount() > 0) TouchedDown = Input::GetTouch(0).phase == engine::TouchPhase::Began;
 
     // 2. The kilometre counter.
+    // The number only while the player steers; a dash at take-off, docking and the end.
     if (text_KilometersCounter)
-        // From the take-off on, so the caption is never shown without its number.
-        text_KilometersCounter->SetText(currentKilometers > 0 ? Global::FormatNumber(currentKilometers)
-                                                              : std::string("-"));
+        text_KilometersCounter->SetText(canControlUpDownMovement && currentKilometers > 0
+                                            ? Global::FormatNumber(currentKilometers)
+                                            : std::string("-"));
 
     // 3. The engine's pitch follows the speed: 0.4 at rest, 2.2 at full speed.
     if (shipAudioEngine && shipMaximumSpeed != 0)

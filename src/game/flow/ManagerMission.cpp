@@ -67,20 +67,24 @@ void Manager::OpenWindowBeforeStart() {
         Global::Instance->SavePlayer(true);
     }
 
-    // Feature hints, each once per device, with their booster gifts.
+    // Feature hints, each once per device, with their booster gifts. Several that come
+    // due together show one after another, each with its gift as it shows.
     Tutorial* t = Tutorial::Instance;
     if (!t) return;
+    engine::Ref<Manager> self(this);
     auto hint = [&](int n, int minLevel, int booster, const char* key) {
         if (p.level < minLevel || Tutorial::HasKey(n, "open")) return;
-        Tutorial::SetKey(n, "open");
-        if (booster >= 0) {
+        t->OfferHint(n, Language::Text(key), [self, booster] {
+            if (booster < 0 || !Global::Instance) return;
             if (Bonus_Global::Instance && static_cast<size_t>(booster) < Bonus_Global::Instance->isBonusUnlocked.size())
                 Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
-            p.AddBoosters(booster, kBoosterPack);
+            Global::Player& player = *Global::Instance->player;
+            player.AddBoosters(booster, kBoosterPack);
             Global::Instance->SavePlayer(true);
-        }
-        t->EnableTutorialCanvas(n);
-        t->StartRoutine(t->IE_EnableAstronautCanvas(Language::Text(key)));
+            // The window the hint explains it in shows the gift.
+            if (self && static_cast<size_t>(booster) < self->wbsBoosters.size())
+                SetText(self->wbsBoosters[static_cast<size_t>(booster)], std::to_string(player.Boosters(booster)));
+        });
     };
     hint(8, 10, -1, "tutorial8_info");
     hint(2, 15, 0, "tutorial2_info");

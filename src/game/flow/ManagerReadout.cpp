@@ -1,7 +1,5 @@
 // The readout in the flight screen's corner: the speed before take-off, then the level in
 // a mission or the part of the endless leaderboard the player is about to overtake.
-#include <algorithm>
-
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -103,6 +101,8 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         levelText = EndlessLeaderboardText(playerPos);
     }
     if (text_Level) text_Level->SetText(levelText);
+    // 4.
+    float aS = 1, aL = 0;
     // 5. The speed until steering starts, then a second more.
     while (!canControlUpDownMovement) {
         writeSpeed();
@@ -110,12 +110,13 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
     }
     writeSpeed();
     co_await engine::Seconds(1);
-    // 6. The change: the speed fades out, then the level fades in, in one second; the
-    // two share the corner and never show at once.
-    for (float t = 0; t < 1;) {
-        t = std::min(1.0f, t + engine::Time::deltaTime());
-        SetAlpha(text_Speed, std::max(0.0f, 1 - 2 * t));
-        SetAlpha(text_Level, std::max(0.0f, 2 * t - 1));
+    // 6. The cross-fade: the speed out while the level comes in, over the same second.
+    while (aL < 1) {
+        const float dt = engine::Time::deltaTime();
+        aS -= dt;
+        aL += dt;
+        SetAlpha(text_Speed, aS);
+        SetAlpha(text_Level, aL);
         co_await Global::wait;
     }
     // 7. Tracking the ranking in an endless run.
@@ -146,11 +147,15 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
     // 8. The end of steering, and of the end-of-run window.
     co_await engine::Until([this] { return !canControlUpDownMovement; });
     co_await engine::Until([this] { return !isEnd; });
-    // 9. Back to the speed the same way: the level out, then the speed in.
-    for (float t = 0; t < 1;) {
-        t = std::min(1.0f, t + engine::Time::deltaTime());
-        SetAlpha(text_Level, std::max(0.0f, 1 - 2 * t));
-        SetAlpha(text_Speed, std::max(0.0f, 2 * t - 1));
+    // 9. The fade back to the speed, the same way round.
+    aS = 0;
+    aL = 1;
+    while (aS < 1) {
+        const float dt = engine::Time::deltaTime();
+        aS += dt;
+        aL -= dt;
+        SetAlpha(text_Speed, aS);
+        SetAlpha(text_Level, aL);
         writeSpeed();
         co_await Global::wait;
     }

@@ -50,11 +50,10 @@ void Manager::ClaimReward() {
     Tutorial* t = Tutorial::Instance;
     if (!t) return;
     const int level = Global::Instance->player->level;
+    // One after another when several come due at once.
     auto hint = [&](int n, int minLevel, const char* key) {
         if (level < minLevel || Tutorial::HasKey(n, "open")) return;
-        t->EnableTutorialCanvas(n);
-        t->StartRoutine(t->IE_EnableAstronautCanvas(Language::Text(key)));
-        Tutorial::SetKey(n, "open");
+        t->OfferHint(n, Language::Text(key));
     };
     hint(9, 20, "tutorial9_info");
     hint(10, 50, "tutorial10_info");

@@ -79,6 +79,9 @@ engine::Routine Manager::IE_Start() {
     for (const char* tag : {"Target", "TargetIce"})
         for (engine::GameObject* t : scene().FindGameObjectsWithTag(tag)) t->SetActive(false);
     Global* g = Global::Instance;
+    // The newest version is asked for now, beside the profile's look-up, so that a server
+    // that keeps silent holds the start once, not twice.
+    _versionAnswer = Parse::GetVersion();
     g->Load();
 
     // 7.
@@ -160,7 +163,9 @@ int Manager::OwnVersion() {
 
 engine::Routine Manager::IE_CheckIsGameUpdated() {
     const int own = OwnVersion();
-    std::string answer = co_await Parse::GetVersion();
+    engine::Task<std::string> asked = _versionAnswer ? std::move(*_versionAnswer) : Parse::GetVersion();
+    _versionAnswer.reset();
+    std::string answer = co_await asked;
     int server = 0;
     std::optional<int> announced = answer == "[]" ? std::nullopt : ReadServerVersion(answer);
     if (announced) {

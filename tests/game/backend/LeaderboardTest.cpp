@@ -58,7 +58,7 @@ protected:
         return out;
     }
     void Fill(Leaderboard::LeaderboardData& data, std::string_view answer, bool normal = true) {
-        Leaderboard::AddResultsToList(answer, data);
+        Leaderboard::AddResultsToList(answer, data, !normal);
         board->InstantiateButtons(data, normal);
     }
     // The screen point (pixels from the bottom-left) over a point of a rectangle.
@@ -95,9 +95,9 @@ TEST_F(Boards, ThreeEntriesLieAt25And70And115BelowTheTopAndThePlayerFindsItsPlac
     EXPECT_FLOAT_EQ(data.Content->size().y, 140);
     EXPECT_FLOAT_EQ(data.Content->size().x, 230);
 
-    EXPECT_EQ(entries[0]->text_nickname->text(), "1.AcePilot");
+    EXPECT_EQ(entries[0]->text_nickname->text(), "1.Ace Pilot");
     EXPECT_EQ(entries[0]->text_score->text(), "1 234");
-    EXPECT_EQ(entries[2]->text_nickname->text(), "3.a");
+    EXPECT_EQ(entries[2]->text_nickname->text(), "3.a:b,c");
     EXPECT_EQ(entries[0]->image->sprite(), board->ranks[12]);
     EXPECT_EQ(entries[1]->image->sprite(), board->ranks[11]);
     EXPECT_EQ(entries[2]->image->sprite(), board->ranks[11]);
@@ -105,7 +105,7 @@ TEST_F(Boards, ThreeEntriesLieAt25And70And115BelowTheTopAndThePlayerFindsItsPlac
     // The player's own entry and panel.
     EXPECT_EQ(entries[1]->GetComponent<engine::Image>()->color(), board->buttonColor);
     EXPECT_NE(entries[0]->GetComponent<engine::Image>()->color(), board->buttonColor);
-    EXPECT_EQ(data.TextNickname->text(), "2. MeMyself");
+    EXPECT_EQ(data.TextNickname->text(), "2. Me Myself");
     EXPECT_EQ(data.TextScore->text(), "12");
     EXPECT_EQ(data.ImageRank->sprite(), board->ranks[11]);
     EXPECT_EQ(data.ImageButtonToRank->sprite(), board->ranks[11]);
@@ -133,7 +133,10 @@ TEST_F(Boards, WithoutAnAnswerTheBoardIsEmptyThePanelUnrankedAndNotFetchedAgain)
 
 TEST_F(Boards, EntriesOfAnOldLevelGoWhenTheWindowShowsThemAgain) {
     Fill(board->LeaderboardNormal, kThreePlayers);
-    Fill(board->LeaderboardEndless, kThreePlayers, false);
+    std::string endless = kThreePlayers;
+    for (size_t at; (at = endless.find("\"level\":")) != std::string::npos;)
+        endless.replace(at, 8, "\"levelendless\":");
+    Fill(board->LeaderboardEndless, endless, false);
     WindowsSystem& window = *board->windowNormal;
     window.WindowChangeState();
     w.Step(60);

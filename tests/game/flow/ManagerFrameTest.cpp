@@ -66,6 +66,30 @@ TEST_F(FrameFixture, AMissionCounterStopsAtExactlyZeroThenShowsADash) {
     EXPECT_EQ(m->text_KilometersCounter->text(), "12 345");
 }
 
+TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
+    // Take-off, docking and the end-of-run window keep the distance left, but only a
+    // dash shows; steering brings the number.
+    struct Case {
+        const char* phase;
+        bool steering, ended;
+        float km;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"take-off", false, false, 46475, "-"},   {"flight", true, false, 46475, "46 475"},
+        {"docking", false, false, 1200, "-"},     {"ended", false, true, 44662, "-"},
+        {"flight, arrived", true, false, 0, "-"}, {"endless flight", true, false, 5, "5"},
+    };
+    for (const Case& c : cases) {
+        m->canControlUpDownMovement = c.steering;
+        m->isEnd = c.ended;
+        m->shipCurrentSpeed = 0;
+        m->currentKilometers = c.km;
+        w.Step();
+        EXPECT_EQ(m->text_KilometersCounter->text(), c.shown) << c.phase;
+    }
+}
+
 TEST_F(FrameFixture, FuelBurnsAtTheShipsRateEvenAtRestWhileSteering) {
     Fly(0, 0);
     m->takeFuel = true;

@@ -23,11 +23,14 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TempDir.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
+#include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
@@ -154,6 +157,68 @@ public:
         return out;
     }
 
+    // The flight's readouts (its words and its gauge, icons and booster buttons) that lie
+    // over the world's art (the station at take-off and docking, a planet, a rock) with no
+    // plate drawn under them to read on, one line each. During a fade a plate counts as
+    // much as what lies on it.
+    static std::vector<std::string> OverWorldArt(engine::Scene& scene) {
+        std::vector<std::pair<Box, std::string>> art;
+        for (const engine::SpriteRenderer* r : scene.FindObjectsOfType<engine::SpriteRenderer>()) {
+            if (!r->sprite() || !r->isActiveAndEnabled() || r->color().a < 0.3f) continue;
+            if (r->gameObject().name() == "Stars") continue;  // the sky itself
+            const engine::Affine2 unit = r->UnitToWorld();
+            Box b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (engine::Vector2 c :
+                 {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}}) {
+                const engine::Vector2 p = unit.Apply(c);
+                b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+            }
+            art.emplace_back(b, PathOf(r->gameObject()));
+        }
+        // Everything the interface draws, in order, with the opacity it shows at.
+        struct Item {
+            const engine::Graphic* graphic;
+            const engine::Text* text;
+            float alpha;
+            Box box;
+            float unit;
+        };
+        std::vector<Item> items;
+        engine::UiFrame frame = engine::UiFrame::Build(scene);
+        for (const engine::UiItem& item : frame.items()) {
+            const engine::Graphic* g = item.graphic;
+            if (!g->rectTransform()) continue;
+            const Box rect = RectOf(*g->rectTransform());
+            const float width = g->rectTransform()->size().x;
+            const float unit = width > 0 && rect.x1 > rect.x0 ? (rect.x1 - rect.x0) / width : 1;
+            const auto* t = dynamic_cast<const engine::Text*>(g);
+            if (t && t->text().empty()) continue;
+            items.push_back({g, t, item.alpha * g->color().a, t ? InkOf(*t) : rect, unit});
+        }
+        std::vector<std::string> out;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& d = items[i];
+            const std::string path = PathOf(d.graphic->gameObject());
+            if (path.rfind("CanvasGame/", 0) != 0 && path.rfind("CanvasIce/", 0) != 0) continue;
+            const std::string& name = d.graphic->gameObject().name();
+            const bool readout = d.text || name == "FuelFrame" || name == "FuelIcon" || name == "Icon" ||
+                                 name.rfind("ButtonBonus", 0) == 0;
+            if (!readout || d.alpha < 0.1f) continue;
+            const auto under =
+                std::find_if(art.begin(), art.end(), [&](const auto& a) { return a.first.Overlaps(d.box, d.unit); });
+            if (under == art.end()) continue;
+            bool plated = false;
+            for (size_t j = 0; j < i && !plated; ++j)
+                plated = !items[j].text && items[j].alpha >= 0.6f * d.alpha &&
+                         !IsBelow(items[j].graphic->gameObject(), d.graphic->gameObject()) &&
+                         items[j].box.Contains(d.box, d.unit);
+            if (!plated)
+                out.push_back(path + (d.text ? " (\"" + d.text->text() + "\")" : std::string()) + " lies on " +
+                              under->second + " with nothing under it to read on");
+        }
+        return out;
+    }
+
 private:
     // Words that a picture drawn after them covers whole: hidden on purpose (a window
     // over the menu, a lock over a count).
@@ -178,6 +243,20 @@ private:
 
     std::vector<Drawn> drawn_;
 };
+
+// More than one hint up at once, as a line; empty when at most one shows.
+std::string HintsShownTogether() {
+    std::vector<int> shown;
+    if (Tutorial* t = Tutorial::Instance)
+        for (size_t n = 1; n < t->tutorialCanvas.size(); ++n) {
+            const engine::CanvasGroup* c = t->tutorialCanvas[n].Get();
+            if (c && c->gameObject().activeInHierarchy() && c->alpha() > 0.5f) shown.push_back(static_cast<int>(n));
+        }
+    if (shown.size() < 2) return "";
+    std::string line = "hints";
+    for (int n : shown) line += " " + std::to_string(n);
+    return line + " show at once";
+}
 
 struct Phone {
     int width, height;
@@ -224,30 +303,57 @@ protected:
         hint(9, "", "hint 9 on the menu");
         hint(10, away(), "hint 10 on the menu");
         hint(11, away(), "hint 11 on the menu");
-        steps.push_back({away() + "tap ButtonStartMission\nseconds 1.5\n", "the mission window"});
-        for (int n : {2, 4, 5, 6, 8})
-            hint(n, n == 2 ? "" : away(), "hint " + std::to_string(n) + " on the mission window");
+        // The mission window's own hints, as a player who reaches level 55 with none of them
+        // seen meets them: one after another, each confirmed once its words are typed.
+        steps.push_back({away() + "tap ButtonStartMission\nseconds 1.5\n", "the mission window with hint 8", [] {
+                             for (int n : {2, 4, 5, 6, 8})
+                                 for (const char* kind : {"open", "close"})
+                                     engine::Platform::store().DeleteKey(Tutorial::KeyOf(n, kind));
+                         }});
+        for (int n : {2, 4, 5, 6})
+            steps.push_back({"wait tap-to-continue 30\ntap-screen\nseconds 1.5\n",
+                             "the mission window with hint " + std::to_string(n)});
+        steps.push_back({"wait tap-to-continue 30\ntap-screen\nseconds 1.5\n", "the mission window"});
         Manager* m = nullptr;
-        steps.push_back({away(), "", [&] {
+        steps.push_back({"frames 1\n", "", [&] {
                              // Four requirements for the flight.
                              m = &player.manager();
                              m->_reqEnabled.assign(4, true);
                              m->reqValues = {99, 99, 99, 90};
                          }});
         steps.push_back({"tap WindowBeforeStartButton\nseconds 0.5\n", "the flight screen at take-off"});
+        steps.push_back({"seconds 1\n", "the flight screen as the rig leaves the station"});
         steps.push_back({"wait flight 30\nseconds 1.5\n", "the flight screen as its readout changes"});
         steps.push_back({"seconds 1\n", "the flight screen in flight"});
+        steps.push_back({"seconds 0.8\n", "the flight screen with the ice's percentage",
+                         [] { IceBehaviour::Instance->SubstractDurability(3); }});
         steps.push_back({"frames 1\n", "the flight screen with the endless caption",
                          [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
+        // The mission flown to its end with what it asked for: the rig docks.
+        steps.push_back({"frames 2\n", "", [&] {
+                             m->text_KilometersLeft->SetText(Language::Text("game_kilometersleft"));
+                             std::fill(m->reqValues.begin(), m->reqValues.end(), 0);
+                             m->currentKilometers = 1400;
+                         }});
+        steps.push_back(
+            {"wait docking 10\nseconds 4\n", "the flight screen as the rig docks", [&] { m->currentKilometers = 1; }});
+        steps.push_back({"wait docked 30\nseconds 1.5\n", "the flight screen docked, under the reward"});
         for (const Step& s : steps) {
             if (s.before) s.before();
             ASSERT_EQ(player.Play(s.script), "") << code << ", before " << s.what;
             if (s.what.empty()) continue;
-            for (const std::string& fault : Look(player.scene()).Faults(player.scene()))
+            const Look look(player.scene());
+            for (const std::string& fault : look.Faults(player.scene()))
                 ADD_FAILURE() << code << ", " << s.what << ": " << fault;
+            if (s.what.rfind("the flight screen", 0) == 0)
+                for (const std::string& fault : Look::OverWorldArt(player.scene()))
+                    ADD_FAILURE() << code << ", " << s.what << ": " << fault;
+            if (const std::string together = HintsShownTogether(); !together.empty())
+                ADD_FAILURE() << code << ", " << s.what << ": " << together;
             if (s.what.rfind("the flight screen", 0) == 0 && m) {
-                EXPECT_NE(m->text_KilometersCounter->text(), "-")
-                    << code << ", " << s.what << ": the distance has its number";
+                // The distance has its number only while the player steers.
+                const bool steering = m->canControlUpDownMovement;
+                EXPECT_EQ(m->text_KilometersCounter->text() == "-", !steering) << code << ", " << s.what;
             }
         }
     }
