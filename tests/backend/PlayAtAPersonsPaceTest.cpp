@@ -82,8 +82,9 @@ TEST(PlayAtAPersonsPace, TheAutopilotsSavesWithTheirTrueSpacingAreNeverRefused) 
         bool buysAShip;
     };
     // Offline play up to level 18: adverts, boosters, missions and endless runs; and up to
-    // level 48 with the coins for a ship at 50, whose Speed then makes the missions shorter.
-    for (const Play play : {Play{"from level 18", 18, 5000, 8, false}, Play{"from level 48", 48, 15000, 10, true}}) {
+    // level 48 with the coins for a ship at 50 (10 000) after the boosters the autopilot buys
+    // on the way while coins are plenty, whose Speed then makes the missions shorter.
+    for (const Play play : {Play{"from level 18", 18, 5000, 8, false}, Play{"from level 48", 48, 20000, 10, true}}) {
         SCOPED_TRACE(play.what);
         // The play, on the local server, its requests noted.
         testing_support::JourneyDevice device("Paced Pilot");

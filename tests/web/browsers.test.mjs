@@ -230,12 +230,21 @@ describe("full screen", () => {
       const game = await Game.open(context, url);
       await game.until("first-run", 60);
       const full = () => game.page.evaluate(() => !!document.fullscreenElement);
-      for (const want of [true, false, true, false]) {
+      const f11 = async (want) => {
         await game.page.keyboard.press("F11");
-        await game.page.waitForFunction((w) => !!document.fullscreenElement === w, want, { timeout: 5000 });
+        await game.page.waitForFunction((w) => !!document.fullscreenElement === w, want, { timeout: 5000 })
+          .catch(() => {});
         await game.nextFrames(5);
         assert.equal(await full(), want);
-      }
+      };
+      for (const want of [true, false, true]) await f11(want);
+      // The player leaves full screen the browser's way (Escape, which the page never
+      // hears): the next F11 asks for it again, not to leave what is already left.
+      await game.page.evaluate(() => document.exitFullscreen());
+      await game.page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+      await game.nextFrames(5);
+      await f11(true);
+      await f11(false);
       assert.deepEqual(game.errors, []);
     } finally {
       await context.close();
