@@ -10,16 +10,14 @@
 // Then floemark-sim flies the same kind of mission (its autopilot, the software renderer
 // at the same pixel sizes) with --frame-stats, for the native figure beside it.
 //
-//   node bench/web_frame.mjs [PAGE_DIR]     (default build/web; the desktop's floemark-sim
-//                                            from build/release, else build/debug)
+//   node bench/web_frame.mjs     the page of build/web, or of $FLOEMARK_WEB_PAGE; the
+//                                desktop's floemark-sim from build/release, else build/debug
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { Game, launch, root, screens, servePage } from "../tests/web/game.mjs";
 
-const pageDir = process.argv[2] ? path.resolve(process.argv[2]) : null;
-if (pageDir) process.env.FLOEMARK_WEB_PAGE = pageDir;
 
 // The WebGL calls that make the page wait for the GPU's answer, timed while `on` is set.
 function timeWaitingCalls() {
@@ -126,8 +124,9 @@ try {
     const r = await flight(browser, url, scale);
     const [mean, p50, p95] = r.frames;
     const perFrame = r.waits.ms / Math.max(1, r.framesMeasured);
+    const gap = r.frames[3];
     console.log(`scale ${scale}: the page's main thread per flight frame: mean ${mean.toFixed(2)} ms, ` +
-      `p50 ${p50.toFixed(2)}, p95 ${p95.toFixed(2)} (the game's last 600 frames)`);
+      `p50 ${p50.toFixed(2)}, p95 ${p95.toFixed(2)}; frame to frame ${gap.toFixed(2)} ms (the game's last 600 frames)`);
     console.log(`  waiting on the GPU: ${perFrame.toFixed(3)} ms a frame over ${r.framesMeasured} frames ` +
       `(${((100 * perFrame) / mean).toFixed(1)} % of the frame's time); calls: ` +
       Object.entries(r.waits.calls).map(([k, v]) => `${k} ${v.n}x ${v.ms.toFixed(1)} ms`).join(", "));
