@@ -30,7 +30,12 @@
 // How the growth limits follow from the game's missions is written in docs/server.md;
 // `playSpeed` (settings) says how many times faster than real time the fastest client may
 // play, 1 for people, more for a test server whose clients are the headless autopilot.
+//
+// The game's own figures (ships, booster packs, missions, adverts) are not written here:
+// game-tables.json holds them, written by the game's build from the game's tables.
 'use strict';
+
+const GAME = require('./game-tables.json');
 
 const BOARD_FIELDS = ['objectId', 'nickname', 'level', 'levelendless'];
 // The boards' two scores and the server's columns they are ranked by.
@@ -46,14 +51,14 @@ const QUERY_LIMIT = 1000;
 
 const INT32_MAX = 2147483647;
 
-// The game's tables (ships by buy index, missions, rewards, adverts).
-const SHIP_SPEEDS = [1, 2, 3, 4, 5]; // Speed stat of ships 0 to 4; buy index k flies ship k + 1
-const SHIP_COSTS = [10000, 20000, 50000, 100000];
-const SHIP_LEVELS = [50, 100, 150, 200];
-const CHEAPEST_BOOSTER_PACK = 804; // 4 L + 800 coins for three fuel boosters, L at least 1
+// The game's ships by number, and the ones on sale by buy index (each with its price and
+// the level it is sold from).
+const SHIPS = GAME.ships;
+const SHIPS_ON_SALE = SHIPS.filter((ship) => ship.buyIndex !== undefined).sort((a, b) => a.buyIndex - b.buyIndex);
+const BOOSTERS = GAME.boosters;
 const ADVERT_SECONDS = 5; // no rewarded advert is shorter
-// The stretch a continue adds, (s + 3) x s x 1600 km, flown at 200 x s x (s + 3) km/s.
-const CONTINUE_SECONDS = 1600 / 200;
+// The stretch a continue adds, flown at the ship's top speed: the shortest of any ship.
+const CONTINUE_SECONDS = Math.min(...SHIPS.map((ship) => ship.continueKilometres / ship.kilometresPerSecond));
 // An endless run under way when the server first saw the record may have begun this long
 // before.
 const RUN_BEFORE_SECONDS = 3600;
@@ -61,32 +66,40 @@ const RUN_BEFORE_SECONDS = 3600;
 // What play can reach: level 10 000 takes about 1.6 years of non-stop flying at the
 // fastest speed (docs/server.md); an endless run of 30 days at the top speed.
 const LEVEL_CAP = 10000;
-const ENDLESS_CAP = 8000 * 3600 * 24 * 30;
+const ENDLESS_CAP = Math.max(...SHIPS.map((ship) => ship.kilometresPerSecond)) * 3600 * 24 * 30;
 const WATCHED_ADS_CAP = 1000000;
 const BOOSTER_PICKUPS = 100; // boosters picked up in flight beyond the bought and gifted ones
 const GIFTS_BEFORE_RECORD = 20000; // server gifts a record created on a device may carry
 
-// Speed stat of the fastest ship a player of `level` can have bought.
+// The fastest ship a player of `level` can have bought.
 function fastestShip(level) {
-  let speed = SHIP_SPEEDS[0];
-  SHIP_LEVELS.forEach((needed, k) => { if (level >= needed) speed = SHIP_SPEEDS[k + 1]; });
-  return speed;
+  let fastest = SHIPS[0];
+  for (const ship of SHIPS) {
+    if ((ship.unlockLevel === undefined || level >= ship.unlockLevel) && ship.speed > fastest.speed) fastest = ship;
+  }
+  return fastest;
 }
-// Kilometres of the mission of `level`, km per second at full speed, and so the shortest
-// flight of that mission in seconds.
+// Kilometres of the mission of `level`, counted as the game counts them, in single
+// precision (Math.fround) and in the game's order, and so the shortest flight of that
+// mission in seconds, at the top speed of the fastest ship.
+const single = Math.fround;
 function missionKilometers(level) {
-  const a = level + 40;
-  return Math.floor(Math.sqrt(a) * 10000 * (a / 100));
+  const { levelOffset, kilometresScale } = GAME.missions;
+  const a = single(level + levelOffset);
+  return Math.trunc(single(single(single(Math.sqrt(a)) * single(kilometresScale * 100)) * single(a / 100)));
 }
-function fullSpeedKmPerSecond(speed) { return 200 * speed * (speed + 3); }
 function shortestMissionSeconds(level) {
-  return missionKilometers(level) / fullSpeedKmPerSecond(fastestShip(level));
+  return missionKilometers(level) / fastestShip(level).kilometresPerSecond;
 }
 // Most coins the completed mission of `level` pays: intact ice doubles the ship's part,
-// and the level bonus is paid twice.
-function missionPay(level) { return 2 * level + 200 * fastestShip(level); }
-// Coins of `count` adverts after `watched` ones: 200, 201, ...
-function advertPay(watched, count) { return count * (200 + watched) + (count * (count - 1)) / 2; }
+// and the level bonus (the level) is counted twice.
+function missionPay(level) { return 2 * level + fastestShip(level).intactIcePay; }
+// Coins of `count` adverts after `watched` ones: the first advert's reward and a rise for
+// each one watched before (200, 201, ...).
+function advertPay(watched, count) {
+  const { firstReward, rewardRise } = GAME.adverts;
+  return count * (firstReward + rewardRise * watched) + (rewardRise * count * (count - 1)) / 2;
+}
 
 // FLIGHT[l] is the shortest flight of missions 1 to l together, PAY[l] the most that
 // missions 1 to l pay together (both 0 for l = 0).
@@ -134,7 +147,8 @@ const UNSHOWN = /[\p{Cc}\p{Cf}]/u;
 // out, as a new record has them.
 const DEFAULTS = {
   compareDate: '', nickname: '', deviceId: '', money: 0, moneyTotal: 0, moneySpent: 0, level: 1,
-  levelendless: 0, boosters: [0, 0, 0, 0], lang: 'en', shipSelected: 0, shipUnlocked: [0, 0, 0, 0],
+  levelendless: 0, boosters: Array(BOOSTERS.kinds).fill(0), lang: 'en', shipSelected: 0,
+  shipUnlocked: Array(SHIPS_ON_SALE.length).fill(0),
   isBanned: false, bannedReason: '', forceCloudUpdate: false, watchedAds: 0, boughtPremium: 0,
   moneyExtra: 0, version: '',
 };
@@ -162,18 +176,22 @@ function implausible(r) {
   if (!isInt(r.level, 1, LEVEL_CAP)) return 'level';
   if (typeof r.levelendless !== 'number' || !Number.isFinite(r.levelendless) || r.levelendless < 0 ||
       r.levelendless > ENDLESS_CAP) return 'levelendless';
-  if (!isInt(r.shipSelected, 0, SHIP_SPEEDS.length - 1)) return 'shipSelected';
-  if (!Array.isArray(r.shipUnlocked) || r.shipUnlocked.length !== 4 ||
+  if (!isInt(r.shipSelected, 0, SHIPS.length - 1)) return 'shipSelected';
+  if (!Array.isArray(r.shipUnlocked) || r.shipUnlocked.length !== SHIPS_ON_SALE.length ||
       !r.shipUnlocked.every((v) => v === 0 || v === 1)) return 'shipUnlocked';
   let shipsCost = 0;
-  for (let k = 0; k < 4; ++k) {
-    if (r.shipUnlocked[k] !== 1) continue;
-    if (r.level < SHIP_LEVELS[k]) return 'shipUnlocked';
-    shipsCost += SHIP_COSTS[k];
+  for (const ship of SHIPS_ON_SALE) {
+    if (r.shipUnlocked[ship.buyIndex] !== 1) continue;
+    if (r.level < ship.unlockLevel) return 'shipUnlocked';
+    shipsCost += ship.cost;
   }
   if (shipsCost > r.moneySpent) return 'shipUnlocked';
-  const boosterCap = BOOSTER_PICKUPS + 3 * Math.floor(r.moneySpent / CHEAPEST_BOOSTER_PACK) + Math.floor(r.level / 10);
-  if (!Array.isArray(r.boosters) || r.boosters.length !== 4 || !r.boosters.every((v) => isInt(v, 0, boosterCap))) {
+  // Packs bought with the coins spent, at the cheapest price, the gifts of the levels and
+  // what flight can pick up.
+  const boosterCap = BOOSTER_PICKUPS + BOOSTERS.pack * Math.floor(r.moneySpent / BOOSTERS.cheapestPack) +
+                     BOOSTERS.giftBoosters * Math.floor(r.level / BOOSTERS.giftEveryLevels);
+  if (!Array.isArray(r.boosters) || r.boosters.length !== BOOSTERS.kinds ||
+      !r.boosters.every((v) => isInt(v, 0, boosterCap))) {
     return 'boosters';
   }
   return null;
@@ -231,7 +249,7 @@ function beyondPlay(past, next, pendingGift, played, playSpeed) {
   if (next.moneyTotal - b.moneyTotal > earned) return 'moneyTotal';
   // The best endless run: the one brought, or one flown since at the top speed of the
   // player's level (begun at most an hour before the server first saw the record).
-  const run = fullSpeedKmPerSecond(fastestShip(next.level)) * (played + RUN_BEFORE_SECONDS * playSpeed);
+  const run = fastestShip(next.level).kilometresPerSecond * (played + RUN_BEFORE_SECONDS * playSpeed);
   if (next.levelendless > Math.max(b.levelendless, run)) return 'levelendless';
   return null;
 }
@@ -240,7 +258,7 @@ function beyondPlay(past, next, pendingGift, played, playSpeed) {
 // player who began then at level 1 can have reached, and no more than the record holds.
 function ranked(r, played) {
   const rankLevel = Math.min(r.level, reachableLevel(1, played));
-  const rankEndless = Math.min(r.levelendless, fullSpeedKmPerSecond(fastestShip(rankLevel)) * played);
+  const rankEndless = Math.min(r.levelendless, fastestShip(rankLevel).kilometresPerSecond * played);
   return { rankLevel, rankEndless };
 }
 
@@ -534,6 +552,6 @@ function shownToClients(body, shown, isRead) {
 
 module.exports = {
   install, shownToClients, rankUnranked, SHOWN, implausible, implausibleNew, implausibleChange, beyondPlay, ranked, pastOf,
-  reachableLevel, missionsPay, shortestMissionSeconds, missionPay, missionKilometers, fastestShip,
-  BOARD_FIELDS, SERVER_FIELDS, QUERY_LIMIT, LEVEL_CAP, ENDLESS_CAP,
+  reachableLevel, missionsPay, shortestMissionSeconds, missionPay, missionKilometers, fastestShip, advertPay,
+  BOARD_FIELDS, SERVER_FIELDS, QUERY_LIMIT, LEVEL_CAP, ENDLESS_CAP, GAME,
 };

@@ -125,8 +125,12 @@ TEST_F(FirstRunOnServer, ACreationWhoseAnswerIsLostMakesNoSecondRecord) {
     w_->parse->ServerIP = cut.Url("/parse/classes/Player");
     w_->global->TutorialNewPlayer("Lost Answer");
     w_->parse->ServerIP = server;
+    // What the server made of it, sent here as the game sent it: with no identity yet (on
+    // a busy machine the lost answer may already have made the record device-only).
+    Global::Player sent = w_->player();
+    sent.objectId.clear();
     Global::Player made;
-    engine::RecordJson::Read(Wait(Parse::Request::Send(w_->player())), made);
+    engine::RecordJson::Read(Wait(Parse::Request::Send(sent)), made);
     ASSERT_GE(made.objectId.size(), 5u);
 
     auto records = [&] {

@@ -82,14 +82,21 @@ TEST_F(BoardsOnServer, EveryEntryIsReadAsTheServersJsonHoldsItWhateverItsName) {
                        R"({"rankLevel":{"__op":"Delete"},"rankEndless":{"__op":"Delete"}})")
                   .status,
               200);
+    // The boards' queries narrowed to this test's records: a server kept between runs holds
+    // more players than one page of a board.
+    std::vector<std::string> ours = steeringIds;
+    ours.insert(ours.end(), {first, second, bareId});
+    std::string these = "?where={\"objectId\":{\"$in\":[";
+    for (const std::string& id : ours) these += (id == ours.front() ? "\"" : ",\"") + id + "\"";
+    these += "]}}&";
     struct Board {
         const char* query;
         const char* key;
     };
-    for (Board b : {Board{"?keys=nickname,level&order=-level&limit=1000", "level"},
-                    Board{"?keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
+    for (Board b : {Board{"keys=nickname,level&order=-level&limit=1000", "level"},
+                    Board{"keys=nickname,levelendless&order=-levelendless&limit=1000", "levelendless"}}) {
         SCOPED_TRACE(b.key);
-        std::string answer = Get(b.query);
+        std::string answer = Get(these + b.query);
         LeaderboardLists lists;
         AddResultsToList(answer, lists, b.key);
         auto json = nlohmann::json::parse(answer);
@@ -135,6 +142,9 @@ TEST_F(BoardsOnServer, EveryEntryIsReadAsTheServersJsonHoldsItWhateverItsName) {
             EXPECT_EQ(lists.ListScore[static_cast<size_t>(a - lists.ListObjectId.begin())], "7000.5");
         }
     }
+    // None of them is left behind on the boards of a server kept between runs.
+    testing_support::RemovePlayers(Parse::Instance->ServerIP, Parse::Instance->AppKey, Parse::Instance->MasterKey,
+                                   ours);
 }
 
 TEST_F(BoardsOnServer, WithNetworkTheNoInternetNoteHidesItself) {

@@ -190,9 +190,12 @@ TEST_F(ParseServer, UpdatesThePlayerFromItsRecordText) {
     ASSERT_TRUE(RecordJson::Read(Unwrapped(got.body), back)) << got.body;
     EXPECT_EQ(RecordJson::Write(back), RecordJson::Write(p));
 
-    // The leaderboard's query sees the new level.
-    HttpResponse board = Exchange(HttpMethod::Get, config_.playersUrl + "?keys=nickname,level&order=-level&limit=1000");
-    EXPECT_NE(board.body.find("\"objectId\":\"" + p.objectId + "\""), std::string::npos);
+    // The leaderboard's query sees the new level (narrowed to this record: a server kept
+    // between runs holds more players than one page of the board).
+    HttpResponse board = Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"objectId\":\"" + p.objectId +
+                                                       "\"}&keys=nickname,level&order=-level&limit=1000");
+    EXPECT_NE(board.body.find("\"objectId\":\"" + p.objectId + "\""), std::string::npos) << board.body;
+    EXPECT_NE(board.body.find("\"level\":12"), std::string::npos) << board.body;
 }
 
 TEST_F(ParseServer, StatisticsAnnounceTheVersionAsTheFourthMember) {

@@ -19,6 +19,7 @@
 #include "engine/platform/CurlHttp.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Platform.h"
+#include "game/progression/Ships.h"
 #include "support/JourneyDevice.h"
 #include "support/LocalServer.h"
 #include "support/PacedServer.h"
@@ -82,9 +83,12 @@ TEST(PlayAtAPersonsPace, TheAutopilotsSavesWithTheirTrueSpacingAreNeverRefused) 
         bool buysAShip;
     };
     // Offline play up to level 18: adverts, boosters, missions and endless runs; and up to
-    // level 48 with the coins for a ship at 50 (10 000) after the boosters the autopilot buys
-    // on the way while coins are plenty, whose Speed then makes the missions shorter.
-    for (const Play play : {Play{"from level 18", 18, 5000, 8, false}, Play{"from level 48", 48, 20000, 10, true}}) {
+    // two levels before the first ship on sale, with the coins for it (and for the boosters
+    // the autopilot buys on the way there), whose Speed then makes the missions shorter.
+    const int beforeShip = floemark::kShipLevels[0] - 2;
+    for (const Play play :
+         {Play{"from level 18", 18, 5000, 8, false},
+          Play{"from two levels before the first ship", beforeShip, floemark::kShipCosts[0] + 15000, 10, true}}) {
         SCOPED_TRACE(play.what);
         // The play, on the local server, its requests noted.
         testing_support::JourneyDevice device("Paced Pilot");

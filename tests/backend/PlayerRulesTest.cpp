@@ -31,7 +31,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/RecordJson.h"
+#include "game/flow/Missions.h"
 #include "game/profile/Player.h"
+#include "game/progression/Boosters.h"
+#include "game/progression/Rewards.h"
+#include "game/progression/Ships.h"
 #include "support/LocalServer.h"
 #include "support/PacedServer.h"
 
@@ -471,16 +475,18 @@ TEST_F(PlayerRules, RacingSavesOfOneRecordLeaveARecordThatPassesEveryRule) {
     for (const HttpResponse& r : AllAtOnce(increments)) EXPECT_EQ(r.status, 400) << r.body;
     EXPECT_EQ(Text(OnServer(p)), Text(p));
 
-    // Pairs of saves that each pass alone from the stored record: boosters bought with
-    // the coins, and a mission's pay. Either one may be taken, or both in turn, never a
-    // mix of the two that the coins do not add up to.
+    // Pairs of saves that each pass alone from the stored record: a pack of boosters bought
+    // with the coins (at the cheapest price a pack has), and a mission's pay. Either one may
+    // be taken, or both in turn, never a mix of the two that the coins do not add up to.
+    const int pack = std::ranges::min(floemark::BoosterPrices(1));
     std::vector<Record> racers;
     std::vector<HttpRequest> pairs;
     for (int i = 0; i < 20; ++i) {
         Record r = Created("Racer", 5, 1000);
         racers.push_back(r);
-        pairs.push_back(PutRequest(
-            r.objectId, R"({"deviceId":")" + r.deviceId + R"(","money":196,"moneySpent":804,"boosters":[3,0,0,0]})"));
+        pairs.push_back(PutRequest(r.objectId, R"({"deviceId":")" + r.deviceId + R"(","money":)" +
+                                                   std::to_string(1000 - pack) + R"(,"moneySpent":)" +
+                                                   std::to_string(pack) + R"(,"boosters":[3,0,0,0]})"));
         pairs.push_back(
             PutRequest(r.objectId, R"({"deviceId":")" + r.deviceId + R"(","money":1210,"moneyTotal":1210,"level":6})"));
     }
@@ -497,7 +503,8 @@ TEST_F(PlayerRules, ARecordMadeNowWithAForgedPastTopsNoBoardAndKeepsWhatItBrough
     // Everything a record can claim at once: the last level, thirty days of endless flight
     // and a million adverts.
     Record forged = Created("Forged Past", 10000, 0, [](Record& p) {
-        p.levelendless = 20736000000.0;
+        const float top = floemark::kShipStats.back().Speed;
+        p.levelendless = floemark::KilometresPerSecond(floemark::RigTopSpeed(top), top) * 3600.0 * 24 * 30;
         p.watchedAds = 1000000;
     });
     for (auto [query, key] :
@@ -724,6 +731,13 @@ protected:
 
 TEST_F(PlayerRulesAtAPersonsPace, SavesInQuickSuccessionGrantNoGrowthBeyondTheClock) {
     using Clock = std::chrono::steady_clock;
+    // The records fly the first ship: its top speed, a continue's stretch at it, and what a
+    // mission with intact ice pays for it.
+    const float ship = floemark::kShipStats[0].Speed;
+    const double kilometresPerSecond = floemark::KilometresPerSecond(floemark::RigTopSpeed(ship), ship);
+    const double continueSeconds =
+        floemark::ContinueKilometres(floemark::RigTopSpeed(ship), ship) / kilometresPerSecond;
+    const int shipPay = floemark::IntactIcePay(ship);
     struct Attack {
         const char* what;
         int saves;
@@ -732,12 +746,14 @@ TEST_F(PlayerRulesAtAPersonsPace, SavesInQuickSuccessionGrantNoGrowthBeyondTheCl
     const Attack attacks[] = {
         {"a level more at every save", 12, [](Record& p, int) { ++p.level; }},
         {"an advert and a mission's pay more at every save", 60,
-         [](Record& p, int) {
-             p.money += 200 + p.watchedAds + 231;
-             p.moneyTotal += 200 + p.watchedAds + 231;
+         [&](Record& p, int) {
+             const int pay = floemark::AdvertReward(p.watchedAds) + shipPay + p.level + 1;
+             p.money += pay;
+             p.moneyTotal += pay;
              ++p.watchedAds;
          }},
-        {"an hour of endless flight more at every save", 20, [](Record& p, int) { p.levelendless += 800.0 * 3600; }},
+        {"an hour of endless flight more at every save", 20,
+         [&](Record& p, int) { p.levelendless += kilometresPerSecond * 3600; }},
         {"the pending gift counted at every save", 30,
          [](Record& p, int) {
              p.money += 1000;
@@ -759,15 +775,20 @@ TEST_F(PlayerRulesAtAPersonsPace, SavesInQuickSuccessionGrantNoGrowthBeyondTheCl
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
         const Record now = OnServer(p);
-        // What the clock allows since the record was first seen: no mission ends before 8 s
-        // and none after that takes less than 30 s at level 30; one advert under way and one
-        // each 5 s; one endless run of an hour begun before, and the run since; the gift once.
-        const int levels = seconds < 8 ? 0 : 1 + static_cast<int>((seconds - 8) / 30);
+        // What the clock allows since the record was first seen: no mission ends before a
+        // continue's stretch is flown, and none after that in less than the flight of level
+        // 30's length at top speed; one advert under way and one each 5 s; one endless run
+        // of an hour begun before, and the run since; the gift once.
+        const double flight = floemark::MissionKilometres(p.level) / kilometresPerSecond;
+        const int levels = seconds < continueSeconds ? 0 : 1 + static_cast<int>((seconds - continueSeconds) / flight);
         const int adverts = 1 + static_cast<int>(seconds / 5);
+        const int missionPay = shipPay + 2 * (p.level + levels + 1);
         EXPECT_LE(now.level, p.level + levels) << seconds << " s";
         EXPECT_LE(now.watchedAds, adverts) << seconds << " s";
-        EXPECT_LE(now.moneyTotal, p.moneyTotal + adverts * 260 + (levels + 2) * 300 + p.moneyExtra) << seconds << " s";
-        EXPECT_LE(now.levelendless, 800.0 * (3600 + seconds)) << seconds << " s";
+        EXPECT_LE(now.moneyTotal,
+                  p.moneyTotal + adverts * floemark::AdvertReward(adverts) + (levels + 2) * missionPay + p.moneyExtra)
+            << seconds << " s";
+        EXPECT_LE(now.levelendless, kilometresPerSecond * (3600 + seconds)) << seconds << " s";
     }
 }
 

@@ -211,6 +211,10 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     // The stored record, as a device-only one whose creation is under way.
     EXPECT_EQ(w_->player().nickname, "Patient");
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    // The look-up has reached the silent server, which then hangs up without an answer (on
+    // a busy machine the frames can run ahead of the connection, and a refused one would
+    // count as no network).
+    ASSERT_TRUE(silent.TakeCaller());
     silent.Close();
     Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
 

@@ -185,6 +185,10 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     ASSERT_LT(at(endless, bob), static_cast<long>(endless.size()));
     EXPECT_LT(at(endless, ann), at(endless, bob)) << "6 000 km before 5 000";
     EXPECT_EQ(again.State()["boards"]["endless"], static_cast<int>(endless.size()));
+    // Both pilots leave the boards again (a server kept between runs would otherwise fill
+    // the boards' first page with them).
+    testing_support::RemovePlayers(config_.playersUrl, config_.applicationId, config_.restKey,
+                                   {annId, OnServer(DeviceIdOf(deviceB)).at(0).objectId});
 }
 
 TEST_F(Journey, AFirstRunOnADeviceTheServerKnowsRestoresItAndOpensTheMenu) {

@@ -284,8 +284,60 @@ describe("a name in another script", () => {
       assert.deepEqual([...new Set(fetched.filter((f) => f.endsWith(".otf")))].sort(), ["unifont-0030.otf", "unifont-005b.otf"]);
       assert.equal((await game.fieldInput()).value, "宇宙パイロット");
       await game.shot("50-name-in-glyph-pages");
+      assert.equal(await game.ask("marks"), "0", "every character is drawn, none as the replacement mark");
       await game.tap("tutorial0_WindowNameButton");
       await game.until("says:tutorial0_welcome2", 20);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+
+  // The emoji of Unifont's upper planes come the same way: a page of their own, on demand.
+  // What no font has (a private use character) shows as one mark, and a variation
+  // selector takes no room and fetches nothing.
+  test("with emoji is drawn from the upper planes' page; what no font has is one mark", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.phone);
+    try {
+      const game = await Game.open(context, url);
+      const fetched = [];
+      game.page.on("request", (r) => { if (/\/glyphs\//.test(r.url())) fetched.push(path.basename(r.url())); });
+      await game.toNameWindow();
+      await game.typeName("Ana \u{1F680}\u2764\uFE0F");
+      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      // The rocket's page of the upper planes, and the heart's of the basic plane's symbols.
+      assert.deepEqual([...new Set(fetched.filter((f) => f.endsWith(".otf")))].sort(), ["unifont-0027.otf", "unifont-01f6.otf"]);
+      assert.equal(await game.ask("marks"), "0", "the rocket and the heart are drawn");
+      await game.shot("51-name-with-emoji");
+      await game.commitText("\uE000");
+      await game.nextFrames(2);
+      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      assert.equal((await game.fieldInput()).value, "Ana \u{1F680}\u2764\uFE0F\uE000");
+      assert.equal(await game.ask("marks"), "1");
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+
+  // The page's input and the game's field stop at the same length, counted alike (UTF-16
+  // units: an emoji is two): the input takes the field's limit as its maxlength.
+  test("stops at the field's own length in the page's input", async () => {
+    const { server, url } = await servePage(null);
+    const context = await browser.newContext(screens.phone);
+    try {
+      const game = await Game.open(context, url);
+      await game.toNameWindow();
+      await game.tapField();
+      assert.equal(await game.page.evaluate(() => document.getElementById("name").maxLength), 20);
+      // 18 letters and a rocket are 20 units; the letter after them is one too many.
+      await game.commitText("ABCDEFGHIJKLMNOPQR\u{1F680}S");
+      await game.nextFrames(2);
+      const typed = (await game.fieldInput()).value;
+      assert.equal(typed, "ABCDEFGHIJKLMNOPQR\u{1F680}");
+      const field = await game.page.evaluate(() => Module.ccall("floemark_text", "string", ["string", "string"], ["", ""]));
+      assert.equal(field, typed, "the game's field holds what the input shows");
     } finally {
       await context.close();
       server.close();

@@ -6,7 +6,9 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import net from "node:net";
-import { Game, launch, screens, servePage, tabSwitcher } from "./game.mjs";
+import path from "node:path";
+import zlib from "node:zlib";
+import { Game, launch, pageDir, screens, servePage, tabSwitcher } from "./game.mjs";
 
 const configPath = process.env.FLOEMARK_TEST_CONFIG;
 const serverConfig = configPath && fs.existsSync(configPath) ? fs.readFileSync(configPath, "utf8") : null;
@@ -34,6 +36,11 @@ describe("the page", () => {
   test("loads as the game alone and shows the first run's language screen", async (t) => {
     const { server, url } = await servePage(null);
     const context = await browser.newContext(screens.phone);
+    // Every file of the page the browser asks for, the service worker's too.
+    const fetched = new Set();
+    context.on("request", (r) => {
+      if (r.url().startsWith(url)) fetched.add(new URL(r.url()).pathname.slice(1) || "index.html");
+    });
     try {
       const game = await Game.open(context, url);
       assert.equal(await game.page.title(), "Floemark");
@@ -59,6 +66,15 @@ describe("the page", () => {
       assert.deepEqual(game.errors, []);
       // Nothing the page asks for is missing (a page without a server of its own included).
       assert.deepEqual(game.console.filter((line) => /Failed to load resource/.test(line)), []);
+      // A first visit downloads at most 1.5 MB, compressed as a server would: the fonts as
+      // far as the eight languages write them, and no page of further glyphs.
+      const files = [...fetched].filter((f) => fs.existsSync(path.join(pageDir, f)) && fs.statSync(path.join(pageDir, f)).isFile());
+      assert.ok(files.includes("floemark.wasm") && files.includes("floemark.data"), files.join(" "));
+      assert.deepEqual(files.filter((f) => f.startsWith("glyphs/") && f !== "glyphs/pages.txt"), []);
+      const sizes = files.map((f) => fs.readFileSync(path.join(pageDir, f))).map((b) => [b.length, zlib.gzipSync(b, { level: 9 }).length]);
+      const raw = sizes.reduce((a, [r]) => a + r, 0), gzip = sizes.reduce((a, [, g]) => a + g, 0);
+      t.diagnostic(`first visit: ${files.length} files, ${raw} B raw, ${gzip} B gzip -9 (${files.sort().join(" ")})`);
+      assert.ok(gzip <= 1500000, `the first download is ${gzip} B gzip`);
     } finally {
       await context.close();
       server.close();

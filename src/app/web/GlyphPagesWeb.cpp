@@ -1,10 +1,11 @@
 // Unifont's other scripts in the page: the first download carries the glyphs of the game's
-// eight languages alone (src/app/web/make_fonts.py), and the rest comes as pages of 256
-// code points (glyphs/unifont-XXXX.otf beside the page, listed in glyphs/pages.txt), each
-// fetched the first time a text needs one of its characters. Until it is there, the text
-// waits unseen (Font::Waiting); once it is, the page joins the pixel font's files and the
-// texts are painted anew. A page that cannot be had (offline, never fetched before) leaves
-// its characters to the font's box.
+// eight languages alone (src/app/web/make_fonts.py), and the rest of Unifont, its upper
+// planes (emoji and the like) with it, comes as pages of 256 code points
+// (glyphs/unifont-XXXX.otf beside the page, listed in glyphs/pages.txt), each fetched the
+// first time a text needs one of its characters. Until it is there, the text waits unseen
+// (Font::Waiting); once it is, the page joins the pixel font's files and the texts are
+// painted anew. A page that cannot be had (offline, never fetched before) leaves its
+// characters to the replacement mark, U+FFFD.
 #include "app/web/GlyphPages.h"
 
 #include <emscripten.h>
@@ -72,7 +73,8 @@ void GlyphPages::Arrived(int page, bool ok) {
     it->second = ok ? State::Here : State::Failed;
     char name[64];
     std::snprintf(name, sizeof name, "/glyphs/unifont-%04x.otf", static_cast<unsigned>(page));
-    // A page that failed brings no glyphs: its texts are painted now all the same, with boxes.
+    // A page that failed brings no glyphs: its texts are painted now all the same, with the
+    // replacement mark for what it would have drawn.
     if (ok) font_.AddFace(name);
     else engine::Font::Repaint();
 }

@@ -46,6 +46,8 @@ namespace {
 // Where the page puts its floemark.json when it has one, and the list of glyph pages.
 constexpr const char* kConfigFile = "/config/floemark.json";
 constexpr const char* kGlyphPages = "/glyphs/pages.txt";
+// U+FFFD in UTF-8: the mark of a character that no font draws.
+constexpr const char* kReplacement = "\xEF\xBF\xBD";
 
 struct Page {
     std::unique_ptr<floemark::GameHost> host;
@@ -175,23 +177,26 @@ std::string ShownBoxes(floemark::GameHost& host) {
 
 // The page's own script, laid out as JavaScript.
 // clang-format off
-EM_JS(void, ShowField, (int shown, double x, double y, double w, double h, int focused, const char* text), {
-    if (Module.floemarkField) Module.floemarkField(shown ? { x, y, w, h, focused: !!focused, text: UTF8ToString(text) } : null);
+EM_JS(void, ShowField, (int shown, double x, double y, double w, double h, int focused, int limit, const char* text), {
+    if (Module.floemarkField) Module.floemarkField(shown ? { x, y, w, h, focused: !!focused, limit, text: UTF8ToString(text) } : null);
 });
 // clang-format on
 
 // Tells the page where the field is, when that changed, so that its own text input lies
 // over it: a tap there focuses a real input of the page, and a phone opens its keyboard.
+// The input takes the field's length limit as its maxlength (both count UTF-16 units), so
+// the keyboard stops where the field does.
 void ReportField(Page& page) {
     const auto f = TypingField(*page.host);
     std::ostringstream where;
     if (f)
         where << f->x << ' ' << f->y << ' ' << f->w << ' ' << f->h << ' ' << f->field->isFocused() << ' '
-              << f->field->text();
+              << f->field->characterLimit() << ' ' << f->field->text();
     if (where.str() == page.fieldShown) return;
     page.fieldShown = where.str();
-    if (!f) return ShowField(0, 0, 0, 0, 0, 0, "");
-    ShowField(1, f->x, f->y, f->w, f->h, f->field->isFocused() ? 1 : 0, f->field->text().c_str());
+    if (!f) return ShowField(0, 0, 0, 0, 0, 0, 0, "");
+    ShowField(1, f->x, f->y, f->w, f->h, f->field->isFocused() ? 1 : 0, f->field->characterLimit(),
+              f->field->text().c_str());
 }
 
 void Frame() {
@@ -234,8 +239,11 @@ void Start(const char* storageFailure) {
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return ShowEnded(SDL_GetError());
 
-    // The pixel font's other scripts come when a name needs them.
+    // The pixel font's other scripts come when a name needs them, the upper planes among
+    // them: here they are pages of the pixel font like the others, so it falls back on no
+    // file of its own for them.
     static floemark::GlyphPages glyphs(*engine::Font::Pixel(), kGlyphPages);
+    engine::Font::Pixel()->SetFallback(nullptr);
     engine::Font::Pixel()->SetGlyphSource(&glyphs);
 
     Page& page = ThePage();
@@ -334,6 +342,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void floemark_resume() {
 //   safe         "TOP RIGHT BOTTOM LEFT": the safe area's insets the game keeps to, in CSS
 //                pixels
 //   waiting      how many texts on the screen wait for their glyphs to come (unseen till then)
+//   marks        how many characters of the texts on the screen no font draws (each shown
+//                as the replacement mark U+FFFD)
 //   boxes        one line per control and word shown on the screen: "X0 Y0 X1 Y1 PATH" in
 //                CSS pixels from the top left (backdrops that take presses left out)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
@@ -405,6 +415,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* floemark_query(const char* line) {
         int n = 0;
         for (engine::Text* t : page.host->scene().FindObjectsOfType<engine::Text>())
             if (t->isActiveAndEnabled() && t->font()->Waiting(t->text())) ++n;
+        page.answer = std::to_string(n);
+    } else if (word == "marks") {
+        const auto count = [](const std::string& s) {
+            size_t n = 0;
+            for (size_t at = s.find(kReplacement); at != std::string::npos; at = s.find(kReplacement, at + 1)) ++n;
+            return n;
+        };
+        size_t n = 0;
+        for (engine::Text* t : page.host->scene().FindObjectsOfType<engine::Text>())
+            if (t->isActiveAndEnabled()) n += count(t->font()->Drawable(t->text())) - count(t->text());
         page.answer = std::to_string(n);
     } else if (word == "boxes") {
         page.answer = ShownBoxes(*page.host);

@@ -3,14 +3,16 @@
 
 The first download carries only what the game's eight languages write: every character of
 their tables, with the Latin, Polish and Cyrillic letters and the punctuation around
-them. The rest of Unifont, for the names players give themselves in any script, comes as
-pages of 256 code points that the game fetches when a name needs one.
+them, and the replacement mark that stands for what no font draws. The rest of Unifont,
+its upper planes (emoji and the like) too, for the names players give themselves in any
+script, comes as pages of 256 code points that the game fetches when a name needs one.
 
-  make_fonts.py UNIFONT DEJAVU TABLES_DIR FONTS_DIR PAGES_DIR
+  make_fonts.py UNIFONT UNIFONT_UPPER DEJAVU TABLES_DIR FONTS_DIR PAGES_DIR
 
 writes FONTS_DIR/unifont-base.otf and FONTS_DIR/dejavu-base.ttf, PAGES_DIR/unifont-XXXX.otf
 for each page (XXXX: the code point divided by 256, in hexadecimal) and PAGES_DIR/pages.txt,
-the pages there are, one a line.
+the pages there are, one a line. A page of the basic plane is cut from UNIFONT, one beyond
+it from UNIFONT_UPPER, as the desktop's pixel font falls back on its upper planes there.
 """
 import glob
 import io
@@ -24,10 +26,11 @@ from fontTools.ttLib import TTFont
 
 # Beside the tables' own characters: what a name typed in one of the eight languages may
 # hold (the printable ASCII, Latin-1, Latin Extended-A, the Cyrillic letters) and the
-# common punctuation and signs.
+# common punctuation and signs; and U+FFFD, the mark for a character no font draws.
 BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x400, 0x45F), (0x2010, 0x2027), (0x2030, 0x203A),
-               (0x20AC, 0x20AC), (0x2122, 0x2122)]
+               (0x20AC, 0x20AC), (0x2122, 0x2122), (0xFFFD, 0xFFFD)]
 PAGE = 256
+BASIC_PLANE_END = 0x10000
 
 
 def base_characters(tables_dir):
@@ -65,27 +68,41 @@ def cut(data, unicodes, path):
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) != 7:
         sys.exit(__doc__)
-    unifont, dejavu, tables, fonts_dir, pages_dir = argv[1:]
+    unifont, upper, dejavu, tables, fonts_dir, pages_dir = argv[1:]
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     base = base_characters(tables)
     with open(unifont, "rb") as f:
         unifont_data = f.read()
+    with open(upper, "rb") as f:
+        upper_data = f.read()
     with open(dejavu, "rb") as f:
         dejavu_data = f.read()
     cut(unifont_data, base, os.path.join(fonts_dir, "unifont-base.otf"))
     cut(dejavu_data, base, os.path.join(fonts_dir, "dejavu-base.ttf"))
 
+    # Each page from the one file that has its glyphs: Unifont for the basic plane, its
+    # upper planes beyond. The few characters of the upper planes that Unifont has too are
+    # in unifont_upper as well, so a page of the upper planes lacks none of them.
+    own = TTFont(io.BytesIO(unifont_data), lazy=True).getBestCmap()
+    upper_own = TTFont(io.BytesIO(upper_data), lazy=True).getBestCmap()
     pages = {}
-    for code in TTFont(io.BytesIO(unifont_data), lazy=True).getBestCmap():
-        if code not in base:
+    for code in own:
+        if code not in base and code < BASIC_PLANE_END:
             pages.setdefault(code // PAGE, set()).add(code)
+    for code in upper_own:
+        if code >= BASIC_PLANE_END:
+            pages.setdefault(code // PAGE, set()).add(code)
+    lost = sorted(c for c in own if c >= BASIC_PLANE_END and c not in upper_own)
+    if lost:
+        sys.exit("make_fonts.py: the upper planes lack " + " ".join("U+%04X" % c for c in lost))
     os.makedirs(pages_dir, exist_ok=True)
     for old in glob.glob(os.path.join(pages_dir, "unifont-*.otf")):
         os.remove(old)
     for page, codes in sorted(pages.items()):
-        cut(unifont_data, codes, os.path.join(pages_dir, "unifont-%04x.otf" % page))
+        source = unifont_data if page * PAGE < BASIC_PLANE_END else upper_data
+        cut(source, codes, os.path.join(pages_dir, "unifont-%04x.otf" % page))
     with open(os.path.join(pages_dir, "pages.txt"), "w", encoding="utf-8") as f:
         f.writelines("%04x\n" % page for page in sorted(pages))
 

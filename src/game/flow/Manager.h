@@ -283,8 +283,12 @@ public:
     static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
     // The tally of the mission won last (set at its arrival, with the level it raised).
     RewardTally _wonTally;
-    // The speed readout: the key's text, then S x whole(speed x 100) x 2, then "km/s".
+    // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
+    // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);
+    // The reason of a ban as the ban screen shows it: the game's own reason in the chosen
+    // language, any other as the record holds it.
+    static std::string BanReasonText(const std::string& reason);
 
     // The build's own version number (its version string read as a whole number).
     static int OwnVersion();
@@ -292,6 +296,9 @@ public:
     static inline std::optional<int> ownVersionForTests;
     // A name's length as the name window counts it: in UTF-16 code units.
     static int NameLength(const std::string& utf8);
+    // The name rule's bounds, in those units: the name field takes no more than the longest
+    // while the player types, as a page's text field with that maxlength does.
+    static constexpr int kNameShortest = 3, kNameLongest = 20;
 
 private:
     void GenerateRequirements();

@@ -12,6 +12,7 @@
 #include "game/audio/Audio.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
@@ -142,7 +143,7 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "game_startmission");
 
     // 10.
-    shipMaximumSpeed = speed + 3;
+    shipMaximumSpeed = RigTopSpeed(speed);
 
     // Take-off, while the station falls behind; the test runs first in this frame.
     while (shipCurrentSpeed < shipMaximumSpeed) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
+#include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/BonusGlobal.h"
 #include "game/tutorial/Tutorial.h"
@@ -49,7 +50,7 @@ void Manager::OpenWindowBeforeStart() {
     Global::Player& p = *Global::Instance->player;
     targetKilometers = MissionLength(p.level);
     SetText(wbsLevel, Language::Text("menu_wbslevel") + std::to_string(p.level));
-    SetText(wbsKilometers, Global::FormatNumber(targetKilometers) + " km");
+    SetText(wbsKilometers, WithKilometres(Global::FormatNumber(targetKilometers)));
     GenerateRequirements();
     for (size_t i = 0; i < wbsBoosters.size() && i < p.boosters.size(); ++i)
         SetText(wbsBoosters[i], p.boosters[i] <= 0 ? std::string("+") : std::to_string(p.boosters[i]));
@@ -60,7 +61,7 @@ void Manager::OpenWindowBeforeStart() {
         if (windowInformation) {
             windowInformation->WindowChangeState();
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
-                info->Set("Thank you!\n\nBonus coins: " + std::to_string(p.moneyExtra));
+                info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
         StartRoutine(IE_AddMoney(p.moneyExtra));
         p.moneyExtra = 0;
@@ -158,7 +159,7 @@ void Manager::GenerateRequirements() {
         Global::SetMiddlePos(row, 54);
     }
     // 8. Every tenth level from 20 pays a gift.
-    if (wbsGiftImage) wbsGiftImage->SetActive(level % 10 == 0 && level >= 15);
+    if (wbsGiftImage) wbsGiftImage->SetActive(level % kGiftEveryLevels == 0 && level >= 15);
     // 9.
     _isRequirementsGenerated = true;
 }

@@ -9,6 +9,7 @@
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
+#include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
@@ -39,14 +40,14 @@ void RecordMark(const Manager::TextRef& level, bool on) {
 
 std::string Manager::SpeedText(float shipSpeed, float currentSpeed) {
     float v = (shipSpeed * static_cast<float>(static_cast<int>(currentSpeed * 100))) * 2;
-    return Language::Text("game_speed") + ShortestDecimal(v) + "km/s";
+    return Language::Text("game_speed") + WithKilometresPerSecond(ShortestDecimal(v));
 }
 
 std::string Manager::EndlessLeaderboardText(int playerPos) const {
     const auto& list = EndlessScores();
     auto line = [&](int position) {
-        return std::to_string(position) + ". " + Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))) +
-               " km";
+        return std::to_string(position) + ". " +
+               WithKilometres(Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))));
     };
     if (playerPos >= 3) return line(playerPos - 2) + "\n" + line(playerPos - 1) + "\n" + line(playerPos);
     if (playerPos == 2) return line(1) + "\n" + line(2);
@@ -164,7 +165,7 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         writeSpeed();
         co_await Global::wait;
     }
-    if (text_Speed) text_Speed->SetText(Language::Text("game_speed") + "0 km/s");
+    if (text_Speed) text_Speed->SetText(Language::Text("game_speed") + WithKilometresPerSecond("0"));
 }
 
 }  // namespace floemark

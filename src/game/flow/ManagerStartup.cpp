@@ -30,6 +30,16 @@
 
 namespace floemark {
 
+namespace {
+// The reason the record keeps, in the server's words; the one the game gives is shown in
+// the chosen language.
+constexpr std::string_view kMoneyHack = "Money hack";
+}  // namespace
+
+std::string Manager::BanReasonText(const std::string& reason) {
+    return reason == kMoneyHack ? Language::Text("banned_moneyhack") : reason;
+}
+
 engine::Routine Manager::IE_Start() {
     // 1. The screens' first state.
     if (UIBanned) UIBanned->SetActive(false);
@@ -97,7 +107,7 @@ engine::Routine Manager::IE_Start() {
         p.isBanned = false;
         g->SavePlayer(false);
     } else {
-        p.bannedReason = "Money hack";
+        p.bannedReason = kMoneyHack;
         p.isBanned = true;
         g->SavePlayer(false);
         if (AudioSoundtrack::Instance) AudioSoundtrack::Instance->SetVolume(0);
@@ -124,7 +134,7 @@ engine::Routine Manager::IE_Start() {
     // 12. A banned profile goes no further.
     if (p.isBanned) {
         if (UIBanned) UIBanned->SetActive(true);
-        if (TextBanned) TextBanned->SetText("You are banned!\n\nReason: " + p.bannedReason);
+        if (TextBanned) TextBanned->SetText(Language::Text("banned_info") + BanReasonText(p.bannedReason));
         startFinished = true;
         co_return;
     }

@@ -78,7 +78,8 @@ void Manager::TutorialNameInsert() {
     // A name with control characters (typed or pasted) would stop its record from ever
     // reaching the server, and would show on the boards as it is; one with format
     // characters would show there as something else than its letters.
-    if (n >= 3 && n <= 20 && !HasControlCharacters(name) && !HasFormatCharacters(name)) tutorial0_NameInserted = true;
+    if (n >= kNameShortest && n <= kNameLongest && !HasControlCharacters(name) && !HasFormatCharacters(name))
+        tutorial0_NameInserted = true;
 }
 
 engine::Routine Manager::IE_StartTutorial() {

@@ -9,8 +9,6 @@
 
 namespace floemark {
 
-static_assert(kBoosterKinds == static_cast<size_t>(kBoosterCount), "the record keeps one stock per booster");
-
 namespace {
 
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
@@ -55,7 +53,7 @@ void ValidateRecord(PlayerRecord& p) {
     p.levelendless = std::min(p.levelendless, kMaxDistance);
     Resize(p.boosters, kBoosterKinds, 0, kMaxCount);
     Resize(p.shipUnlocked, kShipsToBuy, 0, 1);
-    p.shipSelected = Clamp(p.shipSelected, 0, static_cast<int>(kShipsToBuy));
+    p.shipSelected = Clamp(p.shipSelected, 0, static_cast<int>(kShipCount) - 1);
     if (HasControlCharacters(p.nickname)) p.nickname = WithoutControlCharacters(p.nickname);
 }
 

@@ -1,24 +1,36 @@
 // The rules of server/player-rules.js at the pace of a person playing (playSpeed 1), with a
 // clock the tests set, where the local test server lets its machine clients go far faster.
+// The game's figures come from the table its build writes (server/game-tables.json).
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert');
 const rules = require('../../../server/player-rules');
 
+const { ships, boosters, adverts, missions } = rules.GAME;
+// Kilometres a second at the top speed of the fastest ship a player of `level` can have.
+const fullSpeed = (level) => rules.fastestShip(level).kilometresPerSecond;
+
 const record = (changes) => ({
   compareDate: '03/15/2024 14:05:09', nickname: 'Pilot', deviceId: 'd', money: 0, moneyTotal: 0, moneySpent: 0,
-  level: 1, levelendless: 0, boosters: [0, 0, 0, 0], lang: 'en', shipSelected: 0, shipUnlocked: [0, 0, 0, 0],
+  level: 1, levelendless: 0, boosters: Array(boosters.kinds).fill(0), lang: 'en', shipSelected: 0,
+  shipUnlocked: ships.filter((ship) => ship.buyIndex !== undefined).map(() => 0),
   isBanned: false, bannedReason: '', forceCloudUpdate: false, watchedAds: 0, boughtPremium: 0, moneyExtra: 0,
   version: '1', ...changes,
 });
 
 test('the shortest missions follow the game\'s lengths and ship speeds', () => {
-  assert.strictEqual(rules.missionKilometers(1), 26252);
-  assert.strictEqual(rules.missionKilometers(10), 35355);
-  assert.ok(Math.abs(rules.shortestMissionSeconds(1) - 26252 / 800) < 1e-9);
-  assert.strictEqual(rules.fastestShip(49), 1);
-  assert.strictEqual(rules.fastestShip(200), 5);
+  // The lengths the game itself works out, in single precision, at the levels its build wrote.
+  for (const [level, kilometres] of Object.entries(missions.kilometresAt)) {
+    assert.strictEqual(rules.missionKilometers(Number(level)), kilometres, `level ${level}`);
+  }
+  assert.ok(Math.abs(rules.shortestMissionSeconds(1) - rules.missionKilometers(1) / ships[0].kilometresPerSecond) < 1e-9);
+  // A ship flies from the level it is sold at, not from the level before.
+  assert.strictEqual(rules.fastestShip(1), ships[0]);
+  for (const ship of ships.filter((s) => s.unlockLevel !== undefined)) {
+    assert.ok(rules.fastestShip(ship.unlockLevel - 1).speed < ship.speed, `before level ${ship.unlockLevel}`);
+    assert.strictEqual(rules.fastestShip(ship.unlockLevel), ship, `at level ${ship.unlockLevel}`);
+  }
 });
 
 test('the levels play reaches in a time: none before the mission under way ends, 57 in the first hour', () => {
@@ -50,13 +62,15 @@ test('growth by the clock since the server first saw the record, whatever the sa
     ['an hour and a level more', start, { level: 58 }, 3600, {}, 'level'],
     ['60 adverts and their coins within a second', start, { watchedAds: 60, moneyTotal: 25890 }, 1, {}, 'watchedAds'],
     ['the coins of 60 missions within a second', start, { moneyTotal: 25890 }, 1, {}, 'moneyTotal'],
-    ['an advert under way when first seen', start, { watchedAds: 1, moneyTotal: 200 }, 1, {}, null],
-    ['a mission\'s pay twice over', { level: 10, moneyTotal: 1000 }, { level: 11, moneyTotal: 1000 + 2 * 440 + 10 }, 60, {}, 'moneyTotal'],
+    ['an advert under way when first seen', start, { watchedAds: 1, moneyTotal: adverts.firstReward }, 1, {}, null],
+    ['a mission\'s pay twice over', { level: 10, moneyTotal: 1000 },
+      { level: 11, moneyTotal: 1000 + 2 * rules.missionsPay(9, 10) }, 60, {}, 'moneyTotal'],
     ['the missions from level 10 to 12', { level: 10, moneyTotal: 1000 },
       { level: 12, moneyTotal: 1000 + rules.missionsPay(9, 11) }, 97, {}, null],
     ['57 600 000 km of endless distance in 0.3 s', { level: 30 }, { levelendless: 57600000 }, 0.3, {}, 'levelendless'],
-    ['a run of an hour at Speed 1 begun before the record was seen', { level: 30 }, { levelendless: 800 * 3600 }, 1, {}, null],
-    ['a run faster than the ship', { level: 30 }, { levelendless: 800 * 3600 * 2 + 1 }, 3600, {}, 'levelendless'],
+    ['a run of an hour at full speed begun before the record was seen', { level: 30 },
+      { levelendless: fullSpeed(30) * 3600 }, 1, {}, null],
+    ['a run faster than the ship', { level: 30 }, { levelendless: fullSpeed(30) * 3600 * 2 + 1 }, 3600, {}, 'levelendless'],
     ['the distance brought stays', { level: 30, levelendless: 5e7 }, {}, 1, {}, null],
     ['a gift of 1000 paid', start, { moneyTotal: 1000 }, 1, { pendingGift: 1000 }, null],
     ['a gift of 1000 counted 30 times', start, { moneyTotal: 30000 }, 30, { pendingGift: 1000 }, 'moneyTotal'],
@@ -90,7 +104,7 @@ test('the boards rank what play since the record was first seen can reach, never
   const cases = [
     // [what, record, seconds since first seen, rankLevel, rankEndless]
     ['a forged record when it arrives', forged, 0, 1, 0],
-    ['a forged record an hour on', forged, 3600, 57, 2000 * 3600],
+    ['a forged record an hour on', forged, 3600, 57, fullSpeed(57) * 3600],
     ['a player who began at level 1 with the server', record({ level: 57, levelendless: 900000 }), 3600, 57, 900000],
     ['a player who brought level 30 from offline play, a minute on', record({ level: 30 }), 60, 3, 0],
   ];

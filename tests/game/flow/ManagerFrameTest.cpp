@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/Missions.h"
+#include "game/progression/Ships.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {
@@ -48,6 +50,26 @@ TEST_F(FrameFixture, AtFullSpeedAShipCoversTwoHundredTimesSpeedTimesSpeedPlusThr
         m->takeFuel = false;
         w.Step(60);
         EXPECT_NEAR(m->currentKilometers, 200 * s * (s + 3), 200 * s * (s + 3) * 1e-3) << ship;
+    }
+}
+
+// The server bounds what play reaches by the kilometres a second that its table gives each
+// ship (KilometresPerSecond at the ship's top speed): the frame flies that far, on every
+// ship, counting a mission down and an endless run up.
+TEST_F(FrameFixture, EveryShipFliesAsFarASecondAsTheServersTableSays) {
+    for (size_t ship = 0; ship < kShipCount; ++ship) {
+        const float s = kShipStats[ship].Speed;
+        const float perSecond = KilometresPerSecond(RigTopSpeed(s), s);
+        for (const bool endless : {true, false}) {
+            Fly(RigTopSpeed(s), static_cast<int>(ship));
+            m->isEndlessMode = endless;
+            const float start = endless ? 0 : 100000;
+            m->currentKilometers = start;
+            m->takeFuel = false;
+            w.Step(60);
+            const float flown = endless ? m->currentKilometers : start - m->currentKilometers;
+            EXPECT_NEAR(flown, perSecond, perSecond * 1e-3) << "ship " << ship << (endless ? ", endless" : ", mission");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/backend/Leaderboard.h"
 #include "game/flow/GameRun.h"
+#include "game/localisation/Language.h"
 
 namespace floemark {
 namespace {
@@ -32,11 +33,16 @@ struct Readout : ::testing::Test {
     }
 };
 
-TEST_F(Readout, TheSpeedIsTheShipsSpeedTimesTheWholeHundredthsTimesTwoWithoutAGroupOrABlank) {
-    EXPECT_EQ(Manager::SpeedText(1.5f, 4.5f), "Speed: 1350km/s");
-    EXPECT_EQ(Manager::SpeedText(2, 4.999f), "Speed: 1996km/s");
-    EXPECT_EQ(Manager::SpeedText(1.25f, 0.01f), "Speed: 2.5km/s");
-    EXPECT_EQ(Manager::SpeedText(5, 8), "Speed: 8000km/s");
+// The number without a group, then the unit after a blank, as the speed at rest reads.
+TEST_F(Readout, TheSpeedIsTheShipsSpeedTimesTheWholeHundredthsTimesTwoWithoutAGroup) {
+    EXPECT_EQ(Manager::SpeedText(1.5f, 4.5f), "Speed: 1350 km/s");
+    EXPECT_EQ(Manager::SpeedText(2, 4.999f), "Speed: 1996 km/s");
+    EXPECT_EQ(Manager::SpeedText(1.25f, 0.01f), "Speed: 2.5 km/s");
+    EXPECT_EQ(Manager::SpeedText(5, 8), "Speed: 8000 km/s");
+    Language::SetLanguage("ru");
+    EXPECT_EQ(Manager::SpeedText(5, 8), "Скорость: 8000 км/с");
+    EXPECT_EQ(m->EndlessLeaderboardText(1), "1. 50 000 км");
+    Language::SetLanguage("en");
 }
 
 TEST_F(Readout, TheRankingTextNamesTheScoreToBeatLastWithTheTwoAheadOfIt) {

@@ -65,7 +65,9 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     GameRun run(Profile(12, 1000, R"("shipSelected":1,"shipUnlocked":[1,0,0,0])"));
     Dock(run, 73);
     Manager& m = run.manager();
-    EXPECT_EQ(m.rewardTextLevel->text(), " Level \n+12");
+    EXPECT_EQ(m.rewardTextLevel->text(), "+12");
+    EXPECT_EQ(run.host().scene().Find("LevelBonusCaption")->GetComponent<engine::Text>()->text(), "Level bonus")
+        << "coins, not levels";
     std::vector<std::string> coins;
     ASSERT_TRUE(run.Until(
         [&] {

@@ -89,58 +89,68 @@ TEST(FirstRunScreens, TheirTextsFitInEveryLanguage) {
     }
 }
 
-TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsOffWithoutOne) {
+// Without a host there is no page: no link that does nothing, and the policy's third line,
+// which would send the player to it, says there is none.
+TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsNotShownWithoutOne) {
     platform_test::TempDir dir;
     const std::string config = (dir / "floemark.json").string();
     std::ofstream(config) << R"({"privacyHost": "floemark.example.org"})";
     {
         FirstRunPlayer p(config);
-        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "tap PolicyLink\n"), "");
+        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+        EXPECT_EQ(p.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+                  "You can find more about the privacy policy by pressing the button below.");
+        ASSERT_EQ(p.Play("tap PolicyLink\n"), "");
         EXPECT_EQ(Platform::links().opened(), std::vector<std::string>{"https://floemark.example.org/privacy-policy"});
         ASSERT_EQ(p.Play("tap PolicyAccept\nframes 2\n"), "");
         EXPECT_TRUE(p.manager().isPolicyAccepted);
     }
     FirstRunPlayer offline;
-    ASSERT_EQ(offline.Play(FirstRunPlayer::kToPolicy), "");
-    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not interactable"), std::string::npos);
+    ASSERT_EQ(offline.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not shown"), std::string::npos);
+    EXPECT_EQ(offline.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+              "This version of the game has no privacy policy page to open.");
     EXPECT_TRUE(Platform::links().opened().empty());
 }
 
 // ---- the name -----------------------------------------------------------------------------
 
+// The field takes no more than twenty units while the player types (an emoji takes two),
+// as the page's own text field does; what is typed past them is not taken.
 TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     struct Case {
-        std::string name;
+        std::string typed, kept;
         bool taken;
     };
     const std::string twenty = "Abcdefghijklmnopqrst";
+    const std::string rocket = "\xF0\x9F\x9A\x80";
+    auto rockets = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += rocket;
+        return s;
+    };
     const std::vector<Case> cases = {
-        {"Jo", false},
-        {"Joe", true},
-        {twenty, true},
-        {twenty + "u", false},
-        {"J\xF0\x9F\x9A\x80", true},  // a letter and a rocket: 2 characters, 3 units
-        {"J" +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 10; ++i) s += "\xF0\x9F\x9A\x80";
-                 return s;
-             }(),
-         false},  // 11 characters, 21 units
+        {"Jo", "Jo", false},
+        {"Joe", "Joe", true},
+        {twenty, twenty, true},
+        {twenty + "uvw", twenty, true},
+        {"J" + rocket, "J" + rocket, true},           // 2 characters, 3 units
+        {"J" + rockets(10), "J" + rockets(9), true},  // the tenth would make 21 units
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("name: " + c.name);
+        SCOPED_TRACE("typed: " + c.typed);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
-                         FirstRunPlayer::GiveName(c.name) + "frames 90\n"),
+                         FirstRunPlayer::GiveName(c.typed) + "frames 90\n"),
                   "");
         Manager& m = p.manager();
-        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.name);
+        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.kept);
+        EXPECT_EQ(m.tutorial0_NameInputField->characterLimit(), Manager::kNameLongest);
         EXPECT_EQ(m.tutorial0_NameInserted, c.taken);
         EXPECT_EQ(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen, !c.taken);
         if (c.taken) {
             ASSERT_EQ(p.Play("wait says:tutorial0_welcome2 20\n"), "");
-            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.name + "!");
+            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.kept + "!");
         }
     }
 }
@@ -182,7 +192,7 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
         const char* code;
         const char* greeting;  // after the name
     };
-    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
+    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u202f!"}}) {
         SCOPED_TRACE(c.code);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) +
