@@ -229,4 +229,60 @@ TEST(FontFallback, NamesWithEmojiAreDrawnAndWhatNoFontHasShowsAsOneMark) {
     EXPECT_TRUE(Font::Sans()->Draws(U'\U0001F680')) << "through the pixel font";
 }
 
+// The chain and the files of more glyphs together, as the page has them: the long-text
+// font falls back on a pixel font whose rocket and CJK are still to come. The text waits
+// for what a source of the chain brings, and once the file is there each glyph is drawn
+// with the very file that has it, as that file alone draws it; what nobody brings shows as
+// one mark, and a variation selector asks for nothing.
+TEST(FontFallback, AFallbackWithFilesStillToComeDrawsEachGlyphFromItsOwnFile) {
+    struct Pages : GlyphSource {
+        std::vector<char32_t> asked;
+        bool Request(char32_t cp) override {
+            if (std::find(asked.begin(), asked.end(), cp) == asked.end()) asked.push_back(cp);
+            return cp != U'\uE000';
+        }
+    } pages;
+    auto pixel = std::make_shared<Font>(Font::Pixel()->path(), true);
+    pixel->SetGlyphSource(&pages);
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    sans->SetFallback(pixel);
+    ASSERT_TRUE(sans->available() && pixel->available());
+
+    EXPECT_FALSE(sans->Waiting("Ana \u2764\uFE0F")) << "the heart is the pixel font's own; the selector is never drawn";
+    EXPECT_TRUE(pages.asked.empty());
+    EXPECT_TRUE(sans->Waiting("Ana \U0001F680"));
+    EXPECT_EQ(pages.asked, (std::vector<char32_t>{U'\U0001F680'}));
+    EXPECT_FALSE(sans->Draws(U'\U0001F680'));
+
+    const uint64_t before = Font::generation();
+    pixel->AddFace(Font::PixelUpper()->path());
+    EXPECT_NE(Font::generation(), before);
+    EXPECT_FALSE(sans->Waiting("Ana \U0001F680"));
+    EXPECT_TRUE(pixel->HasGlyph(U'\U0001F680')) << "a file added to the font is its own";
+    EXPECT_FALSE(sans->HasGlyph(U'\U0001F680'));
+    EXPECT_TRUE(sans->Draws(U'\U0001F680'));
+
+    // Each glyph as its own file draws it alone: the rocket from the added file, the CJK
+    // from the pixel font's own, the Latin from DejaVu's, side by side on one line.
+    const auto& upper = Font::PixelUpper();
+    const Picture rocket = pixel->Render(pixel->Layout("\U0001F680", 16, 0), 16, 0);
+    EXPECT_EQ(rocket.pixels(), upper->Render(upper->Layout("\U0001F680", 16, 0), 16, 0).pixels());
+    const Font unifont(Font::Pixel()->path(), true);
+    const Picture han = pixel->Render(pixel->Layout("\u6F22", 16, 0), 16, 0);
+    EXPECT_EQ(han.pixels(), unifont.Render(unifont.Layout("\u6F22", 16, 0), 16, 0).pixels());
+    const Font dejavu(Font::Sans()->path());
+    EXPECT_EQ(sans->Layout("Ab\u6F22\U0001F680", 16, 0).width, dejavu.Layout("Ab", 16, 0).width + 16 + 16);
+    // Through the long-text font the rocket is the same glyph, on DejaVu's line.
+    const Picture through = sans->Render(sans->Layout("\U0001F680", 16, 0), 16, 0);
+    auto ink = [](const Picture& p) {
+        return std::count_if(p.pixels().begin(), p.pixels().end(), [](const engine::Pixel& q) { return q.a > 0; });
+    };
+    EXPECT_EQ(through.width(), 16);
+    EXPECT_EQ(ink(through), ink(rocket));
+
+    // What no source brings: one mark, and no waiting.
+    EXPECT_FALSE(sans->Waiting("a\uE000"));
+    EXPECT_EQ(sans->Drawable("a\uE000\u200D"), "a\uFFFD");
+}
+
 }  // namespace
