@@ -658,7 +658,13 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
         nlohmann::json record = {{"deviceId", "screen look " + tag + std::to_string(k)},
                                  {"nickname", typed[k]},
                                  {"level", 9990 + static_cast<int>(k)},
-                                 {"levelendless", 2.0e10 + static_cast<double>(k)}};
+                                 {"levelendless", 2.0e10 + static_cast<double>(k)},
+                                 // The boards rank what the server has watched a player
+                                 // reach; the master key sets that too, or a record made
+                                 // a moment ago would rank at level 1 among every other
+                                 // test's players.
+                                 {"rankLevel", 9990 + static_cast<int>(k)},
+                                 {"rankEndless", 2.0e10 + static_cast<double>(k)}};
         auto made = http.Post(server.playersUrl, master, record.dump());
         http.WaitIdle();
         ASSERT_EQ(made.Result().status, 201) << made.Result().body;
