@@ -75,6 +75,13 @@ describe("the page", () => {
       const raw = sizes.reduce((a, [r]) => a + r, 0), gzip = sizes.reduce((a, [, g]) => a + g, 0);
       t.diagnostic(`first visit: ${files.length} files, ${raw} B raw, ${gzip} B gzip -9 (${files.sort().join(" ")})`);
       assert.ok(gzip <= 1500000, `the first download is ${gzip} B gzip`);
+      // The language tapped is marked with a check: the game's own sign, in the first
+      // download too, drawn at once and without a page of further glyphs.
+      await game.tap("Language_pl");
+      await game.page.waitForFunction(() => Module.floemarkQuery("language") === "pl", null, { polling: "raf", timeout: 5000 });
+      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      assert.deepEqual([...fetched].filter((f) => f.endsWith(".otf")), []);
+      assert.equal(await game.ask("marks"), "0");
     } finally {
       await context.close();
       server.close();
@@ -84,9 +91,12 @@ describe("the page", () => {
 
 describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_TEST_CONFIG names no server" }, () => {
   let server, url, context, game;
+  // The glyph pages the page asks for.
+  const glyphPages = [];
   before(async () => {
     ({ server, url } = await servePage(serverConfig));
     context = await browser.newContext(screens.phone);
+    context.on("request", (r) => { if (/\/glyphs\/.*\.otf$/.test(r.url())) glyphPages.push(path.basename(r.url())); });
     await context.addInitScript(tabSwitcher);
     game = await Game.open(context, url);
   });
@@ -112,6 +122,10 @@ describe("a new player on the server", { skip: serverConfig ? false : "FLOEMARK_
     await game.pressEnter();
     await game.lesson({ shots: true });
     await game.shot("06-menu");
+    // Every word and sign of the first run and the menu (the endless board's infinity
+    // among them) came with the first download: no page of further glyphs was asked for.
+    assert.equal(await game.ask("waiting"), "0");
+    assert.deepEqual(glyphPages, []);
     const s = await game.state();
     assert.equal(s.level, 1);
     assert.notEqual(s.objectId, "LOCAL", "the profile was made on the server");

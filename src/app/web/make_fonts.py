@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """The page's fonts, cut from the two the desktop uses (GNU Unifont, DejaVu Sans).
 
-The first download carries only what the game's eight languages write: every character of
-their tables, with the Latin, Polish and Cyrillic letters and the punctuation around
-them, and the replacement mark that stands for what no font draws. The rest of Unifont,
-its upper planes (emoji and the like) too, for the names players give themselves in any
-script, comes as pages of 256 code points that the game fetches when a name needs one.
+The first download carries only what the game writes: every character of the eight
+languages' tables and of the texts the game's own code writes (a check mark, the endless
+board's infinity), with the Latin, Polish and Cyrillic letters and the punctuation
+around them, and the replacement mark that stands for what no font draws. The rest of
+Unifont, its upper planes (emoji and the like) too, for the names players give
+themselves in any script, comes as pages of 256 code points that the game fetches when a
+name needs one.
 
-  make_fonts.py UNIFONT UNIFONT_UPPER DEJAVU TABLES_DIR FONTS_DIR PAGES_DIR
+  make_fonts.py characters TABLES_DIR SOURCES_DIR... CHARACTERS
+  make_fonts.py cut UNIFONT UNIFONT_UPPER DEJAVU CHARACTERS FONTS_DIR PAGES_DIR
 
-writes FONTS_DIR/unifont-base.otf and FONTS_DIR/dejavu-base.ttf, PAGES_DIR/unifont-XXXX.otf
+`characters` writes CHARACTERS, the code points of the first download, one hexadecimal
+number a line (the file is left alone when it would not change, so the fonts are cut
+again only when a character comes or goes); `cut` writes FONTS_DIR/unifont-base.otf and
+FONTS_DIR/dejavu-base.ttf from it, PAGES_DIR/unifont-XXXX.otf
 for each page (XXXX: the code point divided by 256, in hexadecimal) and PAGES_DIR/pages.txt,
 the pages there are, one a line. A page of the basic plane is cut from UNIFONT, one beyond
 it from UNIFONT_UPPER, as the desktop's pixel font falls back on its upper planes there.
@@ -33,15 +39,77 @@ PAGE = 256
 BASIC_PLANE_END = 0x10000
 
 
-def base_characters(tables_dir):
+def literal_characters(source):
+    """The characters of a C++ file's string and character literals (comments left out),
+    with their \\u and \\U escapes read."""
+    chars = set()
+    i, n = 0, len(source)
+    while i < n:
+        c = source[i]
+        if source.startswith("//", i):
+            i = source.find("\n", i)
+            i = n if i < 0 else i
+        elif source.startswith("/*", i):
+            i = source.find("*/", i + 2)
+            i = n if i < 0 else i + 2
+        elif source.startswith('R"', i):
+            open_at = source.find("(", i)
+            end = source.find(")" + source[i + 2:open_at] + '"', open_at)
+            end = n if end < 0 else end
+            chars.update(ord(ch) for ch in source[open_at + 1:end])
+            i = end + 1
+        elif c == "'" and i > 0 and source[i - 1] in "0123456789abcdefABCDEF" and not source.startswith("u8", i - 2):
+            i += 1  # a digit separator (10'000)
+        elif c in "\"'":
+            i += 1
+            while i < n and source[i] != c and source[i] != "\n":
+                if source[i] == "\\" and i + 1 < n:
+                    kind = source[i + 1]
+                    digits = 4 if kind == "u" else 8 if kind == "U" else 0
+                    if digits:
+                        chars.add(int(source[i + 2:i + 2 + digits], 16))
+                        i += 2 + digits
+                    else:
+                        i += 2
+                    continue
+                chars.add(ord(source[i]))
+                i += 1
+            i += 1
+        else:
+            i += 1
+    return chars
+
+
+def base_characters(tables_dir, sources_dirs):
     chars = set()
     for name in sorted(glob.glob(os.path.join(tables_dir, "*.json"))):
         with open(name, encoding="utf-8") as f:
             for text in json.load(f).values():
                 chars.update(ord(c) for c in text)
+    for folder in sources_dirs:
+        for name in sorted(glob.glob(os.path.join(folder, "**", "*.cpp"), recursive=True) +
+                           glob.glob(os.path.join(folder, "**", "*.h"), recursive=True)):
+            with open(name, encoding="utf-8") as f:
+                chars.update(c for c in literal_characters(f.read()) if c >= 0x80)
     for first, last in BASE_RANGES:
         chars.update(range(first, last + 1))
     return {c for c in chars if c >= 0x20}
+
+
+def write_characters(tables_dir, sources_dirs, path):
+    text = "".join("%04x\n" % c for c in sorted(base_characters(tables_dir, sources_dirs)))
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def read_characters(path):
+    with open(path, encoding="utf-8") as f:
+        return {int(line, 16) for line in f if line.strip()}
 
 
 def options():
@@ -68,11 +136,14 @@ def cut(data, unicodes, path):
 
 
 def main(argv):
-    if len(argv) != 7:
+    if len(argv) >= 5 and argv[1] == "characters":
+        write_characters(argv[2], argv[3:-1], argv[-1])
+        return
+    if len(argv) != 8 or argv[1] != "cut":
         sys.exit(__doc__)
-    unifont, upper, dejavu, tables, fonts_dir, pages_dir = argv[1:]
+    unifont, upper, dejavu, characters, fonts_dir, pages_dir = argv[2:]
     logging.getLogger("fontTools").setLevel(logging.ERROR)
-    base = base_characters(tables)
+    base = read_characters(characters)
     with open(unifont, "rb") as f:
         unifont_data = f.read()
     with open(upper, "rb") as f:
