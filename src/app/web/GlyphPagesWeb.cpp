@@ -1,5 +1,5 @@
-// Unifont's other scripts in the page: the first download carries the glyphs of the game's
-// eight languages alone (src/app/web/make_fonts.py), and the rest of Unifont, its upper
+// Unifont's other scripts in the page: the first download carries the glyphs of what the
+// game writes alone (src/app/web/make_fonts.py), and the rest of Unifont, its upper
 // planes (emoji and the like) with it, comes as pages of 256 code points
 // (glyphs/unifont-XXXX.otf beside the page, listed in glyphs/pages.txt), each fetched the
 // first time a text needs one of its characters. Until it is there, the text waits unseen
