@@ -136,6 +136,8 @@ public:
     GameObjectRef rewardIceIcon;
     engine::Template rewardCoinPrefab;
     bool _isRewardClaimed = false;
+    // What the won mission paid at its arrival, shown by the reward window and its coin.
+    int _wonPay = 0;
     GameObjectRef rewardButtonClaim;
     TransformRef rewardCoinPos;
     GameObjectRef buttonCoin;
@@ -235,6 +237,14 @@ public:
     engine::Routine IE_ClaimReward();
     void AddMoney(int amount);
     engine::Routine IE_AddMoney(int amount);
+    // Coins already in the record (a won mission's pay) counted up on the counter as if
+    // they came now, and the record then saved to both copies; the record does not change.
+    void ShowPaidMoney(int amount);
+    // Adds `amount` to money and moneyTotal alike within what the game counts in; the
+    // amount added.
+    int PayMoney(int amount);
+    // The counter's count from `amount` below the record's coins up to them, then the save.
+    engine::Routine IE_CountMoney(int amount);
     void TakeMoney(int amount);
     engine::Routine IE_TakeMoney(int amount);
     void CollectedFuel();
@@ -271,6 +281,8 @@ public:
         bool doubleReward = false;
     };
     static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
+    // The tally of the mission won last (set at its arrival, with the level it raised).
+    RewardTally _wonTally;
     // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
     // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);

@@ -202,7 +202,10 @@ engine::Routine Manager::IE_StartGame() {
         co_return;
     }
 
-    // 18. Mission complete: the level rises before docking.
+    // 18. Mission complete: the level rises before docking, and the pay for the ice that
+    // arrived is the player's from now on, kept with the level in one save. The reward
+    // window and its coin only show it: a player who closes the game on the way in or on
+    // the window keeps both.
     canControlUpDownMovement = false;
     RefreshBonusAmount(-1);
     if (textPanelInfo) {
@@ -211,6 +214,8 @@ engine::Routine Manager::IE_StartGame() {
     }
     Fade(canvasPanelInfo, true);
     p.level += 1;
+    _wonTally = TallyReward(static_cast<int>(ice), Spaceship::Selected().Speed, p.level);
+    _wonPay = PayMoney(_wonTally.coinReward + _wonTally.rewardLevel);
     Global::Instance->SavePlayer(true);
     engine::Ref<engine::PulseAnimation> dockingPulse;
     if (canvasPanelInfo)
