@@ -4,7 +4,6 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
 
