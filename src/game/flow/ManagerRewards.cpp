@@ -94,7 +94,7 @@ Manager::RewardTally Manager::TallyReward(int iceDurability, float shipSpeed, in
     }
 }
 
-engine::Routine Manager::IE_ClaimReward() {
+engine::Routine Manager::ClaimRewardRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
     // 1.
@@ -204,9 +204,9 @@ engine::Routine Manager::IE_ClaimReward() {
 
 // ---- coins ------------------------------------------------------------------------------
 
-void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
+void Manager::AddMoney(int amount) { StartRoutine(AddMoneyRoutine(amount)); }
 
-void Manager::ShowPaidMoney(int amount) { StartRoutine(IE_CountMoney(amount)); }
+void Manager::ShowPaidMoney(int amount) { StartRoutine(CountMoneyRoutine(amount)); }
 
 int Manager::PayMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
@@ -225,9 +225,9 @@ int Manager::PayMoney(int amount) {
 // coins as they are now: with two routines at once (a reward and a purchase), one that
 // chased the other's sum would crawl there by its own small steps for seconds, or never
 // get there with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::IE_AddMoney(int amount) { return IE_CountMoney(PayMoney(amount)); }
+engine::Routine Manager::AddMoneyRoutine(int amount) { return CountMoneyRoutine(PayMoney(amount)); }
 
-engine::Routine Manager::IE_CountMoney(int amount) {
+engine::Routine Manager::CountMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
     // of a small reward, so the count would never get there.
@@ -247,9 +247,9 @@ engine::Routine Manager::IE_CountMoney(int amount) {
     }
 }
 
-void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
+void Manager::TakeMoney(int amount) { StartRoutine(TakeMoneyRoutine(amount)); }
 
-engine::Routine Manager::IE_TakeMoney(int amount) {
+engine::Routine Manager::TakeMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     amount = std::max(amount, 0);
     p.moneySpent = static_cast<int>(
@@ -293,7 +293,7 @@ engine::Routine Manager::AddFuel() {
 
 void Manager::BonusShield() {
     if (SpaceshipController::Instance)
-        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
+        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->ShieldRoutine());
     Global::Player& p = *Global::Instance->player;
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);
