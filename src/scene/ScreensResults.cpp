@@ -155,7 +155,7 @@ void BuildEndOfRun(SceneParts& parts) {
     price.SetColor(Look::ink);
     m.overContinuePriceText = &price;
     kit::AddWhyNot(more, "info_notenoughcoins", [manager] {
-        return !manager || !Global::Instance || Global::Instance->player->money >= manager->overContinuePrice;
+        return !manager || !Global::Instance || Global::Instance->player->wallet().CanPay(manager->overContinuePrice);
     });
 
     engine::Button& back = kit::MakeButton(

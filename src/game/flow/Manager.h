@@ -290,6 +290,8 @@ public:
 
 private:
     void GenerateRequirements();
+    // Counts the coin counter up by `added`, coins the wallet has paid already, and saves.
+    engine::Routine IE_CountUp(int added);
     engine::Routine IE_CheckIsGameUpdated();
     // The version check's answer, asked for at the start of a returning player's start.
     std::optional<engine::Task<std::string>> _versionAnswer;

@@ -152,7 +152,7 @@ engine::Routine Manager::IE_EndGame() {
         isEnd = false;
         RefreshBonusAmount(-1);
         // 19. A continue is bought only with the coins for it; otherwise wait again.
-        if (p.money < overContinuePrice) continue;
+        if (!p.wallet().CanPay(overContinuePrice)) continue;
         TakeMoney(overContinuePrice);
         if (Ads::Instance) Ads::Instance->HideButton();
         DeleteAllObjects();

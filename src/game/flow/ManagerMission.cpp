@@ -63,8 +63,7 @@ void Manager::OpenWindowBeforeStart() {
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
                 info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
-        StartRoutine(IE_AddMoney(p.moneyExtra));
-        p.moneyExtra = 0;
+        StartRoutine(IE_CountUp(p.wallet().PayGift()));
         Global::Instance->SavePlayer(true);
     }
 

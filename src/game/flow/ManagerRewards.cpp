@@ -2,7 +2,6 @@
 // fuel refill and the four in-flight booster buttons.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -207,28 +206,24 @@ engine::Routine Manager::IE_ClaimReward() {
 
 void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
 
-// Both coin routines change the record at once and then count the counter toward their
-// own sum in about 20 steps. They count toward the sum they made rather than the record's
-// coins as they are now: with two routines at once (a reward and a purchase), one that
-// chased the other's sum would crawl there by its own small steps for seconds, or never
-// get there with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::IE_AddMoney(int amount) {
+engine::Routine Manager::IE_AddMoney(int amount) { return IE_CountUp(Global::Instance->player->wallet().Earn(amount)); }
+
+// The coin routines leave the rules to the wallet: it has changed the record by the
+// time they start, and they only count the counter toward the new sum, in about 20
+// steps, and save. They count toward the sum they made rather than the record's coins as
+// they are now: with two routines at once (a reward and a purchase), one that chased the
+// other's sum would crawl there by its own small steps for seconds, or never get there
+// with a step of nothing. Alone, the two are the same.
+engine::Routine Manager::IE_CountUp(int added) {
     Global::Player& p = *Global::Instance->player;
-    // Both counters stay within what the game counts in, raised by the same amount so
-    // that they keep agreeing.
-    const long long room = std::min<long long>(kMaxCoins - static_cast<long long>(p.money),
-                                               std::numeric_limits<int>::max() - static_cast<long long>(p.moneyTotal));
-    amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
-    p.moneyTotal += amount;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
     // of a small reward, so the count would never get there.
-    double m = p.money;
-    p.money += amount;
+    double m = static_cast<double>(p.money) - added;
     const double target = p.money;
     Audio::Get().PlayCoins();
     for (;;) {
         if (m < target) {
-            m += amount / 20.0;
+            m += added / 20.0;
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);
             continue;
@@ -243,11 +238,10 @@ void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
 
 engine::Routine Manager::IE_TakeMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
-    amount = std::max(amount, 0);
-    p.moneySpent = static_cast<int>(
-        std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
-    int m = p.money;
-    p.money -= amount;
+    // A price the coins cannot pay is refused: nothing is taken, counted or saved.
+    if (!p.wallet().Spend(amount)) co_return;
+    // The counter steps down in whole coins, a twentieth of the price at a time.
+    int m = p.money + amount;
     const int target = p.money;
     Audio::Get().PlayCoins();
     for (;;) {

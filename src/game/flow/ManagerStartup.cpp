@@ -102,7 +102,7 @@ engine::Routine Manager::IE_Start() {
     if (Language::Instance) Language::Instance->SetLang(p.lang);
 
     // 9. The coin counters must agree, or the profile is banned.
-    if (static_cast<long long>(p.moneyTotal) - p.moneySpent == p.money) {
+    if (p.wallet().Balanced()) {
         p.bannedReason.clear();
         p.isBanned = false;
         g->SavePlayer(false);

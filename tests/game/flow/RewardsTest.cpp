@@ -205,6 +205,23 @@ TEST_F(Coins, AddingAnAmountThatDoesNotDivideEndsOnTheExactSumAndRoutinesMayOver
     EXPECT_EQ(stored.money, stored.moneyTotal - stored.moneySpent);
 }
 
+TEST_F(Coins, APriceAboveTheCoinsIsRefusedAndNothingIsTakenCountedOrSaved) {
+    Manager& m = run.manager();
+    const std::string shown = m.moneyText->text();
+    m.TakeMoney(5001);
+    EXPECT_EQ(run.player().money, 5000);
+    EXPECT_EQ(run.player().moneySpent, 0);
+    EXPECT_EQ(Count(40), std::vector<std::string>{shown});
+    const Global::Player stored = run.Stored();
+    EXPECT_EQ(stored.money, 5000);
+    EXPECT_EQ(stored.moneySpent, 0);
+    // Every coin can still be spent.
+    m.TakeMoney(5000);
+    Count(40);
+    EXPECT_EQ(run.Stored().money, 0);
+    EXPECT_EQ(m.moneyText->text(), "0");
+}
+
 struct Boosters : ::testing::Test {
     GameRun run{Profile(50, 0, R"("boosters":[2,2,2,2])")};
     Manager* m = nullptr;
