@@ -104,8 +104,8 @@ TEST(PlayerJourney, AReturningPlayerAtLevelFiftyFourFliesIntoTheWavesOfLevelFift
               "");
     Manager& m = d.game().manager();
     EXPECT_TRUE(m.c_InstantiateAsteroidsWave.IsRunning());
-    EXPECT_GT(m.currentKilometers, 0);
-    EXPECT_LT(m.currentKilometers, Manager::MissionLength(55));
+    EXPECT_GT(m.run.currentKilometers, 0);
+    EXPECT_LT(m.run.currentKilometers, Manager::MissionLength(55));
     // The autopilot takes over in flight and ends the mission.
     const AutopilotReport rest = d.Bot(1);
     ASSERT_TRUE(rest.stuck.empty()) << Failed(rest);

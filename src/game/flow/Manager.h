@@ -30,6 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "game/flight/Environment.h"
+#include "game/rules/RunState.h"
 
 namespace engine {
 class AudioSource;
@@ -63,11 +64,10 @@ public:
     float shipMaximumSpeed = 0;
     bool canControlUpDownMovement = false;
     engine::Ref<engine::AudioSource> shipAudioEngine;
-    float currentKilometers = 0;
-    int targetKilometers = 0;
+    // The distance, the tank and the requirements of the run in flight.
+    RunState run;
     bool isEnd = false;
     bool isEndTutorial = false;
-    bool takeFuel = false;
     std::vector<engine::Template> asteroids;
     std::vector<engine::Template> asteroidsMagma;
     std::vector<engine::Template> asteroidsIce;
@@ -113,9 +113,6 @@ public:
     std::vector<GameObjectRef> reqObject;          // 4: blue, red, green gems, ice left
     std::vector<engine::Template> reqCollectible;  // 4: the three gems, the ice refill
     GameObjectRef reqContent;
-    std::vector<int> reqValues;
-    std::vector<int> reqValuesFake;
-    std::vector<bool> _reqEnabled;
     bool _isRequirementsGenerated = false;
     std::vector<GameObjectRef> gameReqImages;  // 4
     engine::Template fuelPrefab;
@@ -123,8 +120,6 @@ public:
     GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
     engine::Ref<engine::RectTransform> _fuelBarRect;
     ImageRef _fuelBarImage;
-    float fuelCurrent = 0;
-    float fuelMax = 100;
     float fuelPercent = 0;
     float fuelCurrentPercent = 0;
     TextRef fuelTextLeft;

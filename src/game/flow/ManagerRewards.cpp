@@ -265,11 +265,7 @@ engine::Routine Manager::AddFuel() {
     // Each frame at its end; the tank fills at 100 units a second.
     for (;;) {
         co_await Global::wait;
-        if (fuelCurrent < fuelMax - 1) {
-            fuelCurrent += engine::Time::deltaTime() * 100;
-            continue;
-        }
-        fuelCurrent = fuelMax;
+        if (!run.Refill(engine::Time::deltaTime())) continue;
         RefreshBonusAmount(3);
         co_return;
     }

@@ -51,9 +51,7 @@ engine::Routine Manager::IE_Start() {
     if (tutorial_CanvasAcceptPolicy) tutorial_CanvasAcceptPolicy->gameObject().SetActive(false);
 
     // 2. The requirement state of a fresh run.
-    reqValues.assign(reqObject.size(), 0);
-    reqValuesFake.assign(reqObject.size(), 0);
-    _reqEnabled.assign(reqObject.size(), false);
+    run.ResetRequirements(reqObject.size());
     overLooseTimes = 0;
 
     // 3. Cached parts.
@@ -127,7 +125,7 @@ engine::Routine Manager::IE_Start() {
     if (p.level < 50) gate(buttonBuySpaceship);
 
     // 11.
-    fuelCurrent = fuelMax;
+    run.fuelCurrent = run.fuelMax;
     if (textPanelInfo) textPanelInfo->SetText(Language::Text("menu_selectmission"));
     if (moneyText) moneyText->SetText(Global::FormatNumber(p.money));
 

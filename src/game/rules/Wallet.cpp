@@ -7,9 +7,7 @@
 
 namespace floemark {
 
-bool Wallet::Balanced() const {
-    return static_cast<long long>(f_.moneyTotal) - f_.moneySpent == f_.money;
-}
+bool Wallet::Balanced() const { return static_cast<long long>(f_.moneyTotal) - f_.moneySpent == f_.money; }
 
 bool Wallet::CanPay(int price) const { return price >= 0 && price <= f_.money; }
 

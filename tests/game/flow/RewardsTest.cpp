@@ -94,7 +94,7 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     // The menu comes back; half a second later the tank and the ice are full again.
     EXPECT_FALSE(GameRun::IsOpen(m.rewardWindow));
     EXPECT_TRUE(m.buttonStartMission->activeSelf());
-    ASSERT_TRUE(run.Until([&] { return m.fuelCurrent == m.fuelMax && run.ice().durability >= 100; }, 5));
+    ASSERT_TRUE(run.Until([&] { return m.run.fuelCurrent == m.run.fuelMax && run.ice().durability >= 100; }, 5));
 }
 
 TEST(Reward, IntactIceDoublesTheCoinsAndTheWindowShowsWhatIsPaid) {
@@ -256,15 +256,15 @@ TEST_F(Boosters, MaterializeAtFullIceSpendsNothingAndBelowSpendsOne) {
 }
 
 TEST_F(Boosters, FuelFillsTheTankAtOneHundredUnitsASecond) {
-    m->takeFuel = false;
-    m->fuelCurrent = 40;
+    m->run.takeFuel = false;
+    m->run.fuelCurrent = 40;
     ASSERT_EQ(run.Run("tap ButtonBonusFuel"), std::nullopt);
     EXPECT_EQ(run.player().boosters[3], 1);
     EXPECT_TRUE(m->bonusGrayed[3]->activeSelf());
     run.Frames(30);
-    EXPECT_NEAR(m->fuelCurrent, 90, 3);
+    EXPECT_NEAR(m->run.fuelCurrent, 90, 3);
     run.Frames(10);
-    EXPECT_GT(m->fuelCurrent, 99);
+    EXPECT_GT(m->run.fuelCurrent, 99);
     EXPECT_FALSE(m->bonusGrayed[3]->activeSelf()) << "the full tank gives the button back";
     m->BonusFuel(false);
     EXPECT_EQ(run.player().boosters[3], 1);

@@ -44,8 +44,7 @@ TEST(Wallet, EveryMoveKeepsTheCoinsEqualToEarnedLessSpentWithinTheCaps) {
         {"an amount below one earns nothing", Coins(100), Move::Earn, -40, Coins(100), 0},
         {"a fortune stops at the cap", Coins(INT_MAX - 10), Move::Earn, 500, Coins(INT_MAX), 10},
         {"a full purse earns nothing", Coins(INT_MAX), Move::Earn, 1, Coins(INT_MAX), 0},
-        {"the earned total has the less room", Coins(100, INT_MAX - 105), Move::Earn, 50,
-         Coins(105, INT_MAX - 105), 5},
+        {"the earned total has the less room", Coins(100, INT_MAX - 105), Move::Earn, 50, Coins(105, INT_MAX - 105), 5},
         {"a pack bought", Coins(5000), Move::Spend, 1100, Coins(3900, 1100), 1},
         {"every coin spent", Coins(5000, 7), Move::Spend, 5000, Coins(0, 5007), 1},
         {"a price of nothing", Coins(5000), Move::Spend, 0, Coins(5000), 1},
@@ -54,8 +53,8 @@ TEST(Wallet, EveryMoveKeepsTheCoinsEqualToEarnedLessSpentWithinTheCaps) {
         {"a price below nothing is refused", Coins(5000), Move::Spend, -1, Coins(5000), 0},
         {"the server's bonus coins", Coins(100, 0, 250), Move::PayGift, 0, Coins(350), 250},
         {"no bonus coins", Coins(100), Move::PayGift, 0, Coins(100), 0},
-        {"bonus coins past the cap pay up to it, once", Coins(INT_MAX - 5, 0, 250), Move::PayGift, 0,
-         Coins(INT_MAX), 5},
+        {"bonus coins past the cap pay up to it, once", Coins(INT_MAX - 5, 0, 250), Move::PayGift, 0, Coins(INT_MAX),
+         5},
         {"an advert counted", Coins(100, 0, 0, 3), Move::CountAdvert, 0, Coins(100, 0, 0, 4), 0},
         {"adverts stop at the count's cap", Coins(100, 0, 0, kMaxCount), Move::CountAdvert, 0,
          Coins(100, 0, 0, kMaxCount), 0},
@@ -80,8 +79,8 @@ TEST(Wallet, EveryMoveKeepsTheCoinsEqualToEarnedLessSpentWithinTheCaps) {
 TEST(Wallet, CanPayFromNothingUpToEveryCoin) {
     Counters counters = Coins(800);
     const Wallet wallet = counters.wallet();
-    for (auto [price, payable] : {std::pair{-1, false}, {0, true}, {1, true}, {800, true}, {801, false},
-                                  {INT_MAX, false}, {INT_MIN, false}})
+    for (auto [price, payable] :
+         {std::pair{-1, false}, {0, true}, {1, true}, {800, true}, {801, false}, {INT_MAX, false}, {INT_MIN, false}})
         EXPECT_EQ(wallet.CanPay(price), payable) << price;
     // What it says is what a spend does.
     for (int price : {-1, 0, 799, 800, 801}) {
