@@ -20,6 +20,7 @@
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace {
@@ -51,7 +52,7 @@ public:
         Manager& m = *Manager::Instance;
         m.shipMaximumSpeed = floemark::Spaceship::Selected().Speed + 3;
         m.shipCurrentSpeed = m.shipMaximumSpeed;
-        m.run.targetKilometers = Manager::MissionLength(400);
+        m.run.targetKilometers = floemark::MissionKilometres(400);
         m.run.currentKilometers = static_cast<float>(m.run.targetKilometers);
         m.run.fuelCurrent = m.run.fuelMax;
         m.run.takeFuel = true;

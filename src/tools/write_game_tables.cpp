@@ -28,9 +28,9 @@
 
 #include "game/profile/Player.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
 #include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 
 namespace {
 

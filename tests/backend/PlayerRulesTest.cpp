@@ -33,9 +33,9 @@
 #include "engine/platform/RecordJson.h"
 #include "game/profile/Player.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
 #include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "support/LocalServer.h"
 #include "support/PacedServer.h"
 

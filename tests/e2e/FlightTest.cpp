@@ -24,6 +24,7 @@
 #include "game/graphics/MapGenerator.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
 
 namespace floemark {
 namespace {
@@ -71,7 +72,7 @@ public:
         Manager& m = manager();
         m.shipMaximumSpeed = Spaceship::Selected().Speed + 3;
         m.shipCurrentSpeed = m.shipMaximumSpeed;
-        m.run.targetKilometers = Manager::MissionLength(level);
+        m.run.targetKilometers = MissionKilometres(level);
         m.run.currentKilometers = static_cast<float>(m.run.targetKilometers);
         m.run.fuelCurrent = m.run.fuelMax;
         m.run.takeFuel = true;

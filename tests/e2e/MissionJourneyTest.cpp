@@ -17,6 +17,7 @@
 #include "engine/platform/TempDir.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/GameRun.h"
+#include "game/rules/Missions.h"
 
 namespace floemark {
 namespace {
@@ -136,7 +137,7 @@ TEST(MissionJourney, ALevelOneMissionFlownByHandIsRewardedWithLevelTwoAndItsCoin
     ASSERT_TRUE(run.Until([&] { return m.run.fuelCurrent == m.run.fuelMax && run.ice().durability >= 100; }, 5));
     run.OpenMission();
     EXPECT_EQ(m.wbsLevel->text(), "Level 2");
-    EXPECT_EQ(m.wbsKilometers->text(), Global::FormatNumber(Manager::MissionLength(2)) + " km");
+    EXPECT_EQ(m.wbsKilometers->text(), Global::FormatNumber(MissionKilometres(2)) + " km");
 }
 
 TEST(MissionJourney, TheScreensAtLevelThirty) {

@@ -249,23 +249,7 @@ public:
     void PolicyAccepted();
     void TutorialNameInsert();
 
-    // ---- rules shared by the flows (pure arithmetic) ----
-    // The length of the mission of `level`, in kilometres.
-    static int MissionLength(int level);
-    // The coins a continue costs after `looseTimes` failures in this scene.
-    static int ContinuePrice(float multiplier, bool endless, int looseTimes);
-    // The kilometres a continue adds to a mission.
-    static int AdditionalKilometers(float maximumSpeed, float speed);
-    // The reward's countdown: the ice percentages the counter shows tick by tick (the
-    // last one the ice that arrived), the coin part and the level bonus. Intact ice pays
-    // double and has no countdown.
-    struct RewardTally {
-        std::vector<int> counters;
-        int coinReward = 0;
-        int rewardLevel = 0;
-        bool doubleReward = false;
-    };
-    static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
+    // ---- texts the screens show (the run's own rules are in src/game/rules) ----
     // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
     // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);

@@ -15,6 +15,7 @@
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
 #include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
@@ -32,14 +33,6 @@ void Manager::EndGame() {
     if (c_EndGame.IsRunning()) return;
     c_EndGame = StartRoutine(IE_EndGame());
 }
-
-int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
-    const int base = endless ? 2000 : 1000;
-    // The square in whole numbers, the sum in single precision.
-    return static_cast<int>(multiplier * static_cast<float>(base) + static_cast<float>(looseTimes * looseTimes * 100));
-}
-
-int Manager::AdditionalKilometers(float maximumSpeed, float speed) { return ContinueKilometres(maximumSpeed, speed); }
 
 engine::Routine Manager::IE_EndGame() {
     Global::Player& p = *Global::Instance->player;
@@ -97,7 +90,7 @@ engine::Routine Manager::IE_EndGame() {
     // Shown as every coin sum of the game is, with digit groups.
     if (overContinuePriceText) overContinuePriceText->SetText(Global::FormatNumber(overContinuePrice));
     // 10.
-    const int endAdditionalKilometers = AdditionalKilometers(shipMaximumSpeed, Spaceship::Selected().Speed);
+    const int endAdditionalKilometers = ContinueKilometres(shipMaximumSpeed, Spaceship::Selected().Speed);
 
     // 11. The icons; the centred row takes at most four.
     const bool all = reasons.All();

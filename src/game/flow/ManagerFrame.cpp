@@ -48,8 +48,6 @@ void Manager::Log(const std::string& msg) {
     if (log) log->SetText(log->text() + "\n" + msg);
 }
 
-int Manager::MissionLength(int level) { return MissionKilometres(level); }
-
 void Manager::Update() {
     const float dt = Time::deltaTime();
 

@@ -15,6 +15,8 @@
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -48,7 +50,7 @@ void SetIconText(const Manager::GameObjectRef& icon, const std::string& s) {
 
 void Manager::OpenWindowBeforeStart() {
     Global::Player& p = *Global::Instance->player;
-    run.targetKilometers = MissionLength(p.level);
+    run.targetKilometers = MissionKilometres(p.level);
     SetText(wbsLevel, Language::Text("menu_wbslevel") + std::to_string(p.level));
     SetText(wbsKilometers, WithKilometres(Global::FormatNumber(run.targetKilometers)));
     GenerateRequirements();
@@ -157,7 +159,7 @@ void Manager::GenerateRequirements() {
         Global::SetMiddlePos(row, 54);
     }
     // 8. Every tenth level from 20 pays a gift.
-    if (wbsGiftImage) wbsGiftImage->SetActive(level % kGiftEveryLevels == 0 && level >= 15);
+    if (wbsGiftImage) wbsGiftImage->SetActive(MissionBringsGift(level));
     // 9.
     _isRequirementsGenerated = true;
 }

@@ -20,8 +20,8 @@
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/WindowsSystem.h"
@@ -68,31 +68,6 @@ void Manager::OpenAdditionalReward() {
     }
 }
 
-Manager::RewardTally Manager::TallyReward(int iceDurability, float shipSpeed, int raisedLevel) {
-    RewardTally r;
-    r.rewardLevel = raisedLevel - 1;
-    r.coinReward = static_cast<int>(shipSpeed * kCoinsPerSpeed);
-    if (100 <= iceDurability) {
-        // Intact ice pays double; the window shows exactly what the coin pays.
-        r.doubleReward = true;
-        r.coinReward = IntactIcePay(shipSpeed);
-        r.counters.push_back(100);
-        return r;
-    }
-    float counter = 100;
-    float diff = std::max(static_cast<float>((100 - iceDurability) / 20), 1.0f);
-    for (;;) {
-        counter = std::floor(counter - diff);
-        if (counter > static_cast<float>(iceDurability)) {
-            r.counters.push_back(static_cast<int>(counter));
-            continue;
-        }
-        r.counters.push_back(iceDurability);
-        r.coinReward = iceDurability * static_cast<int>(shipSpeed);
-        return r;
-    }
-}
-
 engine::Routine Manager::IE_ClaimReward() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
@@ -129,7 +104,7 @@ engine::Routine Manager::IE_ClaimReward() {
         for (size_t i = 0; i < tally.counters.size(); ++i) {
             Audio::Get().PlayTyping();
             int counter = tally.counters[i];
-            int coins = i + 1 < tally.counters.size() ? counter * static_cast<int>(S) : tally.coinReward;
+            int coins = TallyCoinsAt(tally, i, S);
             showTexts(coins + rewardLevel, counter);
             e = std::max(static_cast<float>(counter) / 100.0f, 0.05f);
             ScaleXY(rewardIceIcon.Get(), e);
@@ -143,7 +118,7 @@ engine::Routine Manager::IE_ClaimReward() {
     const int additionalRewardID = engine::Random::Range(0, std::max(1, static_cast<int>(addRewardSprites.size())));
     // 9. Every tenth level from 20 adds a gift to unwrap.
     engine::Ref<engine::GameObject> gift;
-    if ((p.level - 1) % kGiftEveryLevels == 0 && p.level >= 15) {
+    if (MissionBringsGift(p.level - 1)) {
         Show(addRewardOpenText, true);
         Show(addRewardImageGift, true);
         co_await engine::Until([this] { return _isAdditionalRewardOpened; });

@@ -15,21 +15,6 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-TEST(ContinuePrice, RisesWithTheSquareOfTheFailuresFromTheBaseTimesTheMultiplier) {
-    struct Case {
-        float multiplier;
-        bool endless;
-        int failures, price;
-    };
-    const Case cases[] = {{1, false, 1, 1100},   {1, false, 2, 1400},    {1, false, 3, 1900},   {1, false, 4, 2600},
-                          {1.2f, true, 3, 3300}, {0.9f, false, 1, 1000}, {4.5f, true, 1, 9100}, {2.7f, false, 2, 3100}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Manager::ContinuePrice(c.multiplier, c.endless, c.failures), c.price)
-            << c.multiplier << " " << c.failures;
-    EXPECT_EQ(Manager::AdditionalKilometers(4, 1), 6400);
-    EXPECT_EQ(Manager::AdditionalKilometers(8, 5), 64000);
-}
-
 struct EndOfRun : ::testing::Test {
     // Ship 0 (Speed 1, Multiplier 0.9): a continue costs 1 000 first and adds 6 400 km.
     GameRun run{Profile(5, 5000)};

@@ -163,11 +163,5 @@ TEST_F(FrameFixture, AnEmptyTankEndsTheRunOnce) {
     EXPECT_EQ(m->run.fuelCurrent, 0.0f);
 }
 
-TEST(MissionLength, FollowsTheLevelInSinglePrecision) {
-    EXPECT_EQ(Manager::MissionLength(1), 26252);
-    EXPECT_EQ(Manager::MissionLength(10), 35355);
-    EXPECT_EQ(Manager::MissionLength(50), 85381);
-}
-
 }  // namespace
 }  // namespace floemark

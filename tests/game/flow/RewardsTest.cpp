@@ -15,42 +15,6 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-std::vector<int> Range(int from, int to, int step) {
-    std::vector<int> out;
-    for (int v = from; step > 0 ? v <= to : v >= to; v += step) out.push_back(v);
-    return out;
-}
-
-TEST(RewardTally, CountsTheIceDownTickByTickAndPaysTheCoinPartWithTheLevelBonus) {
-    struct Case {
-        int ice;
-        float speed;
-        int raisedLevel;
-        std::vector<int> counters;
-        int coinReward, paid;
-        bool doubled;
-    };
-    auto with = [](std::vector<int> v, int last) {
-        v.push_back(last);
-        return v;
-    };
-    const Case cases[] = {
-        {73, 2, 13, with(Range(99, 74, -1), 73), 146, 158, false},  // one percent a tick
-        {0, 2, 5, with(Range(95, 5, -5), 0), 0, 4, false},          // only the level bonus
-        {85, 3, 8, with(Range(99, 86, -1), 85), 255, 262, false},   // 15 lost: 15 ticks
-        {59, 1, 2, with(Range(98, 60, -2), 59), 59, 60, false},     // 41 lost: 21 ticks
-        {100, 1.5f, 31, {100}, 300, 330, true},                     // intact: double, shown as paid
-    };
-    for (const Case& c : cases) {
-        Manager::RewardTally t = Manager::TallyReward(c.ice, c.speed, c.raisedLevel);
-        EXPECT_EQ(t.counters, c.counters) << c.ice;
-        EXPECT_EQ(t.coinReward, c.coinReward) << c.ice;
-        EXPECT_EQ(t.coinReward + t.rewardLevel, c.paid) << c.ice;
-        EXPECT_EQ(t.doubleReward, c.doubled) << c.ice;
-        EXPECT_EQ(t.rewardLevel, c.raisedLevel - 1);
-    }
-}
-
 // A mission flown to the dock with the ice at `ice` percent.
 void Dock(GameRun& run, float ice) {
     run.ToMenu();
