@@ -14,10 +14,16 @@
 //   ManagerReadout.cpp   the speed, level and endless-ranking readout
 //   ManagerTutorial.cpp  the first-run tutorial script
 //
+// The rules it plays by are plain C++ in src/game/rules: the coins move through the
+// record's wallet, the distance, the tank and the requirements are its `run` (RunState),
+// and what a mission, an advert and a continue pay or cost are the rewards' rules; the
+// routines here show what those say.
+//
 // Scene references are set by the scene's builder before the first frame and assumed
 // present; every value marked as state starts at zero, false or empty.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +36,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "game/flight/Environment.h"
+#include "game/progression/Boosters.h"
 #include "game/rules/RunState.h"
 
 namespace engine {
@@ -56,6 +63,8 @@ public:
     using GroupRef = engine::Ref<engine::CanvasGroup>;
     using TransformRef = engine::Ref<engine::Transform>;
     using SpriteRef = std::shared_ptr<engine::Sprite>;
+    template <class T>
+    using BoosterArray = std::array<T, kBoosterCount>;
 
     // ---- fields, in their fixed order ----
     static inline Manager* Instance = nullptr;
@@ -102,13 +111,14 @@ public:
     Environment environmentType = Environment::Normal;
     GameObjectRef UIBanned;
     TextRef TextBanned;
-    std::vector<GameObjectRef> buttonBonus;  // 4, by booster id
-    std::vector<TextRef> bonusAmountText;    // 4
-    std::vector<GameObjectRef> bonusGrayed;  // 4
+    // By booster id.
+    BoosterArray<GameObjectRef> buttonBonus;
+    BoosterArray<TextRef> bonusAmountText;
+    BoosterArray<GameObjectRef> bonusGrayed;
     GameObjectRef windowBeforeStart;
     TextRef wbsLevel;
     TextRef wbsKilometers;
-    std::vector<TextRef> wbsBoosters;  // 4
+    BoosterArray<TextRef> wbsBoosters;
     GameObjectRef wbsGiftImage;
     std::vector<GameObjectRef> reqObject;          // 4: blue, red, green gems, ice left
     std::vector<engine::Template> reqCollectible;  // 4: the three gems, the ice refill
@@ -118,10 +128,6 @@ public:
     engine::Template fuelPrefab;
     GameObjectRef fuelBar;
     GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
-    engine::Ref<engine::RectTransform> _fuelBarRect;
-    ImageRef _fuelBarImage;
-    float fuelPercent = 0;
-    float fuelCurrentPercent = 0;
     TextRef fuelTextLeft;
     std::vector<engine::Color> fuelBarColor;  // 3: 50 % and more, 10 % up to 50 %, below 10 %
     TransformRef collectiblesParent;
@@ -130,7 +136,6 @@ public:
     TextRef rewardTextCoin;
     GameObjectRef rewardIceIcon;
     engine::Template rewardCoinPrefab;
-    bool _isRewardClaimed = false;
     GameObjectRef rewardButtonClaim;
     TransformRef rewardCoinPos;
     GameObjectRef buttonCoin;
@@ -139,7 +144,7 @@ public:
     GameObjectRef addRewardOpenText;
     GameObjectRef addRewardImageGift;
     engine::Template addRewardPrefab;
-    std::vector<SpriteRef> addRewardSprites;  // by booster id
+    BoosterArray<SpriteRef> addRewardSprites;
     bool _isAdditionalRewardOpened = false;
     GameObjectRef overWindow;
     std::vector<GameObjectRef> overRequirementsNotMet;  // 5: gems, ice, fuel
@@ -147,17 +152,12 @@ public:
     TextRef overContinuePriceText;
     GameObjectRef overText5000;
     int overLooseTimes = 0;
-    bool overIsContinued = false;
     GameObjectRef obj_warningAsteroidWave;
     std::vector<SpriteRef> sprite_warningAsteroidWave;  // 3, by wave type
     TextRef overTitle;
     engine::Ref<MapGenerator> mapGen;
     engine::RoutineHandle c_InstantiatePlanets, c_InstantiateAsteroids, c_InstantiateAsteroidsWave, c_StartGame,
         c_InstantiateFuel, c_InstantiateCollectible, c_InstantiateCollectibleIce;
-    // The end of the current run, while its window waits: a run ends once.
-    engine::RoutineHandle c_EndGame;
-    // The way back to the station, once it is taken.
-    engine::RoutineHandle c_ReloadAfterEndGame;
     bool isEndlessMode = false;
     bool isEndlessAfterEnd = false;
     GroupRef canvasTutorialAstronaut;
@@ -174,7 +174,6 @@ public:
     bool isLanguageSelected = false, isPolicyAccepted = false, tutorial0_NameInserted = false;
     bool startFinished = false;
     bool isUpdated = false;
-    bool TouchedDown = false;
     TextRef log;
 
     // ---- creation and the per-frame step ----
@@ -268,6 +267,23 @@ public:
     static constexpr int kNameShortest = 3, kNameLongest = 20;
 
 private:
+    // ---- state the Manager's own routines keep ----
+    // The fuel gauge's bar, found at the start, and what it drew last (half the tank's
+    // percentage as its height, and the percentage).
+    engine::Ref<engine::RectTransform> _fuelBarRect;
+    ImageRef _fuelBarImage;
+    float fuelPercent = 0;
+    float fuelCurrentPercent = 0;
+    // The reward's claim, and the end-of-run window's continue, pressed.
+    bool _isRewardClaimed = false;
+    bool overIsContinued = false;
+    // The end of the current run, while its window waits: a run ends once.
+    engine::RoutineHandle c_EndGame;
+    // The way back to the station, once it is taken.
+    engine::RoutineHandle c_ReloadAfterEndGame;
+    // A touch began in this frame.
+    bool TouchedDown = false;
+
     void GenerateRequirements();
     // Counts the coin counter up by `added`, coins the wallet has paid already, and saves.
     engine::Routine IE_CountUp(int added);

@@ -115,7 +115,10 @@ engine::Routine Manager::IE_ClaimReward() {
     // 8.
     ScaleXY(rewardIceIcon.Get(), e);
     ScaleXY(coin.Get(), e);
-    const int additionalRewardID = engine::Random::Range(0, std::max(1, static_cast<int>(addRewardSprites.size())));
+    // The gift is one of the boosters whose pictures the window has.
+    const int gifts = static_cast<int>(std::count_if(addRewardSprites.begin(), addRewardSprites.end(),
+                                                     [](const SpriteRef& s) { return s != nullptr; }));
+    const int additionalRewardID = engine::Random::Range(0, std::max(1, gifts));
     // 9. Every tenth level from 20 adds a gift to unwrap.
     engine::Ref<engine::GameObject> gift;
     if (MissionBringsGift(p.level - 1)) {
@@ -255,7 +258,7 @@ void Manager::BonusShield() {
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
-    if (!bonusGrayed.empty() && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
+    if (bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
 }
 
 void Manager::BonusExplode() {
@@ -264,7 +267,7 @@ void Manager::BonusExplode() {
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Explode)), -1);
     RefreshBonusAmount(1);
     Global::Instance->SavePlayer(true);
-    if (bonusGrayed.size() > 1 && bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
+    if (bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
 }
 
 void Manager::BonusMaterialize(bool take) {
@@ -289,7 +292,7 @@ void Manager::BonusFuel(bool take) {
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(3);
-    if (bonusGrayed.size() > 3 && bonusGrayed[3]) bonusGrayed[3]->SetActive(true);
+    if (bonusGrayed[3]) bonusGrayed[3]->SetActive(true);
 }
 
 }  // namespace floemark
