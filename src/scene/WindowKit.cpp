@@ -709,8 +709,15 @@ float CoverFit::ScaleFor(Vector2 size) {
 void CoverFit::LateUpdate() {
     auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
     if (!parent) return;
-    float s = ScaleFor(parent->size());
+    // The whole screen, the bands outside the safe area too.
+    const engine::Rect screen = parent->filledRect();
+    float s = ScaleFor(screen.size());
     if (transform().localScale().x != s) transform().SetLocalScale({s, s, 1});
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(&transform())) {
+        const engine::Rect own = parent->rect();
+        const engine::Vector2 shift = screen.center() - own.center();
+        if (rt->anchoredPosition() != shift) rt->SetAnchoredPosition(shift);
+    }
 }
 
 }  // namespace floemark::kit

@@ -115,7 +115,8 @@ void CollectiblesMovement::Pay() {
     } else if (id == 4) {
         m->CollectedFuel();
     } else if (id == 5) {
-        m->AddMoney(reward);
+        // A won mission's pay, in the record since the arrival.
+        m->ShowPaidMoney(reward);
     } else if (id == 9) {
         m->AddMoney(amount);
     }

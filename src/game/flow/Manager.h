@@ -37,6 +37,7 @@
 #include "engine/core/Task.h"
 #include "game/flight/Environment.h"
 #include "game/progression/Boosters.h"
+#include "game/rules/Rewards.h"
 #include "game/rules/RunState.h"
 
 namespace engine {
@@ -229,6 +230,11 @@ public:
     engine::Routine IE_ClaimReward();
     void AddMoney(int amount);
     engine::Routine IE_AddMoney(int amount);
+    // Coins already in the record (a won mission's pay) counted up on the counter as if
+    // they came now, and the record then saved to both copies; the record does not change.
+    void ShowPaidMoney(int amount);
+    // The counter's count from `amount` below the record's coins up to them, then the save.
+    engine::Routine IE_CountMoney(int amount);
     void TakeMoney(int amount);
     engine::Routine IE_TakeMoney(int amount);
     void CollectedFuel();
@@ -276,6 +282,10 @@ private:
     float fuelCurrentPercent = 0;
     // The reward's claim, and the end-of-run window's continue, pressed.
     bool _isRewardClaimed = false;
+    // The tally of the mission won last and what it paid at its arrival (set then, with the
+    // level it raised), shown by the reward window and its coin.
+    RewardTally _wonTally;
+    int _wonPay = 0;
     bool overIsContinued = false;
     // The end of the current run, while its window waits: a run ends once.
     engine::RoutineHandle c_EndGame;
@@ -285,8 +295,6 @@ private:
     bool TouchedDown = false;
 
     void GenerateRequirements();
-    // Counts the coin counter up by `added`, coins the wallet has paid already, and saves.
-    engine::Routine IE_CountUp(int added);
     engine::Routine IE_CheckIsGameUpdated();
     // The version check's answer, asked for at the start of a returning player's start.
     std::optional<engine::Task<std::string>> _versionAnswer;

@@ -17,6 +17,7 @@
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
 #include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/ShowTypedText.h"
@@ -187,12 +188,16 @@ engine::Routine Manager::IE_StartGame() {
     co_await engine::Until([this] { return run.Arrived(); });
 
     // 17. The requirements.
-    if (!run.RequirementsMet(IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100)) {
+    const float ice = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
+    if (!run.RequirementsMet(ice)) {
         EndGame();
         co_return;
     }
 
-    // 18. Mission complete: the level rises before docking.
+    // 18. Mission complete: the level rises before docking, and the pay for the ice that
+    // arrived is the player's from now on, kept with the level in one save. The reward
+    // window and its coin only show it: a player who closes the game on the way in or on
+    // the window keeps both.
     canControlUpDownMovement = false;
     RefreshBonusAmount(-1);
     if (textPanelInfo) {
@@ -201,6 +206,8 @@ engine::Routine Manager::IE_StartGame() {
     }
     Fade(canvasPanelInfo, true);
     p.level += 1;
+    _wonTally = TallyReward(static_cast<int>(ice), Spaceship::Selected().Speed, p.level);
+    _wonPay = p.wallet().Earn(_wonTally.coinReward + _wonTally.rewardLevel);
     Global::Instance->SavePlayer(true);
     engine::Ref<engine::PulseAnimation> dockingPulse;
     if (canvasPanelInfo)

@@ -65,7 +65,7 @@ void Manager::OpenWindowBeforeStart() {
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
                 info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
-        StartRoutine(IE_CountUp(p.wallet().PayGift()));
+        StartRoutine(IE_CountMoney(p.wallet().PayGift()));
         Global::Instance->SavePlayer(true);
     }
 

@@ -75,9 +75,8 @@ engine::Routine Manager::IE_ClaimReward() {
     for (auto* o :
          {&obj_doubleReward, &buttonStartMission, &rewardButtonClaim, &addRewardOpenText, &addRewardImageGift})
         Show(*o, false);
-    // 2.
-    const int iceDurability = IceBehaviour::Instance ? static_cast<int>(IceBehaviour::Instance->durability) : 100;
-    const RewardTally tally = TallyReward(iceDurability, S, p.level);
+    // 2. The tally of the arrival, whose pay is in the record already.
+    const RewardTally tally = _wonTally;
     const int rewardLevel = tally.rewardLevel;
     // 3.
     if (rewardTextLevel)
@@ -145,13 +144,13 @@ engine::Routine Manager::IE_ClaimReward() {
     // 10.
     Show(rewardButtonClaim, true);
     co_await engine::Until([this] { return _isRewardClaimed; });
-    // 11. The coin flies to the counter and pays there.
+    // 11. The coin flies to the counter, which counts the pay up when it gets there.
     if (coin)
         if (auto* c = coin->GetComponent<CollectiblesMovement>()) {
             c->target = buttonCoin ? &buttonCoin->transform() : nullptr;
             c->id = 5;
             c->nonTarget = false;
-            c->reward = tally.coinReward + rewardLevel;
+            c->reward = _wonPay;
             c->Destroy();
         }
     // 12. The gift flies to the start button.
@@ -184,7 +183,11 @@ engine::Routine Manager::IE_ClaimReward() {
 
 void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
 
-engine::Routine Manager::IE_AddMoney(int amount) { return IE_CountUp(Global::Instance->player->wallet().Earn(amount)); }
+void Manager::ShowPaidMoney(int amount) { StartRoutine(IE_CountMoney(amount)); }
+
+engine::Routine Manager::IE_AddMoney(int amount) {
+    return IE_CountMoney(Global::Instance->player->wallet().Earn(amount));
+}
 
 // The coin routines leave the rules to the wallet: it has changed the record by the
 // time they start, and they only count the counter toward the new sum, in about 20
@@ -192,16 +195,16 @@ engine::Routine Manager::IE_AddMoney(int amount) { return IE_CountUp(Global::Ins
 // they are now: with two routines at once (a reward and a purchase), one that chased the
 // other's sum would crawl there by its own small steps for seconds, or never get there
 // with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::IE_CountUp(int added) {
+engine::Routine Manager::IE_CountMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
     // of a small reward, so the count would never get there.
-    double m = static_cast<double>(p.money) - added;
     const double target = p.money;
+    double m = target - amount;
     Audio::Get().PlayCoins();
     for (;;) {
         if (m < target) {
-            m += added / 20.0;
+            m += amount / 20.0;
             if (moneyText) moneyText->SetText(Global::FormatNumber(m));
             co_await engine::Seconds(0.02f);
             continue;
