@@ -19,7 +19,7 @@
 #include "app/host/FrameStats.h"
 #include "engine/render/RenderModule.h"
 #include "game/audio/Audio.h"
-#include "game/backend/Leaderboard.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace {

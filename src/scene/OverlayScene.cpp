@@ -398,7 +398,7 @@ void BuildOverlays(SceneParts& parts) {
     BuildStoreNotice(parts);
 
     Manager& m = *parts.manager;
-    m.prefab_buttonGrayed = kit::GreyCoverTemplate();
+    m.prefab_buttonGrayed = kit::GreyCoverTemplate(kit::ShowNotUnlocked(m));
     m.text_notUnlocked = kit::NotUnlockedTemplate();
     if (!m.canvasAlwaysActive) {
         // The notes need a canvas to sit on; the main screens may bring their own.

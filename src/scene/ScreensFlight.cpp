@@ -148,7 +148,7 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
         Place(tab, {1, 0}, {-8, 5});
         engine::Text& amount = kit::MakeText(tab.transform(), "Amount", "", {16, 10}, Look::kBody);
         amount.SetText("0");
-        engine::GameObject& cover = kit::AddGreyCover(b.gameObject());
+        engine::GameObject& cover = kit::AddGreyCover(b.gameObject(), kit::ShowNotUnlocked(m));
         plate.pictures.emplace_back(&Ui::Rect(b));
         m.buttonBonus[static_cast<size_t>(i)] = &b.gameObject();
         m.bonusAmountText[static_cast<size_t>(i)] = &amount;

@@ -248,11 +248,12 @@ ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::funct
 namespace {
 
 // Fills `root` (stretched over its parent) with the grey cover.
-void BuildCover(engine::GameObject& root) {
+void BuildCover(engine::GameObject& root, const std::function<void()>& showNotUnlocked) {
     Ui::Rect(root).StretchToParent();
     auto& image = root.AddComponent<engine::Image>(Look::Get().cover);
     image.SetType(engine::ImageType::Sliced);
     auto& cover = root.AddComponent<ButtonGrayed>();
+    cover.showNotUnlocked = showNotUnlocked;
     auto& button = root.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
     button.onClick.AddListener(cover, [c = engine::Ref<ButtonGrayed>(&cover)] {
@@ -266,14 +267,23 @@ void BuildCover(engine::GameObject& root) {
 
 }  // namespace
 
-engine::GameObject& AddGreyCover(engine::GameObject& button) {
+engine::GameObject& AddGreyCover(engine::GameObject& button, const std::function<void()>& showNotUnlocked) {
     engine::Scene::BuildScope scope(button.scene());
     engine::GameObject& root = Ui::CreateObject(button.transform(), "ButtonGrayed");
-    BuildCover(root);
+    BuildCover(root, showNotUnlocked);
     return root;
 }
 
-engine::Template GreyCoverTemplate() { return Ui::MakeTemplate("ButtonGrayed", BuildCover); }
+engine::Template GreyCoverTemplate(std::function<void()> showNotUnlocked) {
+    return Ui::MakeTemplate("ButtonGrayed",
+                            [show = std::move(showNotUnlocked)](engine::GameObject& root) { BuildCover(root, show); });
+}
+
+std::function<void()> ShowNotUnlocked(Manager& manager) {
+    return [m = engine::Ref<Manager>(&manager)] {
+        if (m) m->SpawnNotUnlocked();
+    };
+}
 
 engine::Template NotUnlockedTemplate() {
     return Ui::MakeTemplate("TextNotUnlocked", [](engine::GameObject& root) {

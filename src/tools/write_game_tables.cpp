@@ -26,9 +26,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/profile/Player.h"
 #include "game/progression/Boosters.h"
 #include "game/progression/Ships.h"
+#include "game/record/Player.h"
 #include "game/rules/Missions.h"
 #include "game/rules/Rewards.h"
 

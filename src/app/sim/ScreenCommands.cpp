@@ -13,8 +13,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
 #include "game/progression/Spaceship.h"
+#include "game/record/PlayerText.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/WindowsSystem.h"
 

@@ -28,6 +28,8 @@ public:
     Source audioClick;
     Source audioCollect;
     Source audioConfirm;
+    // The engine hum: a looping source whose pitch the game manager drives and whose
+    // volume follows the switch.
     Source audioSpaceshipEngine;
     Source audioAsteroidHit;
     Source audioTyping;

@@ -6,13 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Invariant.h"
 #include "engine/ui/Text.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/Leaderboard.h"
 
 namespace floemark {
 

@@ -11,8 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
-#include "game/profile/PlayerText.h"
-#include "game/tutorial/Tutorial.h"
+#include "game/record/PlayerText.h"
 
 namespace floemark {
 
@@ -114,7 +113,7 @@ engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     // that was never loaded and waiting for it forever.
     if (HasUsableId(*player)) {
         co_await LoadPlayerCloud(player, false);
-        if (Tutorial::Instance) Tutorial::Instance->DisableTutorialsAfterCloudReload();
+        if (restoredFromServer) restoredFromServer();
         scene().RequestReload();
     }
     isTutorialPlayerChecked = true;

@@ -7,6 +7,7 @@
 #include "game/profile/Global.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/ShowTypedText.h"
+#include "game/ui/WindowsSystem.h"
 
 namespace floemark {
 
@@ -75,6 +76,12 @@ void Tutorial::ButtonTutorialEnd() {
     if (tutorialAstronautText && !tutorialAstronautText->isShown) return;
     canBeCheckedAgain = true;
     CheckSwitchTutorial();
+}
+
+void Tutorial::FollowWindow(WindowsSystem& window) {
+    window.onToggle = [tutorial = engine::Ref<Tutorial>(this)] {
+        if (tutorial) tutorial->CheckSwitchTutorial();
+    };
 }
 
 void Tutorial::CheckSwitchTutorial() {

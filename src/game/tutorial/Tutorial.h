@@ -20,6 +20,7 @@ class GameObject;
 namespace floemark {
 
 class ShowTypedText;
+class WindowsSystem;
 
 class Tutorial : public engine::Component {
 public:
@@ -46,6 +47,8 @@ public:
     void DisableAstronautCanvas();
     void ButtonTutorialEnd();
     void CheckSwitchTutorial();
+    // Makes `window`'s toggles by the player move the hints on (CheckSwitchTutorial).
+    void FollowWindow(WindowsSystem& window);
     void DisableTutorialsAfterCloudReload();
 
     // A hint the game opens when the player reaches its feature, with the astronaut's

@@ -3,9 +3,9 @@
 // with the record mark once the best of all is passed.
 #include <gtest/gtest.h>
 
-#include "game/backend/Leaderboard.h"
 #include "game/flow/GameRun.h"
 #include "game/localisation/Language.h"
+#include "game/ui/Leaderboard.h"
 
 namespace floemark {
 namespace {

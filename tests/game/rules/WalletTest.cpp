@@ -5,7 +5,7 @@
 #include <climits>
 #include <random>
 
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 #include "game/rules/Limits.h"
 #include "game/rules/Wallet.h"
 

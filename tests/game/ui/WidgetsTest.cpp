@@ -175,7 +175,7 @@ TEST_F(NoteFixture, TheLabelSnapsToWholeUnitsWithHalvesGoingToTheEvenNumber) {
 
 TEST_F(NoteFixture, TheGreyCoverSoundsTheErrorAndShowsTheLabelWhereThePlayerTouched) {
     auto& button = Ui::CreateButton(*always, "ButtonLocked", "Locked", {60, 20});
-    engine::GameObject& cover = kit::AddGreyCover(button.gameObject());
+    engine::GameObject& cover = kit::AddGreyCover(button.gameObject(), kit::ShowNotUnlocked(*w.manager));
     engine::InputFrame touch;
     touch.touches.push_back({engine::Touch::kMouseId, {400, 700}, engine::TouchPhase::Began});
     engine::Input::SetFrame(touch);
@@ -194,6 +194,7 @@ TEST_F(NoteFixture, TheGreyCoverSoundsTheErrorAndShowsTheLabelWhereThePlayerTouc
 TEST_F(NoteFixture, WithSoundEffectsOffTheCoverShowsTheLabelSilently) {
     w.audio->SetEnabled(false);
     auto& cover = w.world.scene.CreateObject("Cover").AddComponent<ButtonGrayed>();
+    cover.showNotUnlocked = kit::ShowNotUnlocked(*w.manager);
     cover.PlayWrong();
     EXPECT_FALSE(wrong->isPlaying());
     EXPECT_EQ(Notes().size(), 1u);

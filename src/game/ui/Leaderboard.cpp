@@ -1,4 +1,4 @@
-#include "game/backend/Leaderboard.h"
+#include "game/ui/Leaderboard.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 #include "game/backend/BoardText.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace floemark {
