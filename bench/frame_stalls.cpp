@@ -69,8 +69,8 @@ void BM_HeavyFlightStalls(benchmark::State& state) {
                 floemark::Leaderboard::Instance->windowNormal->WindowChangeState();
                 events.push_back(f);
             }
-            if (f == 1500) m.StartRoutine(m.IE_InstantiatePlanets());  // a planet now
-            if (f == 2100 && floemark::AudioSoundtrack::Instance) {    // the next track
+            if (f == 1500) m.StartRoutine(m.InstantiatePlanetsRoutine());  // a planet now
+            if (f == 2100 && floemark::AudioSoundtrack::Instance) {        // the next track
                 floemark::AudioSoundtrack::Instance->PlaySoundtrackIntro();
                 events.push_back(f);
             }

@@ -91,7 +91,7 @@ void BuildCore(SceneParts& parts) {
     // interface's canvases draw over it at the screen's own resolution.
     auto& pixels = camera.AddComponent<PixelPerfect>();
     // The palette pass, when on, keeps the world in the game's own colours.
-    pixels.pallete = GameArt::Get().GamePalette().picture;
+    pixels.palette = GameArt::Get().GamePalette().picture;
     pixels.lowRes = true;
     pixels.height = 270;
     pixels.widthFromScreen = true;
@@ -105,7 +105,7 @@ void BuildCore(SceneParts& parts) {
     parts.manager = &game.AddComponent<Manager>();
     game.AddComponent<MapGenerator>();
     parts.spaceship = &game.AddComponent<Spaceship>();
-    game.AddComponent<Bonus_Global>();
+    game.AddComponent<BonusGlobal>();
     game.AddComponent<Leaderboard>();
     parts.tutorial = &game.AddComponent<Tutorial>();
     BuildSound(parts);

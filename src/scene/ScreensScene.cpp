@@ -177,7 +177,7 @@ void BuildCoinCounter(SceneParts& parts) {
     order.SetOverrideSorting(true);
     order.SetSortingOrder(draw_order::kParticles);
     auto& particles = host.AddComponent<CanvasParticle>();
-    particles.pallete = GameArt::Get().ParticlePalette().picture;
+    particles.palette = GameArt::Get().ParticlePalette().picture;
     particles.particle = ParticleTemplate();
 }
 

@@ -105,8 +105,8 @@ engine::Template EntryTemplate() {
         for (engine::Graphic* g : {static_cast<engine::Graphic*>(&name), static_cast<engine::Graphic*>(&score)})
             g->SetRaycastTarget(false);
         entry.image = &rank;
-        entry.text_nickname = &name;
-        entry.text_score = &score;
+        entry.nicknameLabel = &name;
+        entry.scoreLabel = &score;
     });
 }
 

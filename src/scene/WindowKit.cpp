@@ -495,8 +495,8 @@ void SpeakerInFlight::LateUpdate() {
     if (!canvas || !astronaut || !bubble) return;
     // The first run's rock run: steering on, rocks sent, the player still without a level.
     const Manager* m = Manager::Instance;
-    const bool now = m && m->canControlUpDownMovement && m->c_InstantiateAsteroids.IsRunning() && Global::Instance &&
-                     Global::Instance->player->level == 0;
+    const bool now = m && m->canControlUpDownMovement && m->instantiateAsteroidsHandle.IsRunning() &&
+                     Global::Instance && Global::Instance->player->level == 0;
     if (now && !flying_) {
         astronautHome_ = astronaut->anchoredPosition();
         bubbleHome_ = bubble->anchoredPosition();

@@ -32,7 +32,7 @@ bool InMenu() {
     Manager* m = Manager::Instance;
     Global* g = Global::Instance;
     if (!m || !g || !m->startFinished || !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen) return false;
-    if (m->canControlUpDownMovement || m->isEnd || m->c_StartGame.IsRunning()) return false;
+    if (m->canControlUpDownMovement || m->isEnd || m->startGameHandle.IsRunning()) return false;
     // Back from a flight, the menu takes presses once it has faded in.
     if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable())
         return false;

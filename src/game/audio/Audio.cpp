@@ -125,13 +125,13 @@ void AudioAsteroidHit::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AudioAsteroidHit::Play() { StartRoutine(IE_Play()); }
+void AudioAsteroidHit::Play() { StartRoutine(PlayRoutine()); }
 
 void AudioAsteroidHit::SetVolume(float volume) {
     for (engine::AudioSource* s : gameObject().GetComponents<engine::AudioSource>()) s->volume = volume;
 }
 
-engine::Routine AudioAsteroidHit::IE_Play() {
+engine::Routine AudioAsteroidHit::PlayRoutine() {
     // Sound effects switched off: no crash either.
     if (audioClips.empty() || !Audio::Get().isEnabled) co_return;
     engine::Ref<engine::AudioSource> source = &gameObject().AddComponent<engine::AudioSource>();

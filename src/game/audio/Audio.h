@@ -119,7 +119,7 @@ public:
     void Play();
     // The volume of every crash sounding now (the sound-effect switch).
     void SetVolume(float volume);
-    engine::Routine IE_Play();
+    engine::Routine PlayRoutine();
 };
 
 }  // namespace floemark

@@ -134,9 +134,9 @@ void SpaceshipController::LateUpdate() {
     if (shield && shield->activeSelf() && ice) shield->transform().SetLocalPosition(ice->localPosition());
 }
 
-void SpaceshipController::ActivateShield() { StartRoutine(IE_Shield()); }
+void SpaceshipController::ActivateShield() { StartRoutine(ShieldRoutine()); }
 
-engine::Routine SpaceshipController::IE_Shield() {
+engine::Routine SpaceshipController::ShieldRoutine() {
     if (!shield) co_return;
     // 1. A fresh bubble takes the flashes of the last one away.
     shield->SetActive(true);

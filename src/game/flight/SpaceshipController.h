@@ -51,7 +51,7 @@ public:
     void OnDestroy() override;
 
     void ActivateShield();
-    engine::Routine IE_Shield();
+    engine::Routine ShieldRoutine();
     void ActivateExplode();
     // Enough particles to bring the ice back to 100 %, then the booster's counter.
     void ActivateMaterialize();

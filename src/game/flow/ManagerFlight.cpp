@@ -55,7 +55,7 @@ void Unlock(const Manager::GameObjectRef& button, engine::Scene& scene) {
 }
 }  // namespace
 
-engine::Routine Manager::IE_StartGame() {
+engine::Routine Manager::StartGameRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float speed = Spaceship::Selected().Speed;
 
@@ -89,13 +89,13 @@ engine::Routine Manager::IE_StartGame() {
     isEnd = false;
 
     // 5.
-    c_InstantiatePlanets = StartRoutine(IE_InstantiatePlanets());
+    instantiatePlanetsHandle = StartRoutine(InstantiatePlanetsRoutine());
     const float spacestationHeight = PictureHeight(spacestation);
 
     // 6. The kilometres: down to 0 in a mission, up from 0 (or on) in an endless run.
     run.StartDistance(isEndlessMode, isEndlessAfterEnd);
-    if (!isEndlessMode) SetPanel(text_KilometersLeft, "game_kilometersleft");
-    else if (!isEndlessAfterEnd) SetPanel(text_KilometersLeft, "game_kilometersleftendless");
+    if (!isEndlessMode) SetPanel(kilometersLeftLabel, "game_kilometersleft");
+    else if (!isEndlessAfterEnd) SetPanel(kilometersLeftLabel, "game_kilometersleftendless");
 
     // 7. The booster buttons the level opens.
     std::vector<engine::Transform*> boosters;
@@ -133,7 +133,7 @@ engine::Routine Manager::IE_StartGame() {
     }
 
     // 9.
-    StartRoutine(IE_ChangeTextSpeed(isEndlessMode));
+    StartRoutine(ChangeTextSpeedRoutine(isEndlessMode));
     Fade(canvasMenu, false);
     Fade(canvasGame, true);
     SetPanel(textPanelInfo, "game_startmission");
@@ -159,13 +159,14 @@ engine::Routine Manager::IE_StartGame() {
     RefreshBonusAmount(-1);
 
     // 12. The world comes.
-    c_InstantiateAsteroids = StartRoutine(IE_InstantiateAsteroids());
-    c_InstantiateAsteroidsWave = StartRoutine(IE_InstantiateAsteroidsWave());
-    c_InstantiateFuel = StartRoutine(IE_InstantiateFuel());
+    instantiateAsteroidsHandle = StartRoutine(InstantiateAsteroidsRoutine());
+    instantiateAsteroidsWaveHandle = StartRoutine(InstantiateAsteroidsWaveRoutine());
+    instantiateFuelHandle = StartRoutine(InstantiateFuelRoutine());
     if (!isEndlessMode) {
-        if (run.WantsGems()) c_InstantiateCollectible = StartRoutine(IE_InstantiateCollectible());
+        if (run.WantsGems()) instantiateCollectibleHandle = StartRoutine(InstantiateCollectibleRoutine());
     }
-    if (environmentType == Environment::Hot) c_InstantiateCollectibleIce = StartRoutine(IE_InstantiateCollectibleIce());
+    if (environmentType == Environment::Hot)
+        instantiateCollectibleIceHandle = StartRoutine(InstantiateCollectibleIceRoutine());
 
     // 13.
     if (textPanelInfo) textPanelInfo->SetFontSize(8);
@@ -177,12 +178,12 @@ engine::Routine Manager::IE_StartGame() {
 
     // 15. Close to the goal nothing new comes; what flies stays.
     co_await engine::Until([this] { return run.NearGoal(); });
-    StopRoutine(c_InstantiateAsteroids);
-    StopRoutine(c_InstantiateAsteroidsWave);
+    StopRoutine(instantiateAsteroidsHandle);
+    StopRoutine(instantiateAsteroidsWaveHandle);
     if (obj_warningAsteroidWave) obj_warningAsteroidWave->SetActive(false);
-    StopRoutine(c_InstantiateCollectible);
-    StopRoutine(c_InstantiateCollectibleIce);
-    StopRoutine(c_InstantiateFuel);
+    StopRoutine(instantiateCollectibleHandle);
+    StopRoutine(instantiateCollectibleIceHandle);
+    StopRoutine(instantiateFuelHandle);
 
     // 16. Arrival: the per-frame step stops the counter at exactly 0.
     co_await engine::Until([this] { return run.Arrived(); });
@@ -244,9 +245,9 @@ engine::Routine Manager::IE_StartGame() {
     if (dockingPulse) dockingPulse->SetEnabled(false);
     for (const char* tag : {"Fuel", "FuelIndicator"})
         for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
-    StartRoutine(IE_ClaimReward());
+    StartRoutine(ClaimRewardRoutine());
     if (textPanelInfo) textPanelInfo->SetColor({1, 1, 1, 1});
-    StopRoutine(c_InstantiatePlanets);
+    StopRoutine(instantiatePlanetsHandle);
     DeleteAllObjects();
     _isRequirementsGenerated = false;
 
@@ -260,7 +261,7 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "menu_selectmission");
 }
 
-engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
+engine::Routine Manager::UntilTypedRoutine(engine::Ref<ShowTypedText> typed) {
     // A touch that began before this wait (the one that brought these words) is not theirs.
     const int64_t since = engine::Time::frameCount();
     co_await engine::Until([this, &typed, since] {
@@ -274,7 +275,7 @@ engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
 
 engine::Routine Manager::TutorialWait() {
     // 1. The words typed out; a tap on them while they type shows them whole.
-    co_await IE_UntilTyped(tutorialAstronautText);
+    co_await UntilTypedRoutine(tutorialAstronautText);
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
     co_await Global::wait;
     co_await engine::Until([this] { return TouchedDown; });

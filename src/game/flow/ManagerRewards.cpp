@@ -68,7 +68,7 @@ void Manager::OpenAdditionalReward() {
     }
 }
 
-engine::Routine Manager::IE_ClaimReward() {
+engine::Routine Manager::ClaimRewardRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
     // 1.
@@ -181,12 +181,12 @@ engine::Routine Manager::IE_ClaimReward() {
 
 // ---- coins ------------------------------------------------------------------------------
 
-void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
+void Manager::AddMoney(int amount) { StartRoutine(AddMoneyRoutine(amount)); }
 
-void Manager::ShowPaidMoney(int amount) { StartRoutine(IE_CountMoney(amount)); }
+void Manager::ShowPaidMoney(int amount) { StartRoutine(CountMoneyRoutine(amount)); }
 
-engine::Routine Manager::IE_AddMoney(int amount) {
-    return IE_CountMoney(Global::Instance->player->wallet().Earn(amount));
+engine::Routine Manager::AddMoneyRoutine(int amount) {
+    return CountMoneyRoutine(Global::Instance->player->wallet().Earn(amount));
 }
 
 // The coin routines leave the rules to the wallet: it has changed the record by the
@@ -195,7 +195,7 @@ engine::Routine Manager::IE_AddMoney(int amount) {
 // they are now: with two routines at once (a reward and a purchase), one that chased the
 // other's sum would crawl there by its own small steps for seconds, or never get there
 // with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::IE_CountMoney(int amount) {
+engine::Routine Manager::CountMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
     // of a small reward, so the count would never get there.
@@ -215,9 +215,9 @@ engine::Routine Manager::IE_CountMoney(int amount) {
     }
 }
 
-void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
+void Manager::TakeMoney(int amount) { StartRoutine(TakeMoneyRoutine(amount)); }
 
-engine::Routine Manager::IE_TakeMoney(int amount) {
+engine::Routine Manager::TakeMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     // A price the coins cannot pay is refused: nothing is taken, counted or saved.
     if (!p.wallet().Spend(amount)) co_return;
@@ -256,7 +256,7 @@ engine::Routine Manager::AddFuel() {
 
 void Manager::BonusShield() {
     if (SpaceshipController::Instance)
-        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
+        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->ShieldRoutine());
     Global::Player& p = *Global::Instance->player;
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);

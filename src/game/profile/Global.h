@@ -84,12 +84,12 @@ public:
     static bool HasUsableId(const Player& p) { return p.objectId.size() >= 5; }
 
 private:
-    engine::Routine IE_SaveCloudLater();
+    engine::Routine SaveCloudLaterRoutine();
     // The save once a creation found or made the server copy: to the server too when a
     // save during the creation asked for it.
     void SaveAfterCreation();
-    engine::Routine IE_TutorialCheckIsPlayerExist();
-    engine::Routine IE_TutorialNewPlayer(std::string nickname);
+    engine::Routine TutorialCheckIsPlayerExistRoutine();
+    engine::Routine TutorialNewPlayerRoutine(std::string nickname);
     // Overwrites `into` from a look-up's answer when it holds this device's own record
     // (with an identity); false, `into` as it was, for no record or another device's.
     bool TakeOwnRecord(std::string_view answer, Player& into) const;

@@ -56,9 +56,9 @@ void Tutorial::DisableAllTutorials() {
     DisableAstronautCanvas();
 }
 
-void Tutorial::EnableAstronautCanvas(const std::string& text) { StartRoutine(IE_EnableAstronautCanvas(text)); }
+void Tutorial::EnableAstronautCanvas(const std::string& text) { StartRoutine(EnableAstronautCanvasRoutine(text)); }
 
-engine::Routine Tutorial::IE_EnableAstronautCanvas(std::string text) {
+engine::Routine Tutorial::EnableAstronautCanvasRoutine(std::string text) {
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(false);
     if (Extensions::Canvas) Extensions::Canvas->Open(canvasTutorialAstronaut.Get());
     if (!tutorialAstronautText) co_return;
@@ -136,7 +136,7 @@ void Tutorial::OpenHint(WaitingHint hint) {
     SetKey(hint.n, "open");
     if (hint.onOpen) hint.onOpen();
     EnableTutorialCanvas(hint.n);
-    StartRoutine(IE_EnableAstronautCanvas(std::move(hint.speech)));
+    StartRoutine(EnableAstronautCanvasRoutine(std::move(hint.speech)));
 }
 
 void Tutorial::DisableTutorialsAfterCloudReload() {

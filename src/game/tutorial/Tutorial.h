@@ -43,7 +43,7 @@ public:
     void DisableTutorialCanvas(int tutorialNumber);
     void DisableAllTutorials();
     void EnableAstronautCanvas(const std::string& text);
-    engine::Routine IE_EnableAstronautCanvas(std::string text);
+    engine::Routine EnableAstronautCanvasRoutine(std::string text);
     void DisableAstronautCanvas();
     void ButtonTutorialEnd();
     void CheckSwitchTutorial();
