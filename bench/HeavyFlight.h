@@ -20,6 +20,7 @@
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace {
@@ -51,10 +52,10 @@ public:
         Manager& m = *Manager::Instance;
         m.shipMaximumSpeed = floemark::Spaceship::Selected().Speed + 3;
         m.shipCurrentSpeed = m.shipMaximumSpeed;
-        m.targetKilometers = Manager::MissionLength(400);
-        m.currentKilometers = static_cast<float>(m.targetKilometers);
-        m.fuelCurrent = m.fuelMax;
-        m.takeFuel = true;
+        m.run.targetKilometers = floemark::MissionKilometres(400);
+        m.run.currentKilometers = static_cast<float>(m.run.targetKilometers);
+        m.run.fuelCurrent = m.run.fuelMax;
+        m.run.takeFuel = true;
         m.canControlUpDownMovement = true;
         m.spacestation->transform().SetPosition({0, 20, 0});
         m.instantiatePlanetsHandle = m.StartRoutine(m.InstantiatePlanetsRoutine());
@@ -93,7 +94,7 @@ public:
             host_.Frame(engine::Engine::kHeadlessFrame);
             if (probe_->steps != steps) box2dSeconds += physics().GetProfile().step / 1000.0;
             Manager& m = *Manager::Instance;
-            if (m.fuelCurrent < 30) m.fuelCurrent = m.fuelMax;
+            if (m.run.fuelCurrent < 30) m.run.fuelCurrent = m.run.fuelMax;
             if (floemark::IceBehaviour::Instance->durability < 50) floemark::IceBehaviour::Instance->AddDurability(50);
         }
     }

@@ -138,9 +138,6 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
         },
     };
     const auto& kNames = controls::kBoosterButtons;
-    m.buttonBonus.clear();
-    m.bonusAmountText.clear();
-    m.bonusGrayed.clear();
     for (int i = 0; i < kBoosterCount; ++i) {
         engine::Button& b =
             MakePlainButton(row.transform(), kNames[static_cast<size_t>(i)], {44, 44}, presses[static_cast<size_t>(i)]);
@@ -153,9 +150,9 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
         amount.SetText("0");
         engine::GameObject& cover = kit::AddGreyCover(b.gameObject(), kit::ShowNotUnlocked(m));
         plate.pictures.emplace_back(&Ui::Rect(b));
-        m.buttonBonus.emplace_back(&b.gameObject());
-        m.bonusAmountText.emplace_back(&amount);
-        m.bonusGrayed.emplace_back(&cover);
+        m.buttonBonus[static_cast<size_t>(i)] = &b.gameObject();
+        m.bonusAmountText[static_cast<size_t>(i)] = &amount;
+        m.bonusGrayed[static_cast<size_t>(i)] = &cover;
         b.gameObject().SetActive(false);
     }
     AimHint(parts, 3, m.buttonBonus[0].Get());

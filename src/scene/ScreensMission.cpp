@@ -186,13 +186,12 @@ void BuildBeforeStart(SceneParts& parts) {
     engine::Text& boosterCaption = kit::MakeText(boosterBlock, "Caption", "menu_wbsbooster", {200, 10}, Look::kBody);
     boosterCaption.SetColor(Look::lightSteel);
     Place(boosterCaption, {0.5f, 1}, {0, -5});
-    m.wbsBoosters.clear();
     // The hint that shows each booster the first time its button is open.
     static constexpr std::array<int, kBoosterCount> kHints = {2, 4, 5, 6};
     for (int id = 0; id < kBoosterCount; ++id) {
         BonusSelect& b = BoosterButton(boosterBlock, id, kit::ShowNotUnlocked(m));
         Place(b, {0.5f, 0}, {-75.0f + 50.0f * static_cast<float>(id), 20});
-        m.wbsBoosters.emplace_back(b.bonusAmountLabel);
+        m.wbsBoosters[static_cast<size_t>(id)] = b.bonusAmountLabel;
         AimHint(parts, kHints[static_cast<size_t>(id)], &b.gameObject());
     }
 

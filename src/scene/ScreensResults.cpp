@@ -155,7 +155,7 @@ void BuildEndOfRun(SceneParts& parts) {
     price.SetColor(Look::ink);
     m.overContinuePriceText = &price;
     kit::AddWhyNot(more, "info_notenoughcoins", [manager] {
-        return !manager || !Global::Instance || Global::Instance->player->money >= manager->overContinuePrice;
+        return !manager || !Global::Instance || Global::Instance->player->wallet().CanPay(manager->overContinuePrice);
     });
 
     engine::Button& back = kit::MakeButton(
@@ -237,8 +237,8 @@ void BuildReward(SceneParts& parts) {
     m.addRewardImageGift = &box.gameObject();
     m.addRewardOpenText = &openText.gameObject();
     m.addRewardPrefab = GiftTemplate();
-    m.addRewardSprites.clear();
-    for (int id = 0; id < kBoosterCount; ++id) m.addRewardSprites.push_back(kit::SpriteOf(art.Booster(id)));
+    for (int id = 0; id < kBoosterCount; ++id)
+        m.addRewardSprites[static_cast<size_t>(id)] = kit::SpriteOf(art.Booster(id));
 
     engine::Button& claim = kit::MakeButton(content, controls::kClaim, "reward_claim", {100, 24}, [manager] {
         if (manager) manager->ClaimReward();

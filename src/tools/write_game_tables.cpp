@@ -26,11 +26,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/Missions.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
 #include "game/record/Player.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 
 namespace {
 

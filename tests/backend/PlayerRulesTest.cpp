@@ -31,11 +31,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/RecordJson.h"
-#include "game/flow/Missions.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
 #include "game/record/Player.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "support/LocalServer.h"
 #include "support/PacedServer.h"
 

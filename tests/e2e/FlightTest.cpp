@@ -24,6 +24,7 @@
 #include "game/graphics/MapGenerator.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
 
 namespace floemark {
 namespace {
@@ -71,10 +72,10 @@ public:
         Manager& m = manager();
         m.shipMaximumSpeed = Spaceship::Selected().Speed + 3;
         m.shipCurrentSpeed = m.shipMaximumSpeed;
-        m.targetKilometers = Manager::MissionLength(level);
-        m.currentKilometers = static_cast<float>(m.targetKilometers);
-        m.fuelCurrent = m.fuelMax;
-        m.takeFuel = true;
+        m.run.targetKilometers = MissionKilometres(level);
+        m.run.currentKilometers = static_cast<float>(m.run.targetKilometers);
+        m.run.fuelCurrent = m.run.fuelMax;
+        m.run.takeFuel = true;
         m.canControlUpDownMovement = true;
         m.spacestation->transform().SetPosition({0, 20, 0});
         m.instantiatePlanetsHandle = m.StartRoutine(m.InstantiatePlanetsRoutine());
@@ -130,24 +131,24 @@ TEST(Flight, AMinuteAtLevelOneHitsRocksThrowsChipsRefuelsAndLeavesNothingBehind)
     run.TakeOff(1, 3);  // Speed 4, damage factor 0.6
     Manager& m = run.manager();
     int hits = 0, mostChips = 0, refills = 0, framesInFlight = 0;
-    float lastDurability = run.ice().durability, lastFuel = m.fuelCurrent;
+    float lastDurability = run.ice().durability, lastFuel = m.run.fuelCurrent;
     const engine::Ref<engine::Transform> fragments = run.ice().SpawnedIceFragments;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         run.Steer();
         run.Frames(1);
         if (run.ice().durability < lastDurability) ++hits;
-        if (m.fuelCurrent > lastFuel + 1) ++refills;
+        if (m.run.fuelCurrent > lastFuel + 1) ++refills;
         lastDurability = run.ice().durability;
-        lastFuel = m.fuelCurrent;
+        lastFuel = m.run.fuelCurrent;
         mostChips = std::max(mostChips, run.ChildCount(fragments));
         framesInFlight += m.canControlUpDownMovement ? 1 : 0;
     }
     EXPECT_EQ(framesInFlight, 60 * 60) << "the run lasted the minute; ice " << run.ice().durability << ", fuel "
-                                       << m.fuelCurrent;
+                                       << m.run.fuelCurrent;
     EXPECT_GE(hits, 2) << "asteroids hit the ice";
     EXPECT_GE(mostChips, 4) << "chips flew";
     EXPECT_GT(refills, 0) << "a fuel pickup refilled the tank";
-    EXPECT_LT(m.currentKilometers, static_cast<float>(m.targetKilometers));
+    EXPECT_LT(m.run.currentKilometers, static_cast<float>(m.run.targetKilometers));
 
     // The end of the flight, as docking clears up: spawners off, fuel pickups gone, the
     // world deleted.

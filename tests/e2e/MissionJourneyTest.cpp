@@ -17,6 +17,7 @@
 #include "engine/platform/TempDir.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/GameRun.h"
+#include "game/rules/Missions.h"
 
 namespace floemark {
 namespace {
@@ -56,7 +57,7 @@ private:
     // wants it.
     float Goal(Vector3 ice) {
         engine::Scene& scene = run_.host().scene();
-        const float fuelLeft = run_.manager().fuelCurrent;
+        const float fuelLeft = run_.manager().run.fuelCurrent;
         const bool thirsty = fuelLeft < 75;
         const float pull = fuelLeft < 40 ? 40 : 8;  // an empty tank ends the run surer than a rock
         float best = 0, bestScore = -1e9f;
@@ -107,8 +108,8 @@ TEST(MissionJourney, ALevelOneMissionFlownByHandIsRewardedWithLevelTwoAndItsCoin
             shot = true;
         }
     }
-    ASSERT_FALSE(m.isEnd) << "the run failed after " << frames / 60.0 << " s with fuel " << m.fuelCurrent << " and ice "
-                          << run.ice().durability;
+    ASSERT_FALSE(m.isEnd) << "the run failed after " << frames / 60.0 << " s with fuel " << m.run.fuelCurrent
+                          << " and ice " << run.ice().durability;
     ASSERT_EQ(run.Run("release left"), std::nullopt);
     ASSERT_EQ(run.Run("release right"), std::nullopt);
     const int ice = static_cast<int>(run.ice().durability);
@@ -135,10 +136,10 @@ TEST(MissionJourney, ALevelOneMissionFlownByHandIsRewardedWithLevelTwoAndItsCoin
     EXPECT_EQ(stored.money, stored.moneyTotal - stored.moneySpent);
     EXPECT_EQ(m.moneyText->text(), std::to_string(paid));
     // The next mission is the next level's, with the tank and the ice full again.
-    ASSERT_TRUE(run.Until([&] { return m.fuelCurrent == m.fuelMax && run.ice().durability >= 100; }, 5));
+    ASSERT_TRUE(run.Until([&] { return m.run.fuelCurrent == m.run.fuelMax && run.ice().durability >= 100; }, 5));
     run.OpenMission();
     EXPECT_EQ(m.wbsLevel->text(), "Level 2");
-    EXPECT_EQ(m.wbsKilometers->text(), Global::FormatNumber(Manager::MissionLength(2)) + " km");
+    EXPECT_EQ(m.wbsKilometers->text(), Global::FormatNumber(MissionKilometres(2)) + " km");
 }
 
 TEST(MissionJourney, TheScreensAtLevelThirty) {
@@ -152,7 +153,7 @@ TEST(MissionJourney, TheScreensAtLevelThirty) {
     ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
     run.Frames(150);
     Screenshot(run, "flight-level-30");
-    run.manager().fuelCurrent = 0.1f;
+    run.manager().run.fuelCurrent = 0.1f;
     ASSERT_EQ(run.Run("wait ended 5"), std::nullopt);
     run.Frames(150);
     Screenshot(run, "end-of-run-level-30");

@@ -35,6 +35,7 @@
 #include "game/flight/SpaceshipController.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
+#include "game/rules/Missions.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Settings.h"
 #include "support/FirstRunPlayer.h"
@@ -104,8 +105,8 @@ TEST(PlayerJourney, AReturningPlayerAtLevelFiftyFourFliesIntoTheWavesOfLevelFift
               "");
     Manager& m = d.game().manager();
     EXPECT_TRUE(m.instantiateAsteroidsWaveHandle.IsRunning());
-    EXPECT_GT(m.currentKilometers, 0);
-    EXPECT_LT(m.currentKilometers, Manager::MissionLength(55));
+    EXPECT_GT(m.run.currentKilometers, 0);
+    EXPECT_LT(m.run.currentKilometers, MissionKilometres(55));
     // The autopilot takes over in flight and ends the mission.
     const AutopilotReport rest = d.Bot(1);
     ASSERT_TRUE(rest.stuck.empty()) << Failed(rest);

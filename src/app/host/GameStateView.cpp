@@ -21,7 +21,8 @@ const char* GamePhase() {
     if (m->isEnd) return "ended";
     if (m->canControlUpDownMovement) return "flight";
     // A mission docks once its distance is flown; an endless run counts up and never docks.
-    if (m->startGameHandle.IsRunning()) return !m->isEndlessMode && m->currentKilometers <= 0 ? "docking" : "takeoff";
+    if (m->startGameHandle.IsRunning())
+        return !m->isEndlessMode && m->run.currentKilometers <= 0 ? "docking" : "takeoff";
     return "menu";
 }
 
@@ -37,8 +38,8 @@ void WriteGameState(nlohmann::ordered_json& j) {
     }
     j["phase"] = GamePhase();
     if (Manager* m = Manager::Instance) {
-        j["km"] = Rounded(m->currentKilometers, 0.01);
-        j["fuel"] = Rounded(m->fuelCurrent, 0.01);
+        j["km"] = Rounded(m->run.currentKilometers, 0.01);
+        j["fuel"] = Rounded(m->run.fuelCurrent, 0.01);
         j["speed"] = Rounded(m->shipCurrentSpeed, 0.001);
         j["panel"] = m->textPanelInfo ? m->textPanelInfo->text() : "";
     }

@@ -411,12 +411,12 @@ private:
         }
         // Progress: the distance moves (the first run's lesson keeps it still on purpose;
         // its screens' changes are its progress).
-        if (!tutorial && std::fabs(m.currentKilometers - lastKm_) > 0.001f) {
-            lastKm_ = m.currentKilometers;
+        if (!tutorial && std::fabs(m.run.currentKilometers - lastKm_) > 0.001f) {
+            lastKm_ = m.run.currentKilometers;
             since_ = engine::Time::frameCount();
         }
         if (engine::Time::frameCount() - since_ > (tutorial ? 4 * kScreenLimit : kFlightLimit)) {
-            Stuck("flight", "the distance stood at " + std::to_string(m.currentKilometers) + " km");
+            Stuck("flight", "the distance stood at " + std::to_string(m.run.currentKilometers) + " km");
             return;
         }
         RigPilot::Mode mode = RigPilot::Mode::Play;
@@ -442,7 +442,7 @@ private:
             ice < 70 && RocksNear(scene(), 1.2f, 0.5f) > 0,
             RocksNear(scene(), 2.5f, 1.5f) >= 4,
             (ice < 45),
-            m.fuelMax > 0 && m.fuelCurrent < 0.25f * m.fuelMax,
+            m.run.fuelMax > 0 && m.run.fuelCurrent < 0.25f * m.run.fuelMax,
         };
         for (size_t id = 0; id < want.size(); ++id) {
             if (!want[id] || player().boosters[id] <= 0) continue;

@@ -83,13 +83,14 @@ std::vector<Pull> Wanted(const Manager& m) {
     std::vector<Pull> out;
     static const char* kGems[] = {"GemBlue", "GemRed", "GemGreen"};
     for (size_t j = 0; j < 3; ++j)
-        if (j < m.reqValues.size() && m.reqValues[j] > 0 && (j >= m._reqEnabled.size() || m._reqEnabled[j]))
+        if (j < m.run.reqValues.size() && m.run.reqValues[j] > 0 &&
+            (j >= m.run._reqEnabled.size() || m.run._reqEnabled[j]))
             out.push_back({kGems[j], 1.4f});
-    const float tank = m.fuelMax > 0 ? m.fuelCurrent / m.fuelMax : 1;
+    const float tank = m.run.fuelMax > 0 ? m.run.fuelCurrent / m.run.fuelMax : 1;
     // An empty tank ends the run surer than a rock.
     if (tank < 0.8f) out.push_back({"Fuel", tank < 0.35f ? 3.0f : 1.2f});
     // Ice matters most near the least the mission accepts.
-    const float least = m.reqValues.size() > 3 ? static_cast<float>(m.reqValues[3]) : 0;
+    const float least = m.run.reqValues.size() > 3 ? static_cast<float>(m.run.reqValues[3]) : 0;
     if (IceBehaviour::Instance && IceBehaviour::Instance->durability < 85)
         out.push_back({"AddIce", IceBehaviour::Instance->durability < least + 20 ? 2.0f : 0.8f});
     return out;

@@ -72,9 +72,7 @@ engine::Routine CollectiblesMovement::DestroyObject() {
 
     // 4. The real counter drops at once; the shown one when the gem lands.
     Manager* m = Manager::Instance;
-    if (id >= 0 && id <= 2 && !nonCollectible && m && static_cast<size_t>(id) < m->reqValues.size() &&
-        m->reqValues[static_cast<size_t>(id)] > 0)
-        --m->reqValues[static_cast<size_t>(id)];
+    if (!nonCollectible && m) m->run.CatchGem(id);
 
     // 5.
     if (useCollectedEffect) StartRoutine(Blink());
@@ -109,11 +107,10 @@ void CollectiblesMovement::Pay() {
     if (!m) return;
     if (id >= 0 && id <= 3) {
         const size_t i = static_cast<size_t>(id);
-        if (i < m->reqValuesFake.size() && m->reqValuesFake[i] > 0) {
-            --m->reqValuesFake[i];
+        if (m->run.LandGem(id)) {
             if (i < m->gameReqImages.size() && m->gameReqImages[i])
                 if (auto* t = m->gameReqImages[i]->GetComponentInChildren<engine::Text>(true))
-                    t->SetText(std::to_string(m->reqValuesFake[i]));
+                    t->SetText(std::to_string(m->run.reqValuesFake[i]));
         }
     } else if (id == 4) {
         m->CollectedFuel();

@@ -204,7 +204,7 @@ void IceBehaviour::TakePickup(engine::GameObject& pickup) {
         id = 4;
         target = m && m->fuelBar ? &m->fuelBar->transform() : nullptr;
         // Fuel stops burning until the tank is refilled.
-        if (m) m->takeFuel = false;
+        if (m) m->run.takeFuel = false;
     } else if (pickup.CompareTag("GemBlue")) {
         id = 0;
         target = requirementImage(0);

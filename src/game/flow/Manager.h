@@ -14,10 +14,16 @@
 //   ManagerReadout.cpp   the speed, level and endless-ranking readout
 //   ManagerTutorial.cpp  the first-run tutorial script
 //
+// The rules it plays by are plain C++ in src/game/rules: the coins move through the
+// record's wallet, the distance, the tank and the requirements are its `run` (RunState),
+// and what a mission, an advert and a continue pay or cost are the rewards' rules; the
+// routines here show what those say.
+//
 // Scene references are set by the scene's builder before the first frame and assumed
 // present; every value marked as state starts at zero, false or empty.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +36,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "game/flight/Environment.h"
+#include "game/progression/Boosters.h"
+#include "game/rules/Rewards.h"
+#include "game/rules/RunState.h"
 
 namespace engine {
 class AudioSource;
@@ -55,6 +64,8 @@ public:
     using GroupRef = engine::Ref<engine::CanvasGroup>;
     using TransformRef = engine::Ref<engine::Transform>;
     using SpriteRef = std::shared_ptr<engine::Sprite>;
+    template <class T>
+    using BoosterArray = std::array<T, kBoosterCount>;
 
     // ---- fields, in their fixed order ----
     static inline Manager* Instance = nullptr;
@@ -63,11 +74,10 @@ public:
     float shipMaximumSpeed = 0;
     bool canControlUpDownMovement = false;
     engine::Ref<engine::AudioSource> shipAudioEngine;
-    float currentKilometers = 0;
-    int targetKilometers = 0;
+    // The distance, the tank and the requirements of the run in flight.
+    RunState run;
     bool isEnd = false;
     bool isEndTutorial = false;
-    bool takeFuel = false;
     std::vector<engine::Template> asteroids;
     std::vector<engine::Template> asteroidsMagma;
     std::vector<engine::Template> asteroidsIce;
@@ -102,31 +112,23 @@ public:
     Environment environmentType = Environment::Normal;
     GameObjectRef UIBanned;
     TextRef TextBanned;
-    std::vector<GameObjectRef> buttonBonus;  // 4, by booster id
-    std::vector<TextRef> bonusAmountText;    // 4
-    std::vector<GameObjectRef> bonusGrayed;  // 4
+    // By booster id.
+    BoosterArray<GameObjectRef> buttonBonus;
+    BoosterArray<TextRef> bonusAmountText;
+    BoosterArray<GameObjectRef> bonusGrayed;
     GameObjectRef windowBeforeStart;
     TextRef wbsLevel;
     TextRef wbsKilometers;
-    std::vector<TextRef> wbsBoosters;  // 4
+    BoosterArray<TextRef> wbsBoosters;
     GameObjectRef wbsGiftImage;
     std::vector<GameObjectRef> reqObject;          // 4: blue, red, green gems, ice left
     std::vector<engine::Template> reqCollectible;  // 4: the three gems, the ice refill
     GameObjectRef reqContent;
-    std::vector<int> reqValues;
-    std::vector<int> reqValuesFake;
-    std::vector<bool> _reqEnabled;
     bool _isRequirementsGenerated = false;
     std::vector<GameObjectRef> gameReqImages;  // 4
     engine::Template fuelPrefab;
     GameObjectRef fuelBar;
     GameObjectRef fuelGauge;  // the whole gauge: frame, bar, drop and percentage
-    engine::Ref<engine::RectTransform> _fuelBarRect;
-    ImageRef _fuelBarImage;
-    float fuelCurrent = 0;
-    float fuelMax = 100;
-    float fuelPercent = 0;
-    float fuelCurrentPercent = 0;
     TextRef fuelTextLeft;
     std::vector<engine::Color> fuelBarColor;  // 3: 50 % and more, 10 % up to 50 %, below 10 %
     TransformRef collectiblesParent;
@@ -135,9 +137,6 @@ public:
     TextRef rewardTextCoin;
     GameObjectRef rewardIceIcon;
     engine::Template rewardCoinPrefab;
-    bool _isRewardClaimed = false;
-    // What the won mission paid at its arrival, shown by the reward window and its coin.
-    int _wonPay = 0;
     GameObjectRef rewardButtonClaim;
     TransformRef rewardCoinPos;
     GameObjectRef buttonCoin;
@@ -146,7 +145,7 @@ public:
     GameObjectRef addRewardOpenText;
     GameObjectRef addRewardImageGift;
     engine::Template addRewardPrefab;
-    std::vector<SpriteRef> addRewardSprites;  // by booster id
+    BoosterArray<SpriteRef> addRewardSprites;
     bool _isAdditionalRewardOpened = false;
     GameObjectRef overWindow;
     std::vector<GameObjectRef> overRequirementsNotMet;  // 5: gems, ice, fuel
@@ -154,17 +153,12 @@ public:
     TextRef overContinuePriceText;
     GameObjectRef overText5000;
     int overLoseTimes = 0;
-    bool overIsContinued = false;
     GameObjectRef obj_warningAsteroidWave;
     std::vector<SpriteRef> sprite_warningAsteroidWave;  // 3, by wave type
     TextRef overTitle;
     engine::Ref<MapGenerator> mapGen;
     engine::RoutineHandle instantiatePlanetsHandle, instantiateAsteroidsHandle, instantiateAsteroidsWaveHandle,
         startGameHandle, instantiateFuelHandle, instantiateCollectibleHandle, instantiateCollectibleIceHandle;
-    // The end of the current run, while its window waits: a run ends once.
-    engine::RoutineHandle endGameHandle;
-    // The way back to the station, once it is taken.
-    engine::RoutineHandle reloadAfterEndGameHandle;
     bool isEndlessMode = false;
     bool isEndlessAfterEnd = false;
     GroupRef canvasTutorialAstronaut;
@@ -181,7 +175,6 @@ public:
     bool isLanguageSelected = false, isPolicyAccepted = false, tutorial0_NameInserted = false;
     bool startFinished = false;
     bool isUpdated = false;
-    bool TouchedDown = false;
     TextRef log;
 
     // ---- creation and the per-frame step ----
@@ -240,9 +233,6 @@ public:
     // Coins already in the record (a won mission's pay) counted up on the counter as if
     // they came now, and the record then saved to both copies; the record does not change.
     void ShowPaidMoney(int amount);
-    // Adds `amount` to money and moneyTotal alike within what the game counts in; the
-    // amount added.
-    int PayMoney(int amount);
     // The counter's count from `amount` below the record's coins up to them, then the save.
     engine::Routine CountMoneyRoutine(int amount);
     void TakeMoney(int amount);
@@ -264,25 +254,7 @@ public:
     void PolicyAccepted();
     void TutorialNameInsert();
 
-    // ---- rules shared by the flows (pure arithmetic) ----
-    // The length of the mission of `level`, in kilometres.
-    static int MissionLength(int level);
-    // The coins a continue costs after `looseTimes` failures in this scene.
-    static int ContinuePrice(float multiplier, bool endless, int looseTimes);
-    // The kilometres a continue adds to a mission.
-    static int AdditionalKilometers(float maximumSpeed, float speed);
-    // The reward's countdown: the ice percentages the counter shows tick by tick (the
-    // last one the ice that arrived), the coin part and the level bonus. Intact ice pays
-    // double and has no countdown.
-    struct RewardTally {
-        std::vector<int> counters;
-        int coinReward = 0;
-        int rewardLevel = 0;
-        bool doubleReward = false;
-    };
-    static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
-    // The tally of the mission won last (set at its arrival, with the level it raised).
-    RewardTally _wonTally;
+    // ---- texts the screens show (the run's own rules are in src/game/rules) ----
     // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
     // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);
@@ -301,6 +273,27 @@ public:
     static constexpr int kNameShortest = 3, kNameLongest = 20;
 
 private:
+    // ---- state the Manager's own routines keep ----
+    // The fuel gauge's bar, found at the start, and what it drew last (half the tank's
+    // percentage as its height, and the percentage).
+    engine::Ref<engine::RectTransform> _fuelBarRect;
+    ImageRef _fuelBarImage;
+    float fuelPercent = 0;
+    float fuelCurrentPercent = 0;
+    // The reward's claim, and the end-of-run window's continue, pressed.
+    bool _isRewardClaimed = false;
+    // The tally of the mission won last and what it paid at its arrival (set then, with the
+    // level it raised), shown by the reward window and its coin.
+    RewardTally _wonTally;
+    int _wonPay = 0;
+    bool overIsContinued = false;
+    // The end of the current run, while its window waits: a run ends once.
+    engine::RoutineHandle endGameHandle;
+    // The way back to the station, once it is taken.
+    engine::RoutineHandle reloadAfterEndGameHandle;
+    // A touch began in this frame.
+    bool TouchedDown = false;
+
     void GenerateRequirements();
     engine::Routine CheckIsGameUpdatedRoutine();
     // The version check's answer, asked for at the start of a returning player's start.

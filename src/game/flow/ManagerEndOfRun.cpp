@@ -9,12 +9,13 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
-#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
@@ -32,14 +33,6 @@ void Manager::EndGame() {
     if (endGameHandle.IsRunning()) return;
     endGameHandle = StartRoutine(EndGameRoutine());
 }
-
-int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
-    const int base = endless ? 2000 : 1000;
-    // The square in whole numbers, the sum in single precision.
-    return static_cast<int>(multiplier * static_cast<float>(base) + static_cast<float>(looseTimes * looseTimes * 100));
-}
-
-int Manager::AdditionalKilometers(float maximumSpeed, float speed) { return ContinueKilometres(maximumSpeed, speed); }
 
 engine::Routine Manager::EndGameRoutine() {
     Global::Player& p = *Global::Instance->player;
@@ -73,8 +66,8 @@ engine::Routine Manager::EndGameRoutine() {
     // 6. The title.
     if (overTitle) {
         if (isEndlessMode) {
-            overTitle->SetText(WithKilometres(Global::FormatNumber(currentKilometers)));
-            overTitle->SetFontSize(currentKilometers > 1000000000.0f ? 8 : 16);
+            overTitle->SetText(WithKilometres(Global::FormatNumber(run.currentKilometers)));
+            overTitle->SetFontSize(run.currentKilometers > 1000000000.0f ? 8 : 16);
             overTitle->SetColor(ColorT(106, 234, 248, 255));
         } else {
             overTitle->SetText(Language::Text("over_missionfailed"));
@@ -87,19 +80,10 @@ engine::Routine Manager::EndGameRoutine() {
     Toggle(windowEndGame);
 
     // 8. The reasons: 0 to 2 gems, 3 ice, 4 fuel.
-    bool reqNotMet[5] = {};
-    int shown[5] = {};
-    const float durability = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
-    if (durability == 0 || (reqValues.size() > 3 && durability < static_cast<float>(reqValues[3]))) {
-        reqNotMet[3] = true;
-        shown[3] = static_cast<int>(durability);
-    }
-    for (size_t j = 0; j < 3 && j < reqValues.size(); ++j)
-        if (j < _reqEnabled.size() && _reqEnabled[j] && reqValues[j] > 0) {
-            reqNotMet[j] = true;
-            shown[j] = reqValues[j];
-        }
-    if (fuelCurrent <= Spaceship::Selected().Fuel + 20) reqNotMet[4] = true;
+    const EndReasons reasons =
+        run.Reasons(IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100, Spaceship::Selected().Fuel);
+    const auto& reqNotMet = reasons.notMet;
+    const auto& shown = reasons.shown;
 
     // 9. The price rises with every failure in this scene's life.
     ++overLoseTimes;
@@ -107,11 +91,10 @@ engine::Routine Manager::EndGameRoutine() {
     // Shown as every coin sum of the game is, with digit groups.
     if (overContinuePriceText) overContinuePriceText->SetText(Global::FormatNumber(overContinuePrice));
     // 10.
-    const int endAdditionalKilometers = AdditionalKilometers(shipMaximumSpeed, Spaceship::Selected().Speed);
+    const int endAdditionalKilometers = ContinueKilometres(shipMaximumSpeed, Spaceship::Selected().Speed);
 
     // 11. The icons; the centred row takes at most four.
-    bool all = true;
-    for (bool b : reqNotMet) all = all && b;
+    const bool all = reasons.All();
     std::vector<engine::Transform*> row;
     for (size_t j = 0; j < 5 && j < overRequirementsNotMet.size(); ++j) {
         if (!reqNotMet[j] || !overRequirementsNotMet[j]) continue;
@@ -139,8 +122,8 @@ engine::Routine Manager::EndGameRoutine() {
     // 14.
     if (Ads::Instance) Ads::Instance->ShowAdButton();
     // 15. A new endless best.
-    if (isEndlessMode && p.levelendless < currentKilometers)
-        p.levelendless = std::floor(static_cast<double>(currentKilometers));
+    if (isEndlessMode && p.levelendless < run.currentKilometers)
+        p.levelendless = std::floor(static_cast<double>(run.currentKilometers));
     // 16.
     Global::Instance->SavePlayer(true);
     RefreshBonusAmount(-1);
@@ -153,19 +136,15 @@ engine::Routine Manager::EndGameRoutine() {
         isEnd = false;
         RefreshBonusAmount(-1);
         // 19. A continue is bought only with the coins for it; otherwise wait again.
-        if (p.money < overContinuePrice) continue;
+        if (!p.wallet().CanPay(overContinuePrice)) continue;
         TakeMoney(overContinuePrice);
         if (Ads::Instance) Ads::Instance->HideButton();
         DeleteAllObjects();
-        if (!isEndlessMode) {
-            currentKilometers += static_cast<float>(endAdditionalKilometers);
-            targetKilometers = static_cast<int>(currentKilometers);
-        }
-        if (reqNotMet[3] && IceBehaviour::Instance) {
+        run.Continue(reasons, endAdditionalKilometers, isEndlessMode);
+        if (reqNotMet[kIceSlot] && IceBehaviour::Instance) {
             IceBehaviour::Instance->durability = 100;
             IceBehaviour::Instance->CalculateScale();
         }
-        if (reqNotMet[4]) fuelCurrent = fuelMax;
         Toggle(overWindow);
         shipCurrentSpeed = shipMaximumSpeed;
         if (isEndlessMode) isEndlessAfterEnd = true;

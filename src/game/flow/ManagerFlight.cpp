@@ -12,11 +12,12 @@
 #include "game/audio/Audio.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
-#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/ShowTypedText.h"
@@ -71,8 +72,7 @@ engine::Routine Manager::StartGameRoutine() {
     // 2. An endless run has no requirements and a normal environment.
     if (isEndlessMode) {
         environmentType = Environment::Normal;
-        std::fill(_reqEnabled.begin(), _reqEnabled.end(), false);
-        std::fill(reqValues.begin(), reqValues.end(), 0);
+        run.ClearRequirements();
     }
 
     // 3. The sky by environment.
@@ -93,13 +93,9 @@ engine::Routine Manager::StartGameRoutine() {
     const float spacestationHeight = PictureHeight(spacestation);
 
     // 6. The kilometres: down to 0 in a mission, up from 0 (or on) in an endless run.
-    if (!isEndlessMode) {
-        currentKilometers = static_cast<float>(targetKilometers);
-        SetPanel(kilometersLeftLabel, "game_kilometersleft");
-    } else if (!isEndlessAfterEnd) {
-        currentKilometers = 0;
-        SetPanel(kilometersLeftLabel, "game_kilometersleftendless");
-    }
+    run.StartDistance(isEndlessMode, isEndlessAfterEnd);
+    if (!isEndlessMode) SetPanel(kilometersLeftLabel, "game_kilometersleft");
+    else if (!isEndlessAfterEnd) SetPanel(kilometersLeftLabel, "game_kilometersleftendless");
 
     // 7. The booster buttons the level opens.
     std::vector<engine::Transform*> boosters;
@@ -112,24 +108,24 @@ engine::Routine Manager::StartGameRoutine() {
     if (!boosters.empty()) Global::SetMiddlePos(boosters, 60);
     RefreshBonusAmount(-1);
     Global::Instance->SavePlayer(true);
-    takeFuel = true;
+    run.takeFuel = true;
 
     // 8. The requirement icons of the flight screen.
     std::vector<engine::Transform*> icons;
     if (isEndlessMode) {
         _isRequirementsGenerated = false;
         for (size_t j = 0; j < gameReqImages.size(); ++j) {
-            if (j < _reqEnabled.size()) _reqEnabled[j] = false;
+            if (j < run._reqEnabled.size()) run._reqEnabled[j] = false;
             if (gameReqImages[j]) gameReqImages[j]->SetActive(false);
         }
     } else {
         for (size_t j = 0; j < gameReqImages.size(); ++j) {
             if (!gameReqImages[j]) continue;
-            bool on = j < _reqEnabled.size() && _reqEnabled[j];
+            bool on = j < run._reqEnabled.size() && run._reqEnabled[j];
             gameReqImages[j]->SetActive(on);
             if (!on) continue;
             icons.push_back(&gameReqImages[j]->transform());
-            std::string value = std::to_string(reqValues[j]);
+            std::string value = std::to_string(run.reqValues[j]);
             if (auto* t = gameReqImages[j]->GetComponentInChildren<engine::Text>(true))
                 t->SetText(j == 3 ? ">" + value + "%" : value);
         }
@@ -167,9 +163,7 @@ engine::Routine Manager::StartGameRoutine() {
     instantiateAsteroidsWaveHandle = StartRoutine(InstantiateAsteroidsWaveRoutine());
     instantiateFuelHandle = StartRoutine(InstantiateFuelRoutine());
     if (!isEndlessMode) {
-        bool gems = false;
-        for (size_t j = 0; j < 3 && j < _reqEnabled.size(); ++j) gems = gems || _reqEnabled[j];
-        if (gems) instantiateCollectibleHandle = StartRoutine(InstantiateCollectibleRoutine());
+        if (run.WantsGems()) instantiateCollectibleHandle = StartRoutine(InstantiateCollectibleRoutine());
     }
     if (environmentType == Environment::Hot)
         instantiateCollectibleIceHandle = StartRoutine(InstantiateCollectibleIceRoutine());
@@ -183,7 +177,7 @@ engine::Routine Manager::StartGameRoutine() {
     if (isEndlessMode) co_return;
 
     // 15. Close to the goal nothing new comes; what flies stays.
-    co_await engine::Until([this] { return currentKilometers < 1500; });
+    co_await engine::Until([this] { return run.NearGoal(); });
     StopRoutine(instantiateAsteroidsHandle);
     StopRoutine(instantiateAsteroidsWaveHandle);
     if (obj_warningAsteroidWave) obj_warningAsteroidWave->SetActive(false);
@@ -192,13 +186,11 @@ engine::Routine Manager::StartGameRoutine() {
     StopRoutine(instantiateFuelHandle);
 
     // 16. Arrival: the per-frame step stops the counter at exactly 0.
-    co_await engine::Until([this] { return currentKilometers == 0; });
+    co_await engine::Until([this] { return run.Arrived(); });
 
     // 17. The requirements.
-    bool gemsMissing = false;
-    for (size_t j = 0; j < 3 && j < reqValues.size(); ++j) gemsMissing = gemsMissing || reqValues[j] != 0;
-    float ice = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
-    if (gemsMissing || (reqValues.size() > 3 && ice < static_cast<float>(reqValues[3]))) {
+    const float ice = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
+    if (!run.RequirementsMet(ice)) {
         EndGame();
         co_return;
     }
@@ -216,7 +208,7 @@ engine::Routine Manager::StartGameRoutine() {
     Fade(canvasPanelInfo, true);
     p.level += 1;
     _wonTally = TallyReward(static_cast<int>(ice), Spaceship::Selected().Speed, p.level);
-    _wonPay = PayMoney(_wonTally.coinReward + _wonTally.rewardLevel);
+    _wonPay = p.wallet().Earn(_wonTally.coinReward + _wonTally.rewardLevel);
     Global::Instance->SavePlayer(true);
     engine::Ref<engine::PulseAnimation> dockingPulse;
     if (canvasPanelInfo)

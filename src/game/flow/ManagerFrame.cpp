@@ -13,10 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
-#include "game/flow/Missions.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Missions.h"
 #include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -48,8 +48,6 @@ void Manager::Log(const std::string& msg) {
     if (log) log->SetText(log->text() + "\n" + msg);
 }
 
-int Manager::MissionLength(int level) { return MissionKilometres(level); }
-
 void Manager::Update() {
     const float dt = Time::deltaTime();
 
@@ -59,8 +57,8 @@ void Manager::Update() {
     // 2. The kilometre counter.
     // The number only while the player steers; a dash at take-off, docking and the end.
     if (kilometersCounterLabel)
-        kilometersCounterLabel->SetText(canControlUpDownMovement && currentKilometers > 0
-                                            ? Global::FormatNumber(currentKilometers)
+        kilometersCounterLabel->SetText(canControlUpDownMovement && run.currentKilometers > 0
+                                            ? Global::FormatNumber(run.currentKilometers)
                                             : std::string("-"));
 
     // 3. The engine's pitch follows the speed: 0.4 at rest, 2.2 at full speed.
@@ -89,47 +87,36 @@ void Manager::Update() {
 
     // 7. Kilometres, the environment and fuel, only while the player steers.
     if (canControlUpDownMovement) {
-        const float speed = Spaceship::Selected().Speed;
-        if (!isEndlessMode) {
-            currentKilometers -= ((shipCurrentSpeed * dt) * kKilometresPerSpeed) * speed;
-            if (IceBehaviour::Instance) {
-                if (environmentType == Environment::Cold) IceBehaviour::Instance->AddDurability(dt);
-                else if (environmentType == Environment::Hot) IceBehaviour::Instance->SubstractDurability(dt);
-            }
-        } else {
-            currentKilometers += ((shipCurrentSpeed * dt) * kKilometresPerSpeed) * speed;
+        run.Fly(dt, shipCurrentSpeed, Spaceship::Selected().Speed, isEndlessMode);
+        if (!isEndlessMode && IceBehaviour::Instance) {
+            if (environmentType == Environment::Cold) IceBehaviour::Instance->AddDurability(dt);
+            else if (environmentType == Environment::Hot) IceBehaviour::Instance->SubstractDurability(dt);
         }
-        if (takeFuel) fuelCurrent -= dt * Spaceship::Selected().Fuel;
+        run.Burn(dt, Spaceship::Selected().Fuel);
     }
 
-    // 8. Burning resumes once a refill has passed 99.
-    if (fuelCurrent > 99) takeFuel = true;
-
-    // 9. A mission's counter stops at exactly 0: the arrival the flight waits for.
-    if (currentKilometers < 0) currentKilometers = 0;
+    // 8, 9. Burning resumes once a refill has passed 99; a mission's counter stops at
+    // exactly 0: the arrival the flight waits for.
+    run.Settle();
 
     // 10.
     FuelControl();
 }
 
 void Manager::FuelControl() {
-    fuelPercent = fuelCurrent / fuelMax * 50;
+    fuelPercent = run.fuelCurrent / run.fuelMax * 50;
     if (_fuelBarRect) {
         _fuelBarRect->SetSize({14, fuelPercent});
         _fuelBarRect->SetLocalPosition({0, (50 - fuelPercent) * -0.5f, 0});
     }
-    fuelCurrentPercent = fuelCurrent / fuelMax * 100;
+    fuelCurrentPercent = run.fuelCurrent / run.fuelMax * 100;
     if (fuelTextLeft) fuelTextLeft->SetText(Global::FormatNumber(fuelCurrentPercent) + "%");
     if (_fuelBarImage && fuelBarColor.size() >= 3)
         _fuelBarImage->SetColor(fuelCurrentPercent < 10   ? fuelBarColor[2]
                                 : fuelCurrentPercent < 50 ? fuelBarColor[1]
                                                           : fuelBarColor[0]);
-    if (fuelCurrent > fuelMax) fuelCurrent = fuelMax;
-    if (fuelCurrent < 0) {
-        // The gauge keeps what it drew from the value before the clamp.
-        fuelCurrent = 0;
-        EndGame();
-    }
+    // The gauge keeps what it drew from the value before the clamp.
+    if (run.SettleTank()) EndGame();
 }
 
 }  // namespace floemark

@@ -15,6 +15,8 @@
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/rules/Missions.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -48,9 +50,9 @@ void SetIconText(const Manager::GameObjectRef& icon, const std::string& s) {
 
 void Manager::OpenWindowBeforeStart() {
     Global::Player& p = *Global::Instance->player;
-    targetKilometers = MissionLength(p.level);
+    run.targetKilometers = MissionKilometres(p.level);
     SetText(wbsLevel, Language::Text("menu_wbslevel") + std::to_string(p.level));
-    SetText(wbsKilometers, WithKilometres(Global::FormatNumber(targetKilometers)));
+    SetText(wbsKilometers, WithKilometres(Global::FormatNumber(run.targetKilometers)));
     GenerateRequirements();
     for (size_t i = 0; i < wbsBoosters.size() && i < p.boosters.size(); ++i)
         SetText(wbsBoosters[i], p.boosters[i] <= 0 ? std::string("+") : std::to_string(p.boosters[i]));
@@ -63,8 +65,7 @@ void Manager::OpenWindowBeforeStart() {
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
                 info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
-        StartRoutine(AddMoneyRoutine(p.moneyExtra));
-        p.moneyExtra = 0;
+        StartRoutine(CountMoneyRoutine(p.wallet().PayGift()));
         Global::Instance->SavePlayer(true);
     }
 
@@ -100,8 +101,7 @@ void Manager::GenerateRequirements() {
     engine::SeededRandom G(level);
 
     // 1.
-    std::fill(_reqEnabled.begin(), _reqEnabled.end(), false);
-    std::fill(reqValues.begin(), reqValues.end(), 0);
+    run.ClearRequirements();
     if (reqContent) reqContent->SetActive(true);
     // 2.
     const int chance = G.Next(0, 101);
@@ -121,17 +121,17 @@ void Manager::GenerateRequirements() {
     }
     // 5. Which requirements.
     if (level == 10) {
-        if (!_reqEnabled.empty()) _reqEnabled[0] = true;
+        if (!run._reqEnabled.empty()) run._reqEnabled[0] = true;
     } else if (level > 10) {
-        for (size_t j = 0; j < _reqEnabled.size(); ++j) {
+        for (size_t j = 0; j < run._reqEnabled.size(); ++j) {
             int x = G.Next(0, 101);
-            _reqEnabled[j] = static_cast<float>(chance) / 1.5f > static_cast<float>(x);
+            run._reqEnabled[j] = static_cast<float>(chance) / 1.5f > static_cast<float>(x);
         }
     }
     // 6. Their values.
     std::vector<engine::Transform*> row;
     for (size_t j = 0; j < reqObject.size(); ++j) {
-        if (!_reqEnabled[j]) {
+        if (!run._reqEnabled[j]) {
             if (reqObject[j]) reqObject[j]->SetActive(false);
             continue;
         }
@@ -143,13 +143,13 @@ void Manager::GenerateRequirements() {
             int v = G.Next(10, 91);
             if (level <= 34) v = G.Next(10, 41);
             SetIconText(reqObject[j], ">" + std::to_string(v) + "%");
-            reqValues[3] = v;
+            run.reqValues[3] = v;
         } else {
             int m = static_cast<int>(std::sqrt(2.0 * level));
             int v = G.Next(2, m);
             SetIconText(reqObject[j], std::to_string(v));
-            reqValues[j] = v;
-            reqValuesFake[j] = v;
+            run.reqValues[j] = v;
+            run.reqValuesFake[j] = v;
         }
     }
     // 7.
@@ -159,7 +159,7 @@ void Manager::GenerateRequirements() {
         Global::SetMiddlePos(row, 54);
     }
     // 8. Every tenth level from 20 pays a gift.
-    if (wbsGiftImage) wbsGiftImage->SetActive(level % kGiftEveryLevels == 0 && level >= 15);
+    if (wbsGiftImage) wbsGiftImage->SetActive(MissionBringsGift(level));
     // 9.
     _isRequirementsGenerated = true;
 }

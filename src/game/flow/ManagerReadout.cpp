@@ -124,7 +124,7 @@ engine::Routine Manager::ChangeTextSpeedRoutine(bool endless) {
     while (canControlUpDownMovement && endless) {
         const auto& scores = EndlessScores();
         if (!scores.empty()) {
-            double km = static_cast<double>(currentKilometers);
+            double km = static_cast<double>(run.currentKilometers);
             if (Score(scores, 0) <= km) {
                 if (levelLabel) levelLabel->SetText("");
                 RecordMark(levelLabel, true);
@@ -133,7 +133,7 @@ engine::Routine Manager::ChangeTextSpeedRoutine(bool endless) {
             if (scoreToBeat < km) {
                 for (size_t i = 0; i < scores.size(); ++i) {
                     size_t at = scores.size() - 1 - i;
-                    if (Score(scores, at) > static_cast<double>(currentKilometers)) {
+                    if (Score(scores, at) > static_cast<double>(run.currentKilometers)) {
                         playerPos = static_cast<int>(scores.size() - i);
                         scoreToBeat = Score(scores, at);
                         break;

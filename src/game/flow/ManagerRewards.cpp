@@ -2,7 +2,6 @@
 // fuel refill and the four in-flight booster buttons.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -21,8 +20,8 @@
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Boosters.h"
-#include "game/progression/Rewards.h"
 #include "game/progression/Spaceship.h"
+#include "game/rules/Rewards.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/WindowsSystem.h"
@@ -69,31 +68,6 @@ void Manager::OpenAdditionalReward() {
     }
 }
 
-Manager::RewardTally Manager::TallyReward(int iceDurability, float shipSpeed, int raisedLevel) {
-    RewardTally r;
-    r.rewardLevel = raisedLevel - 1;
-    r.coinReward = static_cast<int>(shipSpeed * kCoinsPerSpeed);
-    if (100 <= iceDurability) {
-        // Intact ice pays double; the window shows exactly what the coin pays.
-        r.doubleReward = true;
-        r.coinReward = IntactIcePay(shipSpeed);
-        r.counters.push_back(100);
-        return r;
-    }
-    float counter = 100;
-    float diff = std::max(static_cast<float>((100 - iceDurability) / 20), 1.0f);
-    for (;;) {
-        counter = std::floor(counter - diff);
-        if (counter > static_cast<float>(iceDurability)) {
-            r.counters.push_back(static_cast<int>(counter));
-            continue;
-        }
-        r.counters.push_back(iceDurability);
-        r.coinReward = iceDurability * static_cast<int>(shipSpeed);
-        return r;
-    }
-}
-
 engine::Routine Manager::ClaimRewardRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
@@ -129,7 +103,7 @@ engine::Routine Manager::ClaimRewardRoutine() {
         for (size_t i = 0; i < tally.counters.size(); ++i) {
             Audio::Get().PlayTyping();
             int counter = tally.counters[i];
-            int coins = i + 1 < tally.counters.size() ? counter * static_cast<int>(S) : tally.coinReward;
+            int coins = TallyCoinsAt(tally, i, S);
             showTexts(coins + rewardLevel, counter);
             e = std::max(static_cast<float>(counter) / 100.0f, 0.05f);
             ScaleXY(rewardIceIcon.Get(), e);
@@ -140,10 +114,13 @@ engine::Routine Manager::ClaimRewardRoutine() {
     // 8.
     ScaleXY(rewardIceIcon.Get(), e);
     ScaleXY(coin.Get(), e);
-    const int additionalRewardID = engine::Random::Range(0, std::max(1, static_cast<int>(addRewardSprites.size())));
+    // The gift is one of the boosters whose pictures the window has.
+    const int gifts = static_cast<int>(std::count_if(addRewardSprites.begin(), addRewardSprites.end(),
+                                                     [](const SpriteRef& s) { return s != nullptr; }));
+    const int additionalRewardID = engine::Random::Range(0, std::max(1, gifts));
     // 9. Every tenth level from 20 adds a gift to unwrap.
     engine::Ref<engine::GameObject> gift;
-    if ((p.level - 1) % kGiftEveryLevels == 0 && p.level >= 15) {
+    if (MissionBringsGift(p.level - 1)) {
         Show(addRewardOpenText, true);
         Show(addRewardImageGift, true);
         co_await engine::Until([this] { return _isAdditionalRewardOpened; });
@@ -208,25 +185,16 @@ void Manager::AddMoney(int amount) { StartRoutine(AddMoneyRoutine(amount)); }
 
 void Manager::ShowPaidMoney(int amount) { StartRoutine(CountMoneyRoutine(amount)); }
 
-int Manager::PayMoney(int amount) {
-    Global::Player& p = *Global::Instance->player;
-    // Both counters stay within what the game counts in, raised by the same amount so
-    // that they keep agreeing.
-    const long long room = std::min<long long>(kMaxCoins - static_cast<long long>(p.money),
-                                               std::numeric_limits<int>::max() - static_cast<long long>(p.moneyTotal));
-    amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
-    p.moneyTotal += amount;
-    p.money += amount;
-    return amount;
+engine::Routine Manager::AddMoneyRoutine(int amount) {
+    return CountMoneyRoutine(Global::Instance->player->wallet().Earn(amount));
 }
 
-// Both coin routines change the record at once and then count the counter toward their
-// own sum in about 20 steps. They count toward the sum they made rather than the record's
-// coins as they are now: with two routines at once (a reward and a purchase), one that
-// chased the other's sum would crawl there by its own small steps for seconds, or never
-// get there with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::AddMoneyRoutine(int amount) { return CountMoneyRoutine(PayMoney(amount)); }
-
+// The coin routines leave the rules to the wallet: it has changed the record by the
+// time they start, and they only count the counter toward the new sum, in about 20
+// steps, and save. They count toward the sum they made rather than the record's coins as
+// they are now: with two routines at once (a reward and a purchase), one that chased the
+// other's sum would crawl there by its own small steps for seconds, or never get there
+// with a step of nothing. Alone, the two are the same.
 engine::Routine Manager::CountMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
@@ -251,11 +219,10 @@ void Manager::TakeMoney(int amount) { StartRoutine(TakeMoneyRoutine(amount)); }
 
 engine::Routine Manager::TakeMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
-    amount = std::max(amount, 0);
-    p.moneySpent = static_cast<int>(
-        std::min<long long>(static_cast<long long>(p.moneySpent) + amount, std::numeric_limits<int>::max()));
-    int m = p.money;
-    p.money -= amount;
+    // A price the coins cannot pay is refused: nothing is taken, counted or saved.
+    if (!p.wallet().Spend(amount)) co_return;
+    // The counter steps down in whole coins, a twentieth of the price at a time.
+    int m = p.money + amount;
     const int target = p.money;
     Audio::Get().PlayCoins();
     for (;;) {
@@ -279,11 +246,7 @@ engine::Routine Manager::AddFuel() {
     // Each frame at its end; the tank fills at 100 units a second.
     for (;;) {
         co_await Global::wait;
-        if (fuelCurrent < fuelMax - 1) {
-            fuelCurrent += engine::Time::deltaTime() * 100;
-            continue;
-        }
-        fuelCurrent = fuelMax;
+        if (!run.Refill(engine::Time::deltaTime())) continue;
         RefreshBonusAmount(3);
         co_return;
     }
@@ -298,7 +261,7 @@ void Manager::BonusShield() {
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);
     Global::Instance->SavePlayer(true);
-    if (!bonusGrayed.empty() && bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
+    if (bonusGrayed[0]) bonusGrayed[0]->SetActive(true);
 }
 
 void Manager::BonusExplode() {
@@ -307,7 +270,7 @@ void Manager::BonusExplode() {
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Explode)), -1);
     RefreshBonusAmount(1);
     Global::Instance->SavePlayer(true);
-    if (bonusGrayed.size() > 1 && bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
+    if (bonusGrayed[1]) bonusGrayed[1]->SetActive(true);
 }
 
 void Manager::BonusMaterialize(bool take) {
@@ -332,7 +295,7 @@ void Manager::BonusFuel(bool take) {
         Global::Instance->SavePlayer(true);
     }
     RefreshBonusAmount(3);
-    if (bonusGrayed.size() > 3 && bonusGrayed[3]) bonusGrayed[3]->SetActive(true);
+    if (bonusGrayed[3]) bonusGrayed[3]->SetActive(true);
 }
 
 }  // namespace floemark

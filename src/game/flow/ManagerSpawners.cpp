@@ -150,16 +150,16 @@ engine::Routine Manager::InstantiateFuelRoutine() {
         co_await Global::wait;
         if (!canControlUpDownMovement) continue;
         const float f = Spaceship::Selected().Fuel;
-        if (fuelCurrent < f + 60 && !canSpawnFuel) {
+        if (run.fuelCurrent < f + 60 && !canSpawnFuel) {
             SpawnFuel();
             canSpawnFuel = true;
-        } else if (fuelCurrent > f + 60) {
+        } else if (run.fuelCurrent > f + 60) {
             canSpawnFuel = false;
         }
-        if (fuelCurrent < f + 20 && !canSpawnFuel2) {
+        if (run.fuelCurrent < f + 20 && !canSpawnFuel2) {
             SpawnFuel();
             canSpawnFuel2 = true;
-        } else if (fuelCurrent > f + 20) {
+        } else if (run.fuelCurrent > f + 20) {
             canSpawnFuel2 = false;
         }
     }
@@ -169,13 +169,13 @@ engine::Routine Manager::InstantiateCollectibleRoutine() {
     // The whole mission's gems at once: the required ones and 2 x Speed spare, spread from
     // just below the field down to where the rig will be at the end of the mission.
     const float speed = Spaceship::Selected().Speed;
-    const float k = static_cast<float>(targetKilometers);
+    const float k = static_cast<float>(run.targetKilometers);
     std::array<bool, 3> reqb{};
-    for (size_t i = 0; i < kGemTags.size() && i < reqValues.size(); ++i) {
-        if (reqValues[i] <= 0) continue;
+    for (size_t i = 0; i < kGemTags.size() && i < run.reqValues.size(); ++i) {
+        if (run.reqValues[i] <= 0) continue;
         reqb[i] = true;
         if (i >= reqCollectible.size() || !reqCollectible[i]) continue;
-        for (int j = 0; static_cast<float>(j) < static_cast<float>(reqValues[i]) + 2 * speed; ++j) {
+        for (int j = 0; static_cast<float>(j) < static_cast<float>(run.reqValues[i]) + 2 * speed; ++j) {
             const float x = Random::Range(-0.9f, 0.9f);
             const float y = Random::Range(-3.0f, (k - 3000 * speed) / -1000 / speed);
             Spawn(scene(), reqCollectible[i], collectiblesParent.Get(), x, y);
@@ -186,7 +186,7 @@ engine::Routine Manager::InstantiateCollectibleRoutine() {
         bool open = false;
         for (size_t i = 0; i < reqb.size(); ++i) {
             if (!reqb[i]) continue;
-            if (i < reqValues.size() && reqValues[i] <= 0) {
+            if (i < run.reqValues.size() && run.reqValues[i] <= 0) {
                 reqb[i] = false;
                 for (GameObject* gem : scene().FindGameObjectsWithTag(kGemTags[i]))
                     if (auto* c = gem->GetComponent<CollectiblesMovement>(); c && !c->collected)

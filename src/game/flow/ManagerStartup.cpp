@@ -51,9 +51,7 @@ engine::Routine Manager::StartUpRoutine() {
     if (tutorial_CanvasAcceptPolicy) tutorial_CanvasAcceptPolicy->gameObject().SetActive(false);
 
     // 2. The requirement state of a fresh run.
-    reqValues.assign(reqObject.size(), 0);
-    reqValuesFake.assign(reqObject.size(), 0);
-    _reqEnabled.assign(reqObject.size(), false);
+    run.ResetRequirements(reqObject.size());
     overLoseTimes = 0;
 
     // 3. Cached parts.
@@ -102,7 +100,7 @@ engine::Routine Manager::StartUpRoutine() {
     if (Language::Instance) Language::Instance->SetLang(p.lang);
 
     // 9. The coin counters must agree, or the profile is banned.
-    if (static_cast<long long>(p.moneyTotal) - p.moneySpent == p.money) {
+    if (p.wallet().Balanced()) {
         p.bannedReason.clear();
         p.isBanned = false;
         g->SavePlayer(false);
@@ -127,7 +125,7 @@ engine::Routine Manager::StartUpRoutine() {
     if (p.level < 50) gate(buttonBuySpaceship);
 
     // 11.
-    fuelCurrent = fuelMax;
+    run.fuelCurrent = run.fuelMax;
     if (textPanelInfo) textPanelInfo->SetText(Language::Text("menu_selectmission"));
     if (moneyText) moneyText->SetText(Global::FormatNumber(p.money));
 

@@ -97,8 +97,8 @@ engine::Routine Manager::StartTutorialRoutine() {
     // 2. The language.
     if (LoadingScreen::Instance) LoadingScreen::Instance->Open();
     Show(tutorial_buttonFullscreenContinue, false);
-    fuelCurrent = 30;
-    takeFuel = false;
+    run.fuelCurrent = 30;
+    run.takeFuel = false;
     Fade(canvasTutorialAstronaut, false);
     if (tutorial_CanvasSelectLanguage) tutorial_CanvasSelectLanguage->gameObject().SetActive(true);
     co_await engine::Until([this] { return isLanguageSelected; });
@@ -126,7 +126,7 @@ engine::Routine Manager::StartTutorialRoutine() {
     instantiatePlanetsHandle = StartRoutine(InstantiatePlanetsRoutine());
     const float spacestationHeight = StationHeight(spacestation);
     if (spacestation) spacestation->transform().SetLocalPosition({0, 50, 0});
-    currentKilometers = 100000000;
+    run.currentKilometers = 100000000;
     shipCurrentSpeed = shipMaximumSpeed = speed + 3;
     co_await engine::Seconds(1);
 
@@ -203,9 +203,9 @@ engine::Routine Manager::StartTutorialRoutine() {
     instantiateAsteroidsHandle = StartRoutine(InstantiateAsteroidsRoutine());
     canControlUpDownMovement = true;
     say(Language::Text("tutorial0_info3"));
-    currentKilometers = 20000;
+    run.currentKilometers = 20000;
     for (;;) {
-        if (currentKilometers == 0) break;
+        if (run.currentKilometers == 0) break;
         if (isEndTutorial) {
             canControlUpDownMovement = false;
             say(Language::Text("tutorial0_fail"));
@@ -214,7 +214,7 @@ engine::Routine Manager::StartTutorialRoutine() {
             isEndTutorial = false;
             canControlUpDownMovement = true;
             say(Language::Text("tutorial0_info3"));
-            currentKilometers = 20000;
+            run.currentKilometers = 20000;
         }
         co_await Global::wait;
     }
@@ -238,14 +238,14 @@ engine::Routine Manager::StartTutorialRoutine() {
         Fade(canvasTutorialAstronaut, false);
         for (const char* tag : {"Fuel", "FuelIndicator"})
             for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
-        fuelCurrent = 30;
+        run.fuelCurrent = 30;
         Show(fuelBar, true);
         Show(fuelGauge, true);
-        takeFuel = true;
+        run.takeFuel = true;
         SpawnFuel();
         bool failed = false;
         for (;;) {
-            if (fuelCurrent >= 95) break;
+            if (run.fuelCurrent >= 95) break;
             if (isEndTutorial) {
                 Fade(canvasTutorialAstronaut, true);
                 canControlUpDownMovement = false;
@@ -259,7 +259,7 @@ engine::Routine Manager::StartTutorialRoutine() {
         }
         if (!failed) break;
     }
-    co_await engine::Until([this] { return fuelCurrent > 95; });
+    co_await engine::Until([this] { return run.fuelCurrent > 95; });
 
     // 23. Success: the profile is made.
     Fade(canvasTutorialAstronaut, true);

@@ -147,7 +147,7 @@ void Ads::ClaimAdReward() {
         engine::Vector3 at = coinPos ? coinPos->position() : engine::Vector3{};
         coin = &scene().Instantiate(coinPrefab, canvasActive.Get(), at, 0);
     }
-    p.watchedAds = std::min(p.watchedAds, kMaxCount - 1) + 1;
+    p.wallet().CountAdvert();
     Global::Instance->SavePlayer(true);
     if (coin)
         if (auto* c = coin->GetComponent<CollectiblesMovement>()) {

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
-#include "game/progression/Rewards.h"
+#include "game/rules/Rewards.h"
 
 namespace engine {
 class RewardedAd;

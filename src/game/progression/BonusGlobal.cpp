@@ -48,14 +48,14 @@ void BonusGlobal::OpenBuyWindow(int _id) {
 
 bool BonusGlobal::CanAfford() const {
     return bbPrice && IsBoosterId(bonusID) && Global::Instance &&
-           Global::Instance->player->money >= (*bbPrice)[static_cast<size_t>(bonusID)];
+           Global::Instance->player->wallet().CanPay((*bbPrice)[static_cast<size_t>(bonusID)]);
 }
 
 void BonusGlobal::BuyBonus() {
     if (!bbPrice || !IsBoosterId(bonusID)) return;
     Global::Player& p = *Global::Instance->player;
     int price = (*bbPrice)[static_cast<size_t>(bonusID)];
-    if (p.money < price) return;
+    if (!p.wallet().CanPay(price)) return;
     if (Manager::Instance) Manager::Instance->TakeMoney(price);
     p.AddBoosters(bonusID, kBoosterPack);
     Global::Instance->SavePlayer(true);

@@ -1,7 +1,7 @@
 // The boosters as the whole game counts them: the four kinds by id (every per-booster
 // array of the game, the record's `boosters` among them, is indexed by this order), the
-// level each unlocks at, the pack a purchase brings, the price of a pack and the gifts of
-// the rewards. The server's checks read these figures through server/game-tables.json.
+// level each unlocks at, the pack a purchase brings and the price of a pack. The server's
+// checks read these figures through server/game-tables.json.
 // A new booster starts here; docs/architecture.md lists the places this leads to.
 #pragma once
 
@@ -37,9 +37,7 @@ constexpr std::array<int, kBoosterCount> BoosterPrices(int level) {
     for (std::size_t i = 0; i < prices.size(); ++i) prices[i] = kBoosterPricePerLevel * level + kBoosterBasePrices[i];
     return prices;
 }
-// Every tenth level (from 20 on) the reward of a completed mission brings this many of
-// one booster as a gift.
-inline constexpr int kGiftEveryLevels = 10;
-inline constexpr int kGiftBoosters = 1;
+// The gifts of the rewards (one booster every tenth level) are the rewards' own rules:
+// src/game/rules/Rewards.h.
 
 }  // namespace floemark

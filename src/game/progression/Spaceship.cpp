@@ -76,13 +76,13 @@ void Spaceship::BuyNewSpaceship(int id) {
 
 bool Spaceship::CanAfford() const {
     const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
-    return Global::Instance && Global::Instance->player->money >= spaceshipsCost[b];
+    return Global::Instance && Global::Instance->player->wallet().CanPay(spaceshipsCost[b]);
 }
 
 void Spaceship::UnlockShip() {
     Global::Player& p = *Global::Instance->player;
     const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
-    if (p.money < spaceshipsCost[b] || b >= p.shipUnlocked.size()) return;
+    if (!p.wallet().CanPay(spaceshipsCost[b]) || b >= p.shipUnlocked.size()) return;
     if (b < buttonLocks.size() && buttonLocks[b]) buttonLocks[b]->SetActive(false);
     p.shipUnlocked[b] = 1;
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();

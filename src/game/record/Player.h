@@ -10,17 +10,11 @@
 
 #include "game/progression/Boosters.h"
 #include "game/progression/Ships.h"
+#include "game/rules/Limits.h"
+#include "game/rules/Wallet.h"
 
 namespace floemark {
 
-// The ranges the game counts in. Coins go up to the int32 limit and stop there (the coin
-// routines add without overflow); stocks and adverts stay far enough below it that a
-// reward added to them never overflows; the level keeps a mission's length (in whole
-// kilometres) within an int32; distances stay whole numbers a double holds exactly.
-inline constexpr int kMaxCoins = 2'147'483'647;
-inline constexpr int kMaxCount = 1'000'000'000;
-inline constexpr int kMaxLevel = 50'000;
-inline constexpr double kMaxDistance = 1e15;
 inline constexpr size_t kBoosterKinds = static_cast<size_t>(kBoosterCount);
 
 struct PlayerRecord {
@@ -47,6 +41,9 @@ struct PlayerRecord {
     int boughtPremium = 0;
     int moneyExtra = 0;
     std::string version;
+
+    // The coins and their counters, moved only by the wallet's rules.
+    floemark::Wallet wallet() { return floemark::Wallet({money, moneyTotal, moneySpent, moneyExtra, watchedAds}); }
 
     // Booster `id`'s stock, 0 for an id outside the four.
     int Boosters(int id) const {

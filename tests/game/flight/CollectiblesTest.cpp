@@ -39,8 +39,8 @@ struct CollectFixture : ::testing::Test {
         }
         redImage = m->gameReqImages[1].Get();
         redCount = redImage->GetComponentInChildren<engine::Text>();
-        m->reqValues = {0, 5, 0, 0};
-        m->reqValuesFake = {0, 5, 0, 0};
+        m->run.reqValues = {0, 5, 0, 0};
+        m->run.reqValuesFake = {0, 5, 0, 0};
     }
     CollectiblesMovement& Gem(int colour, Vector3 at) {
         GameObject& o =
@@ -81,8 +81,8 @@ TEST_F(CollectFixture, ATakenGemFliesAcceleratingToItsImageCountsAtOnceAndShowsO
     w.Step();
     Take(gem, 1, &redImage->transform());
     gem.Destroy();  // a second call changes nothing
-    EXPECT_EQ(m->reqValues[1], 4);
-    EXPECT_EQ(m->reqValuesFake[1], 5);
+    EXPECT_EQ(m->run.reqValues[1], 4);
+    EXPECT_EQ(m->run.reqValuesFake[1], 5);
     auto* body = gem.GetComponent<engine::Rigidbody2D>();
     const float speed0 = body->velocity().Length();
     EXPECT_NEAR(speed0, 2, 1e-4) << "the flight starts at two units a second";
@@ -94,8 +94,8 @@ TEST_F(CollectFixture, ATakenGemFliesAcceleratingToItsImageCountsAtOnceAndShowsO
         if (gem.transform().localScale().x == 0) arrived = i;
     }
     ASSERT_GE(arrived, 0);
-    EXPECT_EQ(m->reqValues[1], 4);
-    EXPECT_EQ(m->reqValuesFake[1], 4);
+    EXPECT_EQ(m->run.reqValues[1], 4);
+    EXPECT_EQ(m->run.reqValuesFake[1], 4);
     EXPECT_EQ(redCount->text(), "4");
     // The image pulses to 1.1 and back within 32 frames, then the gem is gone.
     float peak = 1;
@@ -110,38 +110,38 @@ TEST_F(CollectFixture, ATakenGemFliesAcceleratingToItsImageCountsAtOnceAndShowsO
 }
 
 TEST_F(CollectFixture, CountersNeverGoBelowZeroAndANonCollectiblePaysNothing) {
-    m->reqValues[1] = 0;
-    m->reqValuesFake[1] = 0;
+    m->run.reqValues[1] = 0;
+    m->run.reqValuesFake[1] = 0;
     CollectiblesMovement& late = Gem(1, {0, 0, 0});
     CollectiblesMovement& dummy = Gem(1, {0.5f, 0, 0});
     dummy.nonCollectible = true;
     w.Step();
     Take(late, 1, nullptr);
-    m->reqValues[1] = m->reqValuesFake[1] = 3;
+    m->run.reqValues[1] = m->run.reqValuesFake[1] = 3;
     Take(dummy, 1, &redImage->transform());
     w.Step(240);
-    EXPECT_EQ(m->reqValues[1], 3);
-    EXPECT_EQ(m->reqValuesFake[1], 3);
+    EXPECT_EQ(m->run.reqValues[1], 3);
+    EXPECT_EQ(m->run.reqValuesFake[1], 3);
     EXPECT_EQ(w.CountTagged("GemRed"), 0) << "both flew, arrived and went";
 }
 
 TEST_F(CollectFixture, FuelRefillsTheTankOnArrival) {
     GameObject& fuel = w.world.scene.Instantiate(m->fuelPrefab, m->collectiblesParent.Get());
     w.Step();
-    m->fuelCurrent = 40;
-    m->takeFuel = false;
+    m->run.fuelCurrent = 40;
+    m->run.takeFuel = false;
     Take(*fuel.GetComponent<CollectiblesMovement>(), 4, nullptr);
     // A hundred units a second up to the brim, where burning starts again.
     float most = 0;
     int full = -1;
     for (int i = 0; i < 60; ++i) {
         w.Step();
-        most = std::max(most, m->fuelCurrent);
-        if (full < 0 && m->fuelCurrent == m->fuelMax) full = i;
+        most = std::max(most, m->run.fuelCurrent);
+        if (full < 0 && m->run.fuelCurrent == m->run.fuelMax) full = i;
     }
-    EXPECT_EQ(most, m->fuelMax);
+    EXPECT_EQ(most, m->run.fuelMax);
     EXPECT_NEAR(full, 36, 2);
-    EXPECT_TRUE(m->takeFuel);
+    EXPECT_TRUE(m->run.takeFuel);
 }
 
 TEST_F(CollectFixture, AnIcePickupRebuildsTheIceWithTenParticlesEvenWhenFullAndBlinksAway) {
@@ -165,8 +165,8 @@ TEST_F(CollectFixture, ASurplusGemVanishesWithoutPayingItsDecorationFirst) {
     EXPECT_FALSE(decoration);
     const int frames = FramesUntilGone(gem.gameObject(), 120);
     EXPECT_NEAR(frames, 60, 2) << "a second of fading and shrinking";
-    EXPECT_EQ(m->reqValues[1], 5);
-    EXPECT_EQ(m->reqValuesFake[1], 5);
+    EXPECT_EQ(m->run.reqValues[1], 5);
+    EXPECT_EQ(m->run.reqValuesFake[1], 5);
 }
 
 TEST(FuelIndicator, AMarkerWithoutItsPickupGoesAtOnceAndOneThatReachedItToo) {

@@ -203,7 +203,7 @@ TEST_F(IceFixture, PickupsAreTakenByTheirTagAndSentToTheirDisplays) {
     for (const char* name : {"ReqBlue", "ReqRed", "ReqGreen", "ReqIce"})
         images.emplace_back(&engine::Ui::CreateObject(*canvas, name));
     w.manager->gameReqImages = images;
-    w.manager->takeFuel = true;
+    w.manager->run.takeFuel = true;
     struct Case {
         const char* tag;
         int id;
@@ -228,7 +228,7 @@ TEST_F(IceFixture, PickupsAreTakenByTheirTagAndSentToTheirDisplays) {
         EXPECT_EQ(pickup.nonTarget, c.nonTarget) << c.tag;
         EXPECT_EQ(sprite.sortingOrder(), c.id >= 0 ? 140 : 0) << c.tag;
     }
-    EXPECT_FALSE(w.manager->takeFuel) << "fuel stops burning until the tank is refilled";
+    EXPECT_FALSE(w.manager->run.takeFuel) << "fuel stops burning until the tank is refilled";
 }
 
 TEST_F(IceFixture, ChipsLeaveTheFieldAndArePushedOffTheBlock) {

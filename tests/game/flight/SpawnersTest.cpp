@@ -199,7 +199,7 @@ TEST(AsteroidWaves, ALevelsWavesComeInTheSameTypesAndTheFirstAtTheSameMomentEver
 
 TEST_F(SpawnFixture, FuelPickupsComeBelowFuelPlusSixtyAndPlusTwentyOnceEachUntilRefilled) {
     w.spaceship->spaceshipStats[0].Fuel = 10;
-    m->takeFuel = false;
+    m->run.takeFuel = false;
     m->StartRoutine(m->InstantiateFuelRoutine());
     auto pickups = [&] {
         return std::count_if(log->begin(), log->end(), [](const Spawned& s) { return s.list == 'F'; });
@@ -210,8 +210,8 @@ TEST_F(SpawnFixture, FuelPickupsComeBelowFuelPlusSixtyAndPlusTwentyOnceEachUntil
     };
     for (Step s : {Step{100, 0}, Step{70, 0}, Step{69.9f, 1}, Step{50, 1}, Step{30, 1}, Step{29.9f, 2}, Step{5, 2},
                    Step{100, 2}, Step{69, 3}, Step{20, 4}}) {
-        m->fuelCurrent = s.fuel;
-        m->takeFuel = false;  // the tank holds still between the test's marks
+        m->run.fuelCurrent = s.fuel;
+        m->run.takeFuel = false;  // the tank holds still between the test's marks
         w.Step(3);
         EXPECT_EQ(pickups(), s.total) << s.fuel;
     }
@@ -220,9 +220,9 @@ TEST_F(SpawnFixture, FuelPickupsComeBelowFuelPlusSixtyAndPlusTwentyOnceEachUntil
         EXPECT_LE(std::fabs(t->localPosition().x), 0.9f);
     }
     m->canControlUpDownMovement = false;
-    m->fuelCurrent = 100;
+    m->run.fuelCurrent = 100;
     w.Step(3);
-    m->fuelCurrent = 1;
+    m->run.fuelCurrent = 1;
     w.Step(3);
     EXPECT_EQ(pickups(), 4) << "not while the player does not steer";
 }
@@ -233,9 +233,9 @@ TEST(GemSpawner, FiveRedGemsOnASpeedOneAndAHalfShipMakeEightAndTheSurplusVanishe
     w.Step();
     w.spaceship->spaceshipStats[0].Speed = 1.5f;
     w.Fly(0);
-    m.reqValues = {0, 5, 0, 0};
-    m.reqValuesFake = m.reqValues;
-    m.targetKilometers = 100000;
+    m.run.reqValues = {0, 5, 0, 0};
+    m.run.reqValuesFake = m.run.reqValues;
+    m.run.targetKilometers = 100000;
     m.instantiateCollectibleHandle = m.StartRoutine(m.InstantiateCollectibleRoutine());
     auto gems = w.world.scene.FindGameObjectsWithTag("GemRed");
     ASSERT_EQ(gems.size(), 8u);
@@ -253,11 +253,11 @@ TEST(GemSpawner, FiveRedGemsOnASpeedOneAndAHalfShipMakeEightAndTheSurplusVanishe
         gem->id = 1;  // as the ice sets it
         gem->Destroy();
     }
-    EXPECT_EQ(m.reqValues[1], 0);
+    EXPECT_EQ(m.run.reqValues[1], 0);
     w.Step(90);
     EXPECT_EQ(w.CountTagged("GemRed"), 0);
     EXPECT_FALSE(m.instantiateCollectibleHandle.IsRunning()) << "every colour met: the spawner is done";
-    EXPECT_EQ(m.reqValuesFake[1], 0) << "the five taken ones still landed";
+    EXPECT_EQ(m.run.reqValuesFake[1], 0) << "the five taken ones still landed";
 }
 
 TEST_F(SpawnFixture, InTheHeatARefillComesAtOnceAndTheNextAfterTheIceFallsBelowEighty) {

@@ -15,21 +15,6 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-TEST(ContinuePrice, RisesWithTheSquareOfTheFailuresFromTheBaseTimesTheMultiplier) {
-    struct Case {
-        float multiplier;
-        bool endless;
-        int failures, price;
-    };
-    const Case cases[] = {{1, false, 1, 1100},   {1, false, 2, 1400},    {1, false, 3, 1900},   {1, false, 4, 2600},
-                          {1.2f, true, 3, 3300}, {0.9f, false, 1, 1000}, {4.5f, true, 1, 9100}, {2.7f, false, 2, 3100}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Manager::ContinuePrice(c.multiplier, c.endless, c.failures), c.price)
-            << c.multiplier << " " << c.failures;
-    EXPECT_EQ(Manager::AdditionalKilometers(4, 1), 6400);
-    EXPECT_EQ(Manager::AdditionalKilometers(8, 5), 64000);
-}
-
 struct EndOfRun : ::testing::Test {
     // Ship 0 (Speed 1, Multiplier 0.9): a continue costs 1 000 first and adds 6 400 km.
     GameRun run{Profile(5, 5000)};
@@ -52,14 +37,14 @@ struct EndOfRun : ::testing::Test {
     }
     // The counter at the goal with the given gems still missing.
     void ArriveMissing(int slot, int count) {
-        m->_reqEnabled[static_cast<size_t>(slot)] = true;
-        m->reqValues[static_cast<size_t>(slot)] = count;
+        m->run._reqEnabled[static_cast<size_t>(slot)] = true;
+        m->run.reqValues[static_cast<size_t>(slot)] = count;
         run.JumpTo(1);
     }
 };
 
 TEST_F(EndOfRun, AnEmptyTankShowsOnlyTheFuelReasonAndOffersKilometresAndAFullTank) {
-    m->fuelCurrent = 0.2f;
+    m->run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     EXPECT_TRUE(m->isEnd);
     EXPECT_EQ(m->overTitle->text(), "Mission failed!");
@@ -69,9 +54,9 @@ TEST_F(EndOfRun, AnEmptyTankShowsOnlyTheFuelReasonAndOffersKilometresAndAFullTan
     EXPECT_EQ(Announcement(), "+6 400 km\n100% Fuel");
     for (engine::GameObject* rock : run.host().scene().FindGameObjectsWithTag("Asteroid"))
         EXPECT_EQ(rock->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Static);
-    const float km = m->currentKilometers;
+    const float km = m->run.currentKilometers;
     run.Frames(60);
-    EXPECT_EQ(m->currentKilometers, km) << "the world stands still";
+    EXPECT_EQ(m->run.currentKilometers, km) << "the world stands still";
 }
 
 TEST_F(EndOfRun, MissingRedGemsAreShownAndAContinueFliesTheLengthenedMissionOn) {
@@ -83,28 +68,28 @@ TEST_F(EndOfRun, MissingRedGemsAreShownAndAContinueFliesTheLengthenedMissionOn) 
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     EXPECT_EQ(run.player().money, 4000) << "paid at once";
     EXPECT_EQ(run.player().moneySpent, 1000);
-    EXPECT_EQ(m->targetKilometers, 6400);
-    EXPECT_EQ(m->currentKilometers, 6400.0f);
+    EXPECT_EQ(m->run.targetKilometers, 6400);
+    EXPECT_EQ(m->run.currentKilometers, 6400.0f);
     ASSERT_EQ(run.Run("wait flight 1"), std::nullopt) << "the rig is still at full speed";
-    EXPECT_EQ(m->reqValues[1], 2) << "the red gems are still wanted";
+    EXPECT_EQ(m->run.reqValues[1], 2) << "the red gems are still wanted";
     EXPECT_EQ(GameRun::TextOf(m->gameReqImages[1]), "2");
     EXPECT_FALSE(GameRun::IsOpen(m->windowEndGame));
     run.Frames(60);
-    EXPECT_LT(m->currentKilometers, 6400.0f);
+    EXPECT_LT(m->run.currentKilometers, 6400.0f);
 }
 
 // The run leaves the fuel out of the centred row; the window gives it a line of its own
 // beneath the four, clear of them.
 TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelHasALineOfItsOwn) {
     for (int j = 0; j < 3; ++j) {
-        m->_reqEnabled[static_cast<size_t>(j)] = true;
-        m->reqValues[static_cast<size_t>(j)] = j + 1;
+        m->run._reqEnabled[static_cast<size_t>(j)] = true;
+        m->run.reqValues[static_cast<size_t>(j)] = j + 1;
     }
-    m->_reqEnabled[3] = true;
-    m->reqValues[3] = 50;
+    m->run._reqEnabled[3] = true;
+    m->run.reqValues[3] = 50;
     run.ice().durability = 20;
-    m->fuelCurrent = 10;
-    m->takeFuel = false;
+    m->run.fuelCurrent = 10;
+    m->run.takeFuel = false;
     run.JumpTo(1);
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -123,20 +108,20 @@ TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelHasA
 TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextPress) {
     run.player().money = 400;
     run.player().moneyTotal = 400;
-    m->fuelCurrent = 0.2f;
+    m->run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     run.Frames(1);
     auto* why = run.host().scene().Find("ButtonContinue")->GetComponent<ButtonWhyNot>();
     ASSERT_NE(why, nullptr);
     EXPECT_TRUE(why->note->activeSelf()) << "the continue says why it cannot act, before it is pressed";
-    const float km = m->currentKilometers;
+    const float km = m->run.currentKilometers;
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     run.Frames(30);
     EXPECT_TRUE(GameRun::IsOpen(m->windowEndGame));
     EXPECT_FALSE(m->isEnd) << "cleared all the same";
     EXPECT_FALSE(m->canControlUpDownMovement);
-    EXPECT_EQ(m->currentKilometers, km);
-    EXPECT_EQ(m->fuelCurrent, 0);
+    EXPECT_EQ(m->run.currentKilometers, km);
+    EXPECT_EQ(m->run.fuelCurrent, 0);
     EXPECT_EQ(run.player().money, 400);
     // With the coins, the next press continues, at the same price.
     m->AddMoney(600);
@@ -144,19 +129,19 @@ TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextP
     EXPECT_FALSE(why->note->activeSelf());
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
-    EXPECT_EQ(m->fuelCurrent, m->fuelMax);
+    EXPECT_EQ(m->run.fuelCurrent, m->run.fuelMax);
     EXPECT_EQ(run.player().money, run.player().moneyTotal - run.player().moneySpent);
 }
 
 TEST_F(EndOfRun, EachFailureOfTheSceneRaisesThePriceUntilTheWayBackReloadsIt) {
     for (int price : {1000, 1300, 1800}) {
-        m->fuelCurrent = 0.2f;
+        m->run.fuelCurrent = 0.2f;
         ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
         EXPECT_EQ(m->overContinuePrice, price);
         ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
         ASSERT_EQ(run.Run("wait flight 3"), std::nullopt);
     }
-    m->fuelCurrent = 0.2f;
+    m->run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     ASSERT_EQ(run.Run("tap ButtonBackToStation"), std::nullopt);
     engine::Ref<Manager> before(m);
@@ -177,13 +162,13 @@ TEST(EndOfRunRace, ATankThatRunsDryInTheArrivalFrameEndsTheRunOnceAndTheArrivalI
         race.FlyMission();
         Manager& mm = race.manager();
         if (gemsMissing) {
-            mm._reqEnabled[1] = true;
-            mm.reqValues[1] = 2;
+            mm.run._reqEnabled[1] = true;
+            mm.run.reqValues[1] = 2;
         }
         race.Arrive(gemsMissing);
-        mm.fuelCurrent = 0.001f;
+        mm.run.fuelCurrent = 0.001f;
         race.Frames(1);
-        ASSERT_EQ(mm.currentKilometers, 0) << "arrival and the empty tank in one frame";
+        ASSERT_EQ(mm.run.currentKilometers, 0) << "arrival and the empty tank in one frame";
         race.Frames(120);
         EXPECT_EQ(mm.overLoseTimes, 1) << gemsMissing;
         EXPECT_EQ(mm.overContinuePrice, 1000) << gemsMissing;
@@ -197,7 +182,7 @@ TEST(EndOfRunRace, ATankThatRunsDryInTheArrivalFrameEndsTheRunOnceAndTheArrivalI
         ASSERT_EQ(race.Run("tap ButtonContinue"), std::nullopt) << gemsMissing;
         ASSERT_EQ(race.Run("wait flight 3"), std::nullopt) << gemsMissing;
         EXPECT_EQ(race.player().money, 4000) << gemsMissing;
-        mm.fuelCurrent = 0.2f;
+        mm.run.fuelCurrent = 0.2f;
         ASSERT_EQ(race.Run("wait ended 3"), std::nullopt) << gemsMissing;
         EXPECT_EQ(mm.overContinuePrice, 1300) << gemsMissing;
         race.Frames(80);
@@ -209,7 +194,7 @@ TEST(EndOfRunRace, ATankThatRunsDryInTheArrivalFrameEndsTheRunOnceAndTheArrivalI
 }
 
 TEST_F(EndOfRun, ASecondEndingWhileTheWindowWaitsChangesNothing) {
-    m->fuelCurrent = 0.2f;
+    m->run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     m->EndGame();
     run.Frames(80);
@@ -227,7 +212,7 @@ TEST(EndlessEnd, TheTitleShowsTheDistanceTheBestIsStoredWholeAndAContinueCarries
     Manager& m = run.manager();
     EXPECT_EQ(m.kilometersLeftLabel->text(), "Kilometers traveled: ");
     // The ice breaks at 12 345.9 km.
-    m.currentKilometers = 12345.9f;
+    m.run.currentKilometers = 12345.9f;
     m.EndGame();
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     EXPECT_EQ(m.overTitle->text(), "12 346 km");
@@ -236,13 +221,13 @@ TEST(EndlessEnd, TheTitleShowsTheDistanceTheBestIsStoredWholeAndAContinueCarries
     run.Frames(80);
     EXPECT_EQ(run.player().levelendless, 12345);
     EXPECT_EQ(run.Stored().levelendless, 12345);
-    const float km = m.currentKilometers;
+    const float km = m.run.currentKilometers;
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     ASSERT_EQ(run.Run("wait flight 1"), std::nullopt);
     EXPECT_TRUE(m.isEndlessAfterEnd);
-    EXPECT_GE(m.currentKilometers, km) << "the kilometres carry on";
+    EXPECT_GE(m.run.currentKilometers, km) << "the kilometres carry on";
     run.Frames(60);
-    EXPECT_GT(m.currentKilometers, km + 500);
+    EXPECT_GT(m.run.currentKilometers, km + 500);
 }
 
 TEST(EndlessEnd, ABestAboveTheDistanceStays) {
@@ -250,7 +235,7 @@ TEST(EndlessEnd, ABestAboveTheDistanceStays) {
     run.ToMenu();
     ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
     ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-    run.manager().fuelCurrent = 0.2f;
+    run.manager().run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     run.Frames(80);
     EXPECT_EQ(run.Stored().levelendless, 50000);

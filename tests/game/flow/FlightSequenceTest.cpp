@@ -87,8 +87,8 @@ TEST(FlightSequence, TheIceRequirementIsMetAtExactlyItsValue) {
         run.ToMenu();
         run.FlyMission();
         Manager& m = run.manager();
-        m._reqEnabled[3] = true;
-        m.reqValues[3] = 40;
+        m.run._reqEnabled[3] = true;
+        m.run.reqValues[3] = 40;
         run.Arrive(true);
         run.ice().durability = ice;
         if (met) {
@@ -113,9 +113,9 @@ TEST(FlightSequence, GemsCountWhenTakenNotWhenTheirIconsCatchUp) {
         run.ToMenu();
         run.FlyMission();
         Manager& m = run.manager();
-        m._reqEnabled[1] = true;
-        m.reqValues[1] = c.left;
-        m.reqValuesFake[1] = c.shown;
+        m.run._reqEnabled[1] = true;
+        m.run.reqValues[1] = c.left;
+        m.run.reqValuesFake[1] = c.shown;
         run.Arrive(true);
         if (c.met) {
             EXPECT_TRUE(Docked(run));

@@ -97,15 +97,15 @@ public:
         ASSERT_EQ(Run("wait flight 30"), std::nullopt);
     }
     // Skips the middle of a mission: the counter jumps to `km` left.
-    void JumpTo(float km) { manager().currentKilometers = km; }
+    void JumpTo(float km) { manager().run.currentKilometers = km; }
     // From steering to the arrival: nothing new comes below 1500 km, and what flies goes
     // so that no rock touches the ice the test has set. Unless the test set its own, the
     // mission's requirements count as met.
     void Arrive(bool keepRequirements = false) {
         Manager& m = manager();
         if (!keepRequirements) {
-            std::fill(m.reqValues.begin(), m.reqValues.end(), 0);
-            std::fill(m._reqEnabled.begin(), m._reqEnabled.end(), false);
+            std::fill(m.run.reqValues.begin(), m.run.reqValues.end(), 0);
+            std::fill(m.run._reqEnabled.begin(), m.run._reqEnabled.end(), false);
         }
         JumpTo(1400);
         Frames(1);

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/Missions.h"
 #include "game/progression/Ships.h"
+#include "game/rules/Missions.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {
@@ -29,7 +29,7 @@ struct FrameFixture : ::testing::Test {
         m->fuelBar = &bar->gameObject();
         m->fuelBarColor = {kFull, kHalf, kLow};
         engineSound = &w.world.scene.CreateObject("AudioSpaceshipEngine").AddComponent<engine::AudioSource>();
-        m->fuelCurrent = 100;
+        m->run.fuelCurrent = 100;
         w.Step();  // start-up caches the gauge and finds the engine sound
     }
     // Steering at a given speed on a given ship.
@@ -46,10 +46,10 @@ TEST_F(FrameFixture, AtFullSpeedAShipCoversTwoHundredTimesSpeedTimesSpeedPlusThr
         float s = Spaceship::Table()[static_cast<size_t>(ship)].Speed;
         Fly(s + 3, ship);
         m->isEndlessMode = true;
-        m->currentKilometers = 0;
-        m->takeFuel = false;
+        m->run.currentKilometers = 0;
+        m->run.takeFuel = false;
         w.Step(60);
-        EXPECT_NEAR(m->currentKilometers, 200 * s * (s + 3), 200 * s * (s + 3) * 1e-3) << ship;
+        EXPECT_NEAR(m->run.currentKilometers, 200 * s * (s + 3), 200 * s * (s + 3) * 1e-3) << ship;
     }
 }
 
@@ -64,10 +64,10 @@ TEST_F(FrameFixture, EveryShipFliesAsFarASecondAsTheServersTableSays) {
             Fly(RigTopSpeed(s), static_cast<int>(ship));
             m->isEndlessMode = endless;
             const float start = endless ? 0 : 100000;
-            m->currentKilometers = start;
-            m->takeFuel = false;
+            m->run.currentKilometers = start;
+            m->run.takeFuel = false;
             w.Step(60);
-            const float flown = endless ? m->currentKilometers : start - m->currentKilometers;
+            const float flown = endless ? m->run.currentKilometers : start - m->run.currentKilometers;
             EXPECT_NEAR(flown, perSecond, perSecond * 1e-3) << "ship " << ship << (endless ? ", endless" : ", mission");
         }
     }
@@ -75,13 +75,13 @@ TEST_F(FrameFixture, EveryShipFliesAsFarASecondAsTheServersTableSays) {
 
 TEST_F(FrameFixture, AMissionCounterStopsAtExactlyZeroThenShowsADash) {
     Fly(4, 0);
-    m->currentKilometers = 10;
+    m->run.currentKilometers = 10;
     w.Step();
-    EXPECT_EQ(m->currentKilometers, 0.0f);
+    EXPECT_EQ(m->run.currentKilometers, 0.0f);
     EXPECT_EQ(m->kilometersCounterLabel->text(), "10");  // written before this frame's flight
     w.Step();
     EXPECT_EQ(m->kilometersCounterLabel->text(), "-");
-    m->currentKilometers = 12345.4f;
+    m->run.currentKilometers = 12345.4f;
     w.Step(0);
     m->shipCurrentSpeed = 0;
     w.Step();
@@ -106,7 +106,7 @@ TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
         m->canControlUpDownMovement = c.steering;
         m->isEnd = c.ended;
         m->shipCurrentSpeed = 0;
-        m->currentKilometers = c.km;
+        m->run.currentKilometers = c.km;
         w.Step();
         EXPECT_EQ(m->kilometersCounterLabel->text(), c.shown) << c.phase;
     }
@@ -114,10 +114,10 @@ TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
 
 TEST_F(FrameFixture, FuelBurnsAtTheShipsRateEvenAtRestWhileSteering) {
     Fly(0, 0);
-    m->takeFuel = true;
-    m->fuelCurrent = 90;
+    m->run.takeFuel = true;
+    m->run.fuelCurrent = 90;
     w.Step(60);
-    EXPECT_NEAR(m->fuelCurrent, 90 - 5, 0.01);  // ship 0 burns 5 units a second
+    EXPECT_NEAR(m->run.fuelCurrent, 90 - 5, 0.01);  // ship 0 burns 5 units a second
     EXPECT_NEAR(engineSound->pitch, 0.4f, 1e-6);
     m->shipCurrentSpeed = m->shipMaximumSpeed;
     w.Step();
@@ -128,11 +128,11 @@ TEST_F(FrameFixture, TheGaugeColourChangesBelowTenAndBelowFiftyPercent) {
     const std::pair<float, engine::Color> cases[] = {
         {9.99f, kLow}, {10, kHalf}, {49.99f, kHalf}, {50, kFull}, {100, kFull}};
     for (auto [fuel, colour] : cases) {
-        m->fuelCurrent = fuel;
+        m->run.fuelCurrent = fuel;
         m->FuelControl();
         EXPECT_EQ(bar->color(), colour) << fuel;
     }
-    m->fuelCurrent = 50;
+    m->run.fuelCurrent = 50;
     m->FuelControl();
     EXPECT_EQ(m->fuelTextLeft->text(), "50%");
     EXPECT_EQ(engine::Ui::Rect(*bar).size(), engine::Vector2(14, 25));
@@ -141,32 +141,26 @@ TEST_F(FrameFixture, TheGaugeColourChangesBelowTenAndBelowFiftyPercent) {
 
 TEST_F(FrameFixture, BurningResumesOnceARefillPassesNinetyNine) {
     Fly(0, 0);
-    m->takeFuel = false;
-    m->fuelCurrent = 99;
+    m->run.takeFuel = false;
+    m->run.fuelCurrent = 99;
     w.Step(10);
-    EXPECT_EQ(m->fuelCurrent, 99.0f);
-    m->fuelCurrent = 99.5f;
+    EXPECT_EQ(m->run.fuelCurrent, 99.0f);
+    m->run.fuelCurrent = 99.5f;
     w.Step();
-    EXPECT_TRUE(m->takeFuel);
+    EXPECT_TRUE(m->run.takeFuel);
     w.Step();
-    EXPECT_LT(m->fuelCurrent, 99.5f);
+    EXPECT_LT(m->run.fuelCurrent, 99.5f);
 }
 
 TEST_F(FrameFixture, AnEmptyTankEndsTheRunOnce) {
     Fly(4, 0);
     w.player().level = 3;
-    m->takeFuel = true;
-    m->fuelCurrent = 0.01f;
+    m->run.takeFuel = true;
+    m->run.fuelCurrent = 0.01f;
     w.Step();
     EXPECT_TRUE(m->isEnd);
     EXPECT_FALSE(m->canControlUpDownMovement);
-    EXPECT_EQ(m->fuelCurrent, 0.0f);
-}
-
-TEST(MissionLength, FollowsTheLevelInSinglePrecision) {
-    EXPECT_EQ(Manager::MissionLength(1), 26252);
-    EXPECT_EQ(Manager::MissionLength(10), 35355);
-    EXPECT_EQ(Manager::MissionLength(50), 85381);
+    EXPECT_EQ(m->run.fuelCurrent, 0.0f);
 }
 
 }  // namespace

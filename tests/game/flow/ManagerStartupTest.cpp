@@ -102,7 +102,7 @@ TEST(Startup, CountersThatAgreeClearAnyBanAndTheMenuOpens) {
     EXPECT_FLOAT_EQ(t.musicSource->volume, 0.5f);
     EXPECT_EQ(m.moneyText->text(), "300");
     EXPECT_EQ(m.textPanelInfo->text(), Language::Text("menu_selectmission"));
-    EXPECT_FLOAT_EQ(m.fuelCurrent, m.fuelMax);
+    EXPECT_FLOAT_EQ(m.run.fuelCurrent, m.run.fuelMax);
     // The cleared state is on the device too.
     EXPECT_FALSE(t.Stored().isBanned);
 }

@@ -31,7 +31,7 @@ Mission Prepare(GameRun& run, int level) {
     run.player().level = level;
     m._isRequirementsGenerated = false;
     m.OpenWindowBeforeStart();
-    return {EnvironmentIndex(m.environmentType), m._reqEnabled, m.reqValues};
+    return {EnvironmentIndex(m.environmentType), m.run._reqEnabled, m.run.reqValues};
 }
 
 struct Preparation : ::testing::Test {
@@ -43,7 +43,7 @@ TEST_F(Preparation, TheWindowShowsTheLevelAndTheDistanceWithDigitGroups) {
     Prepare(run, 10);
     EXPECT_EQ(run.manager().wbsLevel->text(), "Level 10");
     EXPECT_EQ(run.manager().wbsKilometers->text(), "35 355 km");
-    EXPECT_EQ(run.manager().targetKilometers, 35355);
+    EXPECT_EQ(run.manager().run.targetKilometers, 35355);
 }
 
 TEST_F(Preparation, ALevelAlwaysPresentsTheSameMissionAlsoInAnotherScene) {
@@ -60,11 +60,11 @@ TEST_F(Preparation, ALevelAlwaysPresentsTheSameMissionAlsoInAnotherScene) {
 TEST_F(Preparation, ReopeningTheWindowKeepsTheDrawnMission) {
     Manager& m = run.manager();
     const Mission drawn = Prepare(run, 40);
-    m.reqValues[0] = 0;  // as if a gem had been taken meanwhile
+    m.run.reqValues[0] = 0;  // as if a gem had been taken meanwhile
     run.player().level = 41;
     m.OpenWindowBeforeStart();
-    EXPECT_EQ(m.reqValues[0], 0) << "drawn once per mission, until the docking clears the flag";
-    EXPECT_EQ(m._reqEnabled, drawn.enabled);
+    EXPECT_EQ(m.run.reqValues[0], 0) << "drawn once per mission, until the docking clears the flag";
+    EXPECT_EQ(m.run._reqEnabled, drawn.enabled);
 }
 
 TEST_F(Preparation, LevelTenAsksOnlyForTwoOrThreeBlueGemsAndShowsTheNormalNote) {
@@ -72,7 +72,7 @@ TEST_F(Preparation, LevelTenAsksOnlyForTwoOrThreeBlueGemsAndShowsTheNormalNote) 
     Mission ten = Prepare(run, 10);
     EXPECT_EQ(ten.enabled, (std::vector<bool>{true, false, false, false}));
     EXPECT_TRUE(ten.values[0] == 2 || ten.values[0] == 3) << ten.values[0];
-    EXPECT_EQ(ten.values[0], m.reqValuesFake[0]);
+    EXPECT_EQ(ten.values[0], m.run.reqValuesFake[0]);
     EXPECT_EQ(ten.environment, 0);
     EXPECT_EQ(m.environment_textInfo->text(), "Environment type - Normal");
     EXPECT_EQ(m.environment_imageWindowBg->color(), engine::Color(0.8f, 0.8f, 0.8f, 1));

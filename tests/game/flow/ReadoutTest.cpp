@@ -28,7 +28,7 @@ struct Readout : ::testing::Test {
     // Holds the run at `km` (the rig stands still, steering stays on) for a few frames.
     void HoldAt(double km, int frames = 12) {
         m->shipCurrentSpeed = 0;
-        m->currentKilometers = static_cast<float>(km);
+        m->run.currentKilometers = static_cast<float>(km);
         run.Frames(frames);
     }
 };

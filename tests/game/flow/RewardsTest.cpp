@@ -15,42 +15,6 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-std::vector<int> Range(int from, int to, int step) {
-    std::vector<int> out;
-    for (int v = from; step > 0 ? v <= to : v >= to; v += step) out.push_back(v);
-    return out;
-}
-
-TEST(RewardTally, CountsTheIceDownTickByTickAndPaysTheCoinPartWithTheLevelBonus) {
-    struct Case {
-        int ice;
-        float speed;
-        int raisedLevel;
-        std::vector<int> counters;
-        int coinReward, paid;
-        bool doubled;
-    };
-    auto with = [](std::vector<int> v, int last) {
-        v.push_back(last);
-        return v;
-    };
-    const Case cases[] = {
-        {73, 2, 13, with(Range(99, 74, -1), 73), 146, 158, false},  // one percent a tick
-        {0, 2, 5, with(Range(95, 5, -5), 0), 0, 4, false},          // only the level bonus
-        {85, 3, 8, with(Range(99, 86, -1), 85), 255, 262, false},   // 15 lost: 15 ticks
-        {59, 1, 2, with(Range(98, 60, -2), 59), 59, 60, false},     // 41 lost: 21 ticks
-        {100, 1.5f, 31, {100}, 300, 330, true},                     // intact: double, shown as paid
-    };
-    for (const Case& c : cases) {
-        Manager::RewardTally t = Manager::TallyReward(c.ice, c.speed, c.raisedLevel);
-        EXPECT_EQ(t.counters, c.counters) << c.ice;
-        EXPECT_EQ(t.coinReward, c.coinReward) << c.ice;
-        EXPECT_EQ(t.coinReward + t.rewardLevel, c.paid) << c.ice;
-        EXPECT_EQ(t.doubleReward, c.doubled) << c.ice;
-        EXPECT_EQ(t.rewardLevel, c.raisedLevel - 1);
-    }
-}
-
 // A mission flown to the dock with the ice at `ice` percent.
 void Dock(GameRun& run, float ice) {
     run.ToMenu();
@@ -99,7 +63,7 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     // The menu comes back; half a second later the tank and the ice are full again.
     EXPECT_FALSE(GameRun::IsOpen(m.rewardWindow));
     EXPECT_TRUE(m.buttonStartMission->activeSelf());
-    ASSERT_TRUE(run.Until([&] { return m.fuelCurrent == m.fuelMax && run.ice().durability >= 100; }, 5));
+    ASSERT_TRUE(run.Until([&] { return m.run.fuelCurrent == m.run.fuelMax && run.ice().durability >= 100; }, 5));
 }
 
 // The game ends abruptly on the reward window (the program killed, the tab closed): the
@@ -236,6 +200,23 @@ TEST_F(Coins, AddingAnAmountThatDoesNotDivideEndsOnTheExactSumAndRoutinesMayOver
     EXPECT_EQ(stored.money, stored.moneyTotal - stored.moneySpent);
 }
 
+TEST_F(Coins, APriceAboveTheCoinsIsRefusedAndNothingIsTakenCountedOrSaved) {
+    Manager& m = run.manager();
+    const std::string shown = m.moneyText->text();
+    m.TakeMoney(5001);
+    EXPECT_EQ(run.player().money, 5000);
+    EXPECT_EQ(run.player().moneySpent, 0);
+    EXPECT_EQ(Count(40), std::vector<std::string>{shown});
+    const Global::Player stored = run.Stored();
+    EXPECT_EQ(stored.money, 5000);
+    EXPECT_EQ(stored.moneySpent, 0);
+    // Every coin can still be spent.
+    m.TakeMoney(5000);
+    Count(40);
+    EXPECT_EQ(run.Stored().money, 0);
+    EXPECT_EQ(m.moneyText->text(), "0");
+}
+
 struct Boosters : ::testing::Test {
     GameRun run{Profile(50, 0, R"("boosters":[2,2,2,2])")};
     Manager* m = nullptr;
@@ -270,15 +251,15 @@ TEST_F(Boosters, MaterializeAtFullIceSpendsNothingAndBelowSpendsOne) {
 }
 
 TEST_F(Boosters, FuelFillsTheTankAtOneHundredUnitsASecond) {
-    m->takeFuel = false;
-    m->fuelCurrent = 40;
+    m->run.takeFuel = false;
+    m->run.fuelCurrent = 40;
     ASSERT_EQ(run.Run("tap ButtonBonusFuel"), std::nullopt);
     EXPECT_EQ(run.player().boosters[3], 1);
     EXPECT_TRUE(m->bonusGrayed[3]->activeSelf());
     run.Frames(30);
-    EXPECT_NEAR(m->fuelCurrent, 90, 3);
+    EXPECT_NEAR(m->run.fuelCurrent, 90, 3);
     run.Frames(10);
-    EXPECT_GT(m->fuelCurrent, 99);
+    EXPECT_GT(m->run.fuelCurrent, 99);
     EXPECT_FALSE(m->bonusGrayed[3]->activeSelf()) << "the full tank gives the button back";
     m->BonusFuel(false);
     EXPECT_EQ(run.player().boosters[3], 1);

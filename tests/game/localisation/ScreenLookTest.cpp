@@ -432,8 +432,8 @@ protected:
         steps.push_back({"frames 1\n", "", [&] {
                              // Four requirements for the flight.
                              m = &player.manager();
-                             m->_reqEnabled.assign(4, true);
-                             m->reqValues = {99, 99, 99, 90};
+                             m->run._reqEnabled.assign(4, true);
+                             m->run.reqValues = {99, 99, 99, 90};
                          }});
         steps.push_back({"tap WindowBeforeStartButton\nseconds 0.5\n", "the flight screen at take-off"});
         steps.push_back({"seconds 1\n", "the flight screen as the rig leaves the station"});
@@ -455,9 +455,9 @@ protected:
         steps.push_back({"frames 1\n", "", [&] { NotKept(player, false); }});
         // The end of a run with every reason at once, and too few coins for the continue.
         steps.push_back({"frames 1\n", "", [&] {
-                             m->reqValues = {5, 5, 5, 90};
+                             m->run.reqValues = {5, 5, 5, 90};
                              if (IceBehaviour::Instance) IceBehaviour::Instance->durability = 68;
-                             m->fuelCurrent = 0;
+                             m->run.fuelCurrent = 0;
                              Global::Player& p = *Global::Instance->player;
                              p.moneySpent = p.moneyTotal - 200;
                              p.money = 200;
@@ -487,13 +487,13 @@ protected:
         steps.push_back({"key escape\nseconds 1\ntap ButtonStartMission\nseconds 1.5\n", ""});
         steps.push_back({"tap WindowBeforeStartButton\nwait flight 30\n", "", [&] {
                              m = &player.manager();  // the way back made a new one
-                             m->_reqEnabled.assign(4, false);
-                             m->reqValues = {0, 0, 0, 0};
+                             m->run._reqEnabled.assign(4, false);
+                             m->run.reqValues = {0, 0, 0, 0};
                          }});
         // Flown to its end with what it asked for: the rig docks, and the reward comes.
-        steps.push_back({"frames 2\n", "", [&] { m->currentKilometers = 1400; }});
-        steps.push_back(
-            {"wait docking 10\nseconds 4\n", "the flight screen as the rig docks", [&] { m->currentKilometers = 1; }});
+        steps.push_back({"frames 2\n", "", [&] { m->run.currentKilometers = 1400; }});
+        steps.push_back({"wait docking 10\nseconds 4\n", "the flight screen as the rig docks",
+                         [&] { m->run.currentKilometers = 1; }});
         steps.push_back({"wait docked 30\nseconds 1.5\n", "the flight screen docked, under the reward"});
         steps.push_back({"seconds 2.5\n", "the reward"});
         for (const Step& s : steps) {

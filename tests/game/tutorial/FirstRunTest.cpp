@@ -357,7 +357,7 @@ TEST_F(TestRuns, TheShipsLessonBodiesAreGoneBeforeTheAsteroidRun) {
         EXPECT_EQ(ship->GetComponent<engine::Rigidbody2D>(), nullptr);
         EXPECT_EQ(ship->GetComponent<engine::CircleCollider2D>(), nullptr);
     }
-    EXPECT_FALSE(m().takeFuel) << "no fuel burns in the asteroid run";
+    EXPECT_FALSE(m().run.takeFuel) << "no fuel burns in the asteroid run";
     for (const char* part : {"FuelGauge", "FuelBar", "FuelIcon", "FuelTextLeft"})
         EXPECT_FALSE(p.Named(part)->activeInHierarchy()) << part << ": no gauge either";
 }
@@ -366,27 +366,27 @@ TEST_F(TestRuns, LosingTheIceInTheAsteroidRunRepeatsItFrom20000KmWithTheIceResto
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("loss " + std::to_string(attempt));
         p.Frames(90);
-        ASSERT_LT(m().currentKilometers, 19000);
+        ASSERT_LT(m().run.currentKilometers, 19000);
         BreakTheIce();
         TryAgain();
-        EXPECT_GT(m().currentKilometers, 19900);
-        EXPECT_LE(m().currentKilometers, 20000);
+        EXPECT_GT(m().run.currentKilometers, 19900);
+        EXPECT_LE(m().run.currentKilometers, 20000);
         EXPECT_EQ(m().tutorialAstronautText->s, Language::Text("tutorial0_info3"));
         EXPECT_TRUE(FramesUntil(
             p, [&] { return ice().durability >= 100; }, 300))
             << ice().durability;
     }
     // Flown to the end without a loss, the run is over and the fuel run is next.
-    m().currentKilometers = 100;
+    m().run.currentKilometers = 100;
     EXPECT_EQ(p.Play("wait says:tutorial0_fuel 20\n"), "");
     EXPECT_TRUE(p.scene().FindGameObjectsWithTag("Asteroid").empty());
 }
 
 TEST_F(TestRuns, MissingTheFuelUntilTheTankIsEmptyRepeatsTheFuelRunFrom30) {
-    m().currentKilometers = 100;
+    m().run.currentKilometers = 100;
     ASSERT_EQ(p.Play("wait says:tutorial0_fuel 20\nwait tap-to-continue 5\ntap-screen\n"), "");
-    ASSERT_TRUE(m().takeFuel);
-    EXPECT_NEAR(m().fuelCurrent, 30, 0.5f);
+    ASSERT_TRUE(m().run.takeFuel);
+    EXPECT_NEAR(m().run.fuelCurrent, 30, 0.5f);
     for (const char* part : {"FuelGauge", "FuelBar", "FuelIcon", "FuelTextLeft"})
         EXPECT_TRUE(p.Named(part)->activeInHierarchy()) << part << ": the gauge of the fuel run";
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -400,14 +400,14 @@ TEST_F(TestRuns, MissingTheFuelUntilTheTankIsEmptyRepeatsTheFuelRunFrom30) {
                 return m().isEndTutorial;
             },
             60 * 10));
-        EXPECT_EQ(m().fuelCurrent, 0);
+        EXPECT_EQ(m().run.fuelCurrent, 0);
         TryAgain();
-        EXPECT_NEAR(m().fuelCurrent, 30, 0.5f);
-        EXPECT_TRUE(m().takeFuel);
+        EXPECT_NEAR(m().run.fuelCurrent, 30, 0.5f);
+        EXPECT_TRUE(m().run.takeFuel);
     }
     // Caught, the tank fills and the first run goes on to its end.
     ASSERT_EQ(p.Play("pilot fuel says:tutorial0_info4 60\n"), "");
-    EXPECT_GT(m().fuelCurrent, 95);
+    EXPECT_GT(m().run.fuelCurrent, 95);
     EXPECT_FALSE(m().canControlUpDownMovement);
 }
 

@@ -53,7 +53,7 @@ struct Case {
 void FailedRun(GameRun& run) {
     run.ToMenu();
     run.FlyMission();
-    run.manager().fuelCurrent = 0.2f;
+    run.manager().run.fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     run.Frames(80);
 }

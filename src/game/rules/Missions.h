@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/record/Player.h"
+#include "game/rules/Limits.h"
 
 namespace floemark {
 
