@@ -10,7 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -89,24 +91,42 @@ private:
 
 // A small pool of worker threads. Jobs must not touch scene objects: they compute a
 // value and hand it back through their task.
+//
+// Going away drops the jobs still queued (their tasks never complete) and waits only for
+// those running now. A long job takes a std::stop_token and returns early once it reads
+// as requested: the pool is ending (the game quits), nobody will read its result.
 class WorkerPool {
 public:
+    using Job = std::function<void(std::stop_token)>;
+
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void Post(std::function<void()> job);
-
-    template <class F>
-    auto Run(F&& f) -> Task<decltype(f())> {
-        using T = decltype(f());
-        auto state = std::make_shared<TaskState<T>>();
-        Post([state, fn = std::forward<F>(f)]() mutable { state->Set(fn()); });
-        return Task<T>(state);
+    void Post(Job job);
+    void Post(std::function<void()> job) {
+        Post(Job([f = std::move(job)](std::stop_token) { f(); }));
     }
 
-    // Waits until every posted job has finished (for shutdown and tests).
+    // `f()`, or `f(stop)` when it takes the pool's stop token, on a worker.
+    template <class F>
+    auto Run(F&& f) {
+        if constexpr (std::is_invocable_v<F&, std::stop_token>) {
+            using T = std::invoke_result_t<F&, std::stop_token>;
+            auto state = std::make_shared<TaskState<T>>();
+            Post(Job([state, fn = std::forward<F>(f)](std::stop_token stop) mutable { state->Set(fn(stop)); }));
+            return Task<T>(state);
+        } else {
+            using T = std::invoke_result_t<F&>;
+            auto state = std::make_shared<TaskState<T>>();
+            Post(Job([state, fn = std::forward<F>(f)](std::stop_token) mutable { state->Set(fn()); }));
+            return Task<T>(state);
+        }
+    }
+
+    // Waits until every posted job has finished (for tests, and for an owner whose queued
+    // jobs must all answer before it goes).
     void Drain();
 
 private:
@@ -115,8 +135,9 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
+    std::stop_source stop_;
     int busy_ = 0;
     bool quit_ = false;
 };

@@ -85,6 +85,20 @@ TEST(Soundtrack, TracksLastAMinuteOrSoAndFadeAtBothEnds) {
     }
 }
 
+// A track whose making is stopped (the game quits) gives nothing and keeps nothing: the
+// next time it is asked for, it is made whole.
+TEST(Soundtrack, AStoppedTrackIsNotKept) {
+    Soundtrack tracks;
+    std::stop_source quitting;
+    quitting.request_stop();
+    EXPECT_FALSE(tracks.Track(1, quitting.get_token()));
+    EXPECT_TRUE(Soundtrack::Render(1, quitting.get_token()).samples().empty());
+    const auto whole = tracks.Track(1);
+    ASSERT_TRUE(whole);
+    EXPECT_GE(whole->length(), 40.0f);
+    EXPECT_EQ(tracks.Track(1, quitting.get_token()), whole) << "a track already made is there at once";
+}
+
 TEST(Sequencer, ReadsNotesChordsAndLines) {
     struct Case {
         const char* name;
