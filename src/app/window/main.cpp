@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
         std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Pads plugged in now are announced as added, like those plugged in later. The game
+    // plays on without them when SDL cannot look for any. Started before the game's sound,
+    // whose thread reads the settings this writes.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
     int status = 0;
     {
         floemark::GameHost host(options);
@@ -121,10 +126,6 @@ int main(int argc, char** argv) {
             status = 1;
         }
         if (status == 0) SetWindowIcon(host.renderer()->window());
-        // Pads plugged in now are announced as added, like those plugged in later. The
-        // game plays on without them when SDL cannot look for any.
-        if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         floemark::WindowLoop loop(host);
         bool running = status == 0;
         bool firstFrameShown = false;

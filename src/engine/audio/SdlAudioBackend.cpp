@@ -2,9 +2,44 @@
 
 #include <SDL.h>
 
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
 namespace engine {
 
+namespace {
+#ifndef __EMSCRIPTEN__
+// SDL's ALSA driver watches for sound cards on a thread that sleeps a tenth of a second
+// at a time, and quitting SDL's sound waits for it to wake: a start without a sound card
+// would stand still that long. Once the open has failed nothing else uses SDL's sound, so
+// the quit runs beside the game's start instead.
+struct Closing {
+    std::thread thread;
+    ~Closing() {
+        if (thread.joinable()) thread.join();
+    }
+} closing;
+#endif
+
+void CloseAudioSubsystem() {
+#ifdef __EMSCRIPTEN__
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#else
+    SdlAudioBackend::FinishClosing();
+    closing.thread = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+#endif
+}
+}  // namespace
+
+void SdlAudioBackend::FinishClosing() {
+#ifndef __EMSCRIPTEN__
+    if (closing.thread.joinable()) closing.thread.join();
+#endif
+}
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
+    FinishClosing();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (why) *why = SDL_GetError();
         return nullptr;
@@ -22,7 +57,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
     b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (b->device_ == 0) {
         if (why) *why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        CloseAudioSubsystem();
         return nullptr;
     }
     SDL_PauseAudioDevice(b->device_, 0);
@@ -30,6 +65,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    // A device that never opened has let go of SDL's sound already.
+    if (device_ == 0) return;
     // Closing waits for a running callback, so the mixer is idle before it goes away.
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
