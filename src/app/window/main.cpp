@@ -12,6 +12,7 @@
 #include "app/host/WindowLoop.h"
 #include "app/sim/DemoScene.h"
 #include "assets/GameArt.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
         std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
+    // SDL's sound driver starts first, so that a sound card that will not open is let go
+    // of early (see SdlAudioBackend); the card itself opens after the window.
+    engine::SdlAudioBackend::StartDriver();
     // Pads plugged in now are announced as added, like those plugged in later. The game
     // plays on without them when SDL cannot look for any. Started before the game's sound,
     // whose thread reads the settings this writes.

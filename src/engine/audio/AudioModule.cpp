@@ -18,8 +18,8 @@ AudioModule::AudioModule(std::unique_ptr<AudioBackend> backend) : backend_(std::
 AudioModule::~AudioModule() {
     if (current_ == this) current_ = nullptr;
     backend_.reset();
-    // A sound card that failed to open lets go of SDL on a thread of its own; it is gone
-    // before anything else of SDL ends.
+    // A sound card that failed to open lets go of SDL on a thread of its own; it has let
+    // go once the module is gone.
     SdlAudioBackend::FinishClosing();
 }
 

@@ -9,41 +9,56 @@
 namespace engine {
 
 namespace {
+// A reference on SDL's sound that StartDriver took and Open has not taken over yet.
+bool driverStarted = false;
+
 #ifndef __EMSCRIPTEN__
 // SDL's ALSA driver watches for sound cards on a thread that sleeps a tenth of a second
-// at a time, and quitting SDL's sound waits for it to wake: a start without a sound card
-// would stand still that long. Once the open has failed nothing else uses SDL's sound, so
-// the quit runs beside the game's start instead.
+// at a time, counted from the driver's start, and ending the driver waits for it to wake.
+// Once an open has failed nothing else uses SDL's sound, so the driver ends on a thread
+// of its own beside the game; SDL's count of its parts is only changed on the main
+// thread, by FinishClosing.
 struct Closing {
     std::thread thread;
+    bool pending = false;  // the driver has ended; SDL still counts its sound as started
     ~Closing() {
         if (thread.joinable()) thread.join();
     }
 } closing;
 #endif
 
-void CloseAudioSubsystem() {
+void EndAfterAFailedOpen() {
 #ifdef __EMSCRIPTEN__
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 #else
-    SdlAudioBackend::FinishClosing();
-    closing.thread = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    closing.pending = true;
+    closing.thread = std::thread([] { SDL_AudioQuit(); });
 #endif
 }
 }  // namespace
 
+void SdlAudioBackend::StartDriver() {
+    if (driverStarted) return;
+    driverStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 void SdlAudioBackend::FinishClosing() {
 #ifndef __EMSCRIPTEN__
     if (closing.thread.joinable()) closing.thread.join();
+    // The driver is gone already: this only counts SDL's sound as ended.
+    if (closing.pending) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closing.pending = false;
 #endif
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
     FinishClosing();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The reference StartDriver took becomes the device's.
+    if (!driverStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (why) *why = SDL_GetError();
         return nullptr;
     }
+    driverStarted = false;
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
     SDL_AudioSpec want{};
     want.freq = Mixer::kOutputFrequency;
@@ -57,7 +72,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
     b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (b->device_ == 0) {
         if (why) *why = SDL_GetError();
-        CloseAudioSubsystem();
+        EndAfterAFailedOpen();
         return nullptr;
     }
     SDL_PauseAudioDevice(b->device_, 0);
