@@ -75,12 +75,12 @@ constexpr int kEffectOrder = 25;
 constexpr float kShipX = 1.0f;  // over the station's docking pads
 constexpr float kShipRadius = 0.14f;
 
-// The catalogue's pictures as sprites, each made once: the catalogue lives as long as the
-// program, and so do the textures made from it.
+// The catalogue's pictures as sprites, each made once and sharing the catalogue's pixels:
+// the catalogue lives as long as the program, and so do the textures made from it.
 SpriteRef SpriteOf(const Art& art) {
     static std::unordered_map<const Art*, SpriteRef> made;
     SpriteRef& sprite = made[&art];
-    if (!sprite) sprite = engine::Sprite::FromPicture(art.picture, art.pivot, art.pixelsPerUnit);
+    if (!sprite) sprite = engine::Sprite::FromShared(GameArt::SharedPicture(art), art.pivot, art.pixelsPerUnit);
     return sprite;
 }
 
