@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,42 @@ struct Pairs {
         state.counters[prefix + "pairs"] = static_cast<double>(r.size());
     }
 };
+
+}  // namespace bench
+
+namespace bench {
+
+// Runs `game` and `bare` alternately, `batch` times in a row each, one pair per turn of
+// the benchmark's loop (the side that goes first swaps every turn), and reports the
+// pairs' ratios with the median time of one call of each, in microseconds. The loop's
+// own time is the game's.
+template <class Game, class Bare>
+void Interleaved(benchmark::State& state, int batch, Game&& game, Bare&& bare) {
+    using Clock = std::chrono::steady_clock;
+    auto time = [batch](auto& f) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i) f();
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / batch;
+    };
+    // One turn of each before anything counts: caches, lazily made things.
+    time(game);
+    time(bare);
+    Pairs pairs;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        double g = 0, b = 0;
+        if (bareFirst) {
+            b = time(bare);
+            g = time(game);
+        } else {
+            g = time(game);
+            b = time(bare);
+        }
+        bareFirst = !bareFirst;
+        pairs.Add(g, b);
+        state.SetIterationTime(g * batch / 1e6);
+    }
+    pairs.Report(state, "", "us");
+}
 
 }  // namespace bench

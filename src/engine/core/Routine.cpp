@@ -150,9 +150,9 @@ std::shared_ptr<RoutineLife> RoutineScheduler::Start(Routine r, Component* owner
 }
 
 void RoutineScheduler::Resume(RoutineState* s) {
-    // The two commonest waits keep nothing to clear.
-    if (s->wait == WaitKind::NextFrame || s->wait == WaitKind::Seconds) s->wait = WaitKind::None;
-    else EndWait(s);
+    // The two commonest waits keep nothing to clear, and their kind may stay: nothing reads
+    // the wait of a running routine, and its next wait overwrites it.
+    if (s->wait != WaitKind::NextFrame && s->wait != WaitKind::Seconds) EndWait(s);
     s->running = true;
     auto h = Routine::Handle::from_promise(static_cast<Routine::promise_type&>(*s));
     h.resume();
