@@ -3,11 +3,12 @@
 // the back key; F11 toggles full screen.
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
+#include "app/host/FramePacer.h"
 #include "app/host/GameHost.h"
 #include "app/host/WindowLoop.h"
 #include "app/sim/DemoScene.h"
@@ -133,19 +134,24 @@ int main(int argc, char** argv) {
         floemark::WindowLoop loop(host);
         bool running = status == 0;
         bool firstFrameShown = false;
+        // Holds the frame rate the game asked for when vsync does not: each finished
+        // picture waits for its moment before it is shown, and a frame that shows none
+        // (the game paused) waits after its step.
+        floemark::FramePacer pacer;
+        using Clock = floemark::FramePacer::Clock;
+        auto waitForTheFrame = [&pacer] {
+            std::this_thread::sleep_until(pacer.Next(Clock::now(), engine::Time::targetFrameRate()));
+        };
+        if (status == 0) host.renderer()->SetBeforePresent(waitForTheFrame);
         while (running) {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
+            const Clock::time_point shownBefore = status == 0 ? host.renderer()->presented() : Clock::time_point{};
             running = loop.Step();
             if (quitAfter > 0 && !firstFrameShown && engine::Time::frameCount() >= 1) {
                 firstFrameShown = true;
                 std::cout << "first frame" << std::endl;
             }
             if (quitAfter > 0 && engine::Time::frameCount() >= quitAfter) running = false;
-            // Hold the frame rate the game asked for when vsync does not.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-            double budget = 1.0 / std::max(1, engine::Time::targetFrameRate());
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            if (running && host.renderer()->presented() == shownBefore) waitForTheFrame();
         }
     }
     SDL_Quit();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -51,6 +52,11 @@ std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title,
     }
     m->device_ = std::make_unique<RenderDevice>(r);
     m->drawEachFrame_ = true;
+    // An OpenGL renderer draws when the picture is handed over; the window's pacing waits
+    // for that drawing to end before it times the picture's showing.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        m->finishDrawing_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     m->FollowOutputSize();
     return m;
 }
@@ -140,6 +146,11 @@ void RenderModule::Render(Scene& scene) {
     UiFrame::Build(scene).Draw(*painter_);
 
     presentBegan_ = Clock::now();
+    if (window_ && beforePresent_) {
+        SDL_RenderFlush(r);
+        if (finishDrawing_) finishDrawing_();
+        beforePresent_();
+    }
     if (window_) SDL_RenderPresent(r);
     else SDL_RenderFlush(r);
     presented_ = Clock::now();
