@@ -113,7 +113,11 @@ void BM_TrackPairs(benchmark::State& state) {
         });
     state.SetLabel(Soundtrack::Name(track));
 }
-BENCHMARK(BM_TrackPairs)->DenseRange(0, Soundtrack::kTracks - 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TrackPairs)
+    ->DenseRange(0, Soundtrack::kTracks - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

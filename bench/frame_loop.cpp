@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include "Ratios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "Ratios.h"
 
 using namespace engine;
 

@@ -97,7 +97,9 @@ void BM_WindowFramePacing(benchmark::State& state) {
     std::vector<double> gameP50, bareP50, gameP99, bareP99;
     bool bareFirst = true;
     for (auto _ : state) {
-        auto bare = [&] { return Run({BARE_LOOP, "--screen", "540x960", "--frames", frames, "--frame-stats", bareStats}); };
+        auto bare = [&] {
+            return Run({BARE_LOOP, "--screen", "540x960", "--frames", frames, "--frame-stats", bareStats});
+        };
         auto game = [&] {
             return Run({FLOEMARK_WINDOW, "--data-dir", (dir.path() / "data").string(), "--frames", frames,
                         "--frame-stats", gameStats});

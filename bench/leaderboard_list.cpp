@@ -74,7 +74,8 @@ public:
         for (int i = 0; i < 60; ++i) {
             // Not culling, the view leaves every entry as it is: all of them on.
             if (!cull)
-                for (engine::Transform* t : board.LeaderboardNormal.Content->children()) t->gameObject().SetActive(true);
+                for (engine::Transform* t : board.LeaderboardNormal.Content->children())
+                    t->gameObject().SetActive(true);
             ScrolledFrame();
         }
     }

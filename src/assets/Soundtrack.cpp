@@ -208,7 +208,7 @@ void PlayBar(Sequencer& seq, const Score& score, const std::vector<int>& chord, 
 
 std::string Soundtrack::Name(int index) { return ScoreOf(std::clamp(index, 0, kTracks - 1)).name; }
 
-Sound Soundtrack::Render(int index, std::stop_token stop) {
+Sound Soundtrack::Render(int index, const std::stop_token& stop) {
     const Score score = ScoreOf(std::clamp(index, 0, kTracks - 1));
     Sequencer seq(score.bpm, kStepsPerBeat);
     int at = 0;
@@ -235,7 +235,7 @@ Soundtrack& Soundtrack::Get() {
     return soundtrack;
 }
 
-engine::AudioClipRef Soundtrack::Track(int index, std::stop_token stop) {
+engine::AudioClipRef Soundtrack::Track(int index, const std::stop_token& stop) {
     index = std::clamp(index, 0, kTracks - 1);
     const auto i = static_cast<size_t>(index);
     std::lock_guard lock(making_[i]);

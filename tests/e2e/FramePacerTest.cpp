@@ -16,8 +16,8 @@ constexpr microseconds kPeriod{16667};  // 60 frames a second, to the microsecon
 
 struct PaceCase {
     const char* name;
-    std::vector<int> workUs;      // each frame's work, from the moment it may begin
-    std::vector<long> wakeUs;     // the waits' ends expected, from the start
+    std::vector<int> workUs;   // each frame's work, from the moment it may begin
+    std::vector<long> wakeUs;  // the waits' ends expected, from the start
 };
 
 TEST(FramePacer, KeepsFramesOnAGridOfDeadlines) {

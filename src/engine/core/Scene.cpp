@@ -373,7 +373,8 @@ void Scene::FreeObject(GameObject& o) {
 void Scene::ForgetHooks(Component& c) {
     UnindexComponent(c);
     for (int k = 0; k < kHookKinds; ++k)
-        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]].c() == &c) hooks_[k][c.hookIndex_[k]] = Hook{};
+        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]].c() == &c)
+            hooks_[k][c.hookIndex_[k]] = Hook{};
     if (c.queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 

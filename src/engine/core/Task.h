@@ -97,7 +97,7 @@ private:
 // as requested: the pool is ending (the game quits), nobody will read its result.
 class WorkerPool {
 public:
-    using Job = std::function<void(std::stop_token)>;
+    using Job = std::function<void(const std::stop_token&)>;
 
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
@@ -106,21 +106,21 @@ public:
 
     void Post(Job job);
     void Post(std::function<void()> job) {
-        Post(Job([f = std::move(job)](std::stop_token) { f(); }));
+        Post(Job([f = std::move(job)](const std::stop_token&) { f(); }));
     }
 
     // `f()`, or `f(stop)` when it takes the pool's stop token, on a worker.
     template <class F>
     auto Run(F&& f) {
-        if constexpr (std::is_invocable_v<F&, std::stop_token>) {
-            using T = std::invoke_result_t<F&, std::stop_token>;
+        if constexpr (std::is_invocable_v<F&, const std::stop_token&>) {
+            using T = std::invoke_result_t<F&, const std::stop_token&>;
             auto state = std::make_shared<TaskState<T>>();
-            Post(Job([state, fn = std::forward<F>(f)](std::stop_token stop) mutable { state->Set(fn(stop)); }));
+            Post(Job([state, fn = std::forward<F>(f)](const std::stop_token& stop) mutable { state->Set(fn(stop)); }));
             return Task<T>(state);
         } else {
             using T = std::invoke_result_t<F&>;
             auto state = std::make_shared<TaskState<T>>();
-            Post(Job([state, fn = std::forward<F>(f)](std::stop_token) mutable { state->Set(fn()); }));
+            Post(Job([state, fn = std::forward<F>(f)](const std::stop_token&) mutable { state->Set(fn()); }));
             return Task<T>(state);
         }
     }

@@ -37,8 +37,10 @@ Loaded Load() {
     }
     CurlLibrary& c = l.library;
     CURLcode (*globalInit)(long) = nullptr;
-    l.ok = Find(handle, "curl_global_init", globalInit, l.why) && Find(handle, "curl_easy_setopt", c.easy_setopt, l.why) &&
-           Find(handle, "curl_easy_getinfo", c.easy_getinfo, l.why) && Find(handle, "curl_easy_init", c.easy_init, l.why) &&
+    l.ok = Find(handle, "curl_global_init", globalInit, l.why) &&
+           Find(handle, "curl_easy_setopt", c.easy_setopt, l.why) &&
+           Find(handle, "curl_easy_getinfo", c.easy_getinfo, l.why) &&
+           Find(handle, "curl_easy_init", c.easy_init, l.why) &&
            Find(handle, "curl_easy_perform", c.easy_perform, l.why) &&
            Find(handle, "curl_easy_cleanup", c.easy_cleanup, l.why) &&
            Find(handle, "curl_easy_strerror", c.easy_strerror, l.why) &&

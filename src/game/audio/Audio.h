@@ -83,7 +83,7 @@ public:
     // Makes a track whose clip is still missing; safe to call from a worker. On the
     // worker it is handed the worker's stop token: once that reads as requested the game
     // is quitting, and the loader may give up and return nothing.
-    std::function<engine::AudioClipRef(int, std::stop_token)> trackLoader;
+    std::function<engine::AudioClipRef(int, const std::stop_token&)> trackLoader;
     // Tracks are made on a worker, the first one too: the game does not wait for its
     // music. Off where making a track is cheap and runs must repeat frame for frame.
     bool loadInBackground = false;

@@ -40,7 +40,7 @@ TEST(WorkerPool, GoingAwayDropsQueuedJobsAndStopsTheRunningOne) {
     Task<int> queued;
     {
         WorkerPool pool(1);
-        pool.Post([&](std::stop_token stop) {
+        pool.Post([&](const std::stop_token& stop) {
             running = true;
             while (!stop.stop_requested()) std::this_thread::yield();
             sawStop = true;
