@@ -8,11 +8,11 @@
 #include <array>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 
 #include "engine/art/Sound.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Task.h"
 
 namespace floemark {
 
@@ -26,10 +26,10 @@ public:
     // the next track can be rendered on a worker while one plays. A rendering that `stop`
     // ends early (the game quits) gives nothing and keeps nothing.
     static Soundtrack& Get();
-    engine::AudioClipRef Track(int index, const std::stop_token& stop = {});
+    engine::AudioClipRef Track(int index, const engine::StopToken& stop = {});
 
     // A fresh rendering, not kept; an empty sound when `stop` ended it early.
-    static engine::Sound Render(int index, const std::stop_token& stop = {});
+    static engine::Sound Render(int index, const engine::StopToken& stop = {});
     // A silent stand-in of about the track's length, for headless runs, where nobody
     // listens and rendering would only cost time.
     static engine::AudioClipRef Silent(int index);

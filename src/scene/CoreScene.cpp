@@ -73,12 +73,12 @@ void BuildSound(SceneParts& parts) {
     // in the background.
     soundtrack.SoundtrackClips.assign(Soundtrack::kTracks, nullptr);
     if (engine::Application::isHeadless()) {
-        soundtrack.trackLoader = [](int i, const std::stop_token&) { return Soundtrack::Silent(i); };
+        soundtrack.trackLoader = [](int i, const engine::StopToken&) { return Soundtrack::Silent(i); };
     } else {
         // Made here, on the main thread, before any worker that renders into it: the
         // tracks outlive every worker.
         Soundtrack& tracks = Soundtrack::Get();
-        soundtrack.trackLoader = [&tracks](int i, const std::stop_token& stop) { return tracks.Track(i, stop); };
+        soundtrack.trackLoader = [&tracks](int i, const engine::StopToken& stop) { return tracks.Track(i, stop); };
     }
     soundtrack.loadInBackground = !engine::Application::isHeadless();
 }

@@ -17,7 +17,7 @@ WorkerPool::~WorkerPool() {
         quit_ = true;
         dropped.swap(jobs_);
     }
-    stop_.request_stop();
+    stopping_.store(true, std::memory_order_relaxed);
     cv_.notify_all();
     for (auto& t : threads_) t.join();
 }
@@ -46,7 +46,7 @@ void WorkerPool::Loop() {
             jobs_.pop_front();
             ++busy_;
         }
-        job(stop_.get_token());
+        job(StopToken(&stopping_));
         job = nullptr;  // its captures go here, on the worker, before the pool counts it idle
         {
             std::lock_guard lock(mu_);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -89,15 +88,28 @@ private:
     std::shared_ptr<TaskState<T>> s_;
 };
 
+// What a long job reads to learn that its pool is ending (the game quits), so that it may
+// return early: nobody will read its result. An empty token never reads as stopped. Valid
+// while the job runs.
+class StopToken {
+public:
+    StopToken() = default;
+    explicit StopToken(const std::atomic<bool>* stopping) : stopping_(stopping) {}
+    bool stopRequested() const { return stopping_ && stopping_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>* stopping_ = nullptr;
+};
+
 // A small pool of worker threads. Jobs must not touch scene objects: they compute a
 // value and hand it back through their task.
 //
 // Going away drops the jobs still queued (their tasks never complete) and waits only for
-// those running now. A long job takes a std::stop_token and returns early once it reads
-// as requested: the pool is ending (the game quits), nobody will read its result.
+// those running now. A long job takes a StopToken and returns early once it reads as
+// stopped.
 class WorkerPool {
 public:
-    using Job = std::function<void(const std::stop_token&)>;
+    using Job = std::function<void(const StopToken&)>;
 
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
@@ -106,21 +118,21 @@ public:
 
     void Post(Job job);
     void Post(std::function<void()> job) {
-        Post(Job([f = std::move(job)](const std::stop_token&) { f(); }));
+        Post(Job([f = std::move(job)](const StopToken&) { f(); }));
     }
 
     // `f()`, or `f(stop)` when it takes the pool's stop token, on a worker.
     template <class F>
     auto Run(F&& f) {
-        if constexpr (std::is_invocable_v<F&, const std::stop_token&>) {
-            using T = std::invoke_result_t<F&, const std::stop_token&>;
+        if constexpr (std::is_invocable_v<F&, const StopToken&>) {
+            using T = std::invoke_result_t<F&, const StopToken&>;
             auto state = std::make_shared<TaskState<T>>();
-            Post(Job([state, fn = std::forward<F>(f)](const std::stop_token& stop) mutable { state->Set(fn(stop)); }));
+            Post(Job([state, fn = std::forward<F>(f)](const StopToken& stop) mutable { state->Set(fn(stop)); }));
             return Task<T>(state);
         } else {
             using T = std::invoke_result_t<F&>;
             auto state = std::make_shared<TaskState<T>>();
-            Post(Job([state, fn = std::forward<F>(f)](const std::stop_token&) mutable { state->Set(fn()); }));
+            Post(Job([state, fn = std::forward<F>(f)](const StopToken&) mutable { state->Set(fn()); }));
             return Task<T>(state);
         }
     }
@@ -137,7 +149,7 @@ private:
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
-    std::stop_source stop_;
+    std::atomic<bool> stopping_{false};
     int busy_ = 0;
     bool quit_ = false;
 };

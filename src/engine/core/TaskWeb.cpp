@@ -21,7 +21,7 @@ WorkerPool::WorkerPool(unsigned) { LivePools().insert(this); }
 WorkerPool::~WorkerPool() {
     // As on the desktop, what is still queued is dropped, not run.
     quit_ = true;
-    stop_.request_stop();
+    stopping_.store(true, std::memory_order_relaxed);
     jobs_.clear();
     LivePools().erase(this);
 }
@@ -37,7 +37,7 @@ void WorkerPool::Drain() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         ++busy_;
-        job(stop_.get_token());
+        job(StopToken(&stopping_));
         --busy_;
     }
 }
@@ -48,7 +48,7 @@ void WorkerPool::Loop() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     ++busy_;
-    job(stop_.get_token());
+    job(StopToken(&stopping_));
     --busy_;
     if (!jobs_.empty()) emscripten_async_call([](void* pool) { static_cast<WorkerPool*>(pool)->Loop(); }, this, 0);
 }

@@ -66,12 +66,12 @@ void AudioSoundtrack::Start() {
         // The other tracks are made on the worker after the first.
         for (int i = 0; i < static_cast<int>(SoundtrackClips.size()); ++i)
             if (!SoundtrackClips[static_cast<size_t>(i)])
-                TrackMaker().Post([load = trackLoader, i](const std::stop_token& stop) { load(i, stop); });
+                TrackMaker().Post([load = trackLoader, i](const engine::StopToken& stop) { load(i, stop); });
     }
 }
 
 engine::Task<engine::AudioClipRef> AudioSoundtrack::MakeTrack(int t) {
-    return TrackMaker().Run([load = trackLoader, t](const std::stop_token& stop) { return load(t, stop); });
+    return TrackMaker().Run([load = trackLoader, t](const engine::StopToken& stop) { return load(t, stop); });
 }
 
 engine::AudioClipRef AudioSoundtrack::TrackClip(int t) {

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -81,9 +80,9 @@ class AudioSoundtrack : public engine::Component {
 public:
     std::vector<engine::AudioClipRef> SoundtrackClips;  // index 3 is the first-run track
     // Makes a track whose clip is still missing; safe to call from a worker. On the
-    // worker it is handed the worker's stop token: once that reads as requested the game
+    // worker it is handed the worker's stop token: once that reads as stopped the game
     // is quitting, and the loader may give up and return nothing.
-    std::function<engine::AudioClipRef(int, const std::stop_token&)> trackLoader;
+    std::function<engine::AudioClipRef(int, const engine::StopToken&)> trackLoader;
     // Tracks are made on a worker, the first one too: the game does not wait for its
     // music. Off where making a track is cheap and runs must repeat frame for frame.
     bool loadInBackground = false;

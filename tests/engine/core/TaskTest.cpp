@@ -40,9 +40,9 @@ TEST(WorkerPool, GoingAwayDropsQueuedJobsAndStopsTheRunningOne) {
     Task<int> queued;
     {
         WorkerPool pool(1);
-        pool.Post([&](const std::stop_token& stop) {
+        pool.Post([&](const engine::StopToken& stop) {
             running = true;
-            while (!stop.stop_requested()) std::this_thread::yield();
+            while (!stop.stopRequested()) std::this_thread::yield();
             sawStop = true;
         });
         for (int i = 0; i < 3; ++i) pool.Post([&] { ++queuedRan; });

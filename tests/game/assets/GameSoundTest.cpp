@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -89,14 +90,14 @@ TEST(Soundtrack, TracksLastAMinuteOrSoAndFadeAtBothEnds) {
 // next time it is asked for, it is made whole.
 TEST(Soundtrack, AStoppedTrackIsNotKept) {
     Soundtrack tracks;
-    std::stop_source quitting;
-    quitting.request_stop();
-    EXPECT_FALSE(tracks.Track(1, quitting.get_token()));
-    EXPECT_TRUE(Soundtrack::Render(1, quitting.get_token()).samples().empty());
+    const std::atomic<bool> quitting{true};
+    const engine::StopToken stopped(&quitting);
+    EXPECT_FALSE(tracks.Track(1, stopped));
+    EXPECT_TRUE(Soundtrack::Render(1, stopped).samples().empty());
     const auto whole = tracks.Track(1);
     ASSERT_TRUE(whole);
     EXPECT_GE(whole->length(), 40.0f);
-    EXPECT_EQ(tracks.Track(1, quitting.get_token()), whole) << "a track already made is there at once";
+    EXPECT_EQ(tracks.Track(1, stopped), whole) << "a track already made is there at once";
 }
 
 TEST(Sequencer, ReadsNotesChordsAndLines) {

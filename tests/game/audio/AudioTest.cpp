@@ -62,7 +62,7 @@ TEST_F(SoundtrackFixture, TheFirstTrackIsMadeOnAWorkerAndPlaysOnceItIsThere) {
         std::map<int, std::thread::id> madeOn;
     };
     auto seen = std::make_shared<Seen>();
-    music->trackLoader = [seen, made](int t, const std::stop_token&) {
+    music->trackLoader = [seen, made](int t, const engine::StopToken&) {
         std::lock_guard lock(seen->mu);
         seen->madeOn[t] = std::this_thread::get_id();
         return made;
