@@ -305,7 +305,9 @@ void Scene::ActiveChanged(GameObject& root) {
 template <Scene::HookKind kind>
 void Scene::RunHook() {
     auto& list = hooks_[kind];
-    for (size_t i = 0; i < list.size(); ++i) {
+    // Components added during the pass have not started: none of them runs in it.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
         // Read before the call: the hook may add components, and the list grows.
         const uintptr_t tagged = list[i].tagged;
         if (!(tagged & 1)) continue;
