@@ -12,6 +12,13 @@ namespace {
 // A reference on SDL's sound that StartDriver took and Open has not taken over yet.
 bool driverStarted = false;
 
+// What StartDriver's own try at the device gave, for the next Open to hand on.
+struct EarlyOpen {
+    bool tried = false;
+    std::unique_ptr<SdlAudioBackend> backend;
+    std::string why;
+} early;
+
 #ifndef __EMSCRIPTEN__
 // SDL's ALSA driver watches for sound cards on a thread that sleeps a tenth of a second
 // at a time, counted from the driver's start, and ending the driver waits for it to wake.
@@ -38,8 +45,16 @@ void EndAfterAFailedOpen() {
 }  // namespace
 
 void SdlAudioBackend::StartDriver() {
-    if (driverStarted) return;
+    if (driverStarted || early.tried) return;
     driverStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // A driver that finds no output device at all (a machine without a sound card) will
+    // not open one: it is tried at once rather than after the window, so that letting go
+    // of the driver starts a whole window's start earlier. (Should it open after all, its
+    // thread starts before the window does; the next Open hands it on.)
+    if (driverStarted && SDL_GetNumAudioDevices(0) == 0) {
+        early.backend = Open(&early.why);
+        early.tried = true;
+    }
 }
 
 void SdlAudioBackend::FinishClosing() {
@@ -52,6 +67,11 @@ void SdlAudioBackend::FinishClosing() {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
+    if (early.tried) {
+        early.tried = false;
+        if (!early.backend && why) *why = early.why;
+        return std::move(early.backend);
+    }
     FinishClosing();
     // The reference StartDriver took becomes the device's.
     if (!driverStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
