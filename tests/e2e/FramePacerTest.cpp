@@ -12,8 +12,6 @@ using floemark::FramePacer;
 using Clock = FramePacer::Clock;
 using std::chrono::microseconds;
 
-constexpr microseconds kPeriod{16667};  // 60 frames a second, to the microsecond
-
 struct PaceCase {
     const char* name;
     std::vector<int> workUs;   // each frame's work, from the moment it may begin
