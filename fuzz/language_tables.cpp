@@ -44,7 +44,7 @@ std::string Unquote(std::string_view literal) {
 
 const language_tables::Table& English() {
     static const language_tables::Table english = [] {
-        language_tables::Table t{"en", "en.json", {}};
+        language_tables::Table t{"en", "en.json", {}, "English"};
         for (const floemark::LanguageEntry& e : floemark::LanguageTables::Table("en"))
             t.entries.push_back({std::string(e.key), std::string(e.text)});
         return t;
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::Text(data, size);
 
-    language_tables::Table table{"xx", "xx.json", {}};
+    language_tables::Table table{"xx", "xx.json", {}, "xx"};
     language_tables::Faults faults("xx.json");
     language_tables::CheckTable(bytes, table, faults);
     if (faults.Empty()) {

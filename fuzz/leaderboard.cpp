@@ -1,4 +1,4 @@
-// A leaderboard answer as the board reads it: cut into entries by its own text cutter,
+// A leaderboard answer as the board reads it: read from its JSON,
 // each score parsed and shown as a count, each position given its rank icon.
 #include "FuzzCheck.h"
 

@@ -7,7 +7,9 @@
 // optionally "host" (the address to listen on, 127.0.0.1 unless given) and "publicURL"
 // (the address the game reaches the server by, such as https://example.org/parse, when a
 // reverse proxy stands in front, with "trustProxy": "loopback"; see docs/server.md),
-// "writesPerMinute" (saves per client address, 60) and "playSpeed" (1). Once
+// "writesPerMinute" (saves per client address, 60), "countLocalSaves" (count this machine's
+// own saves as well, for load runs; false), "redisUrl" (the Redis server where every
+// instance counts the saves, so that they share the limit) and "playSpeed" (1). Once
 // the server answers, this program makes sure the statistics object exists and carries
 // the game's current version, then writes the game's configuration file (the URLs, the
 // application id, the REST key and the statistics object id; never the master key).
@@ -17,6 +19,15 @@ const fs = require('fs');
 const path = require('path');
 const { ParseServer } = require('parse-server');
 const playerRules = require('./player-rules');
+const { BoundedLog } = require('./bounded-log');
+
+// Parse Server's save limiter keeps its counts in Redis. Should Redis be away, a count
+// gives up after a second (and the save goes on, as Parse Server's limiter lets it)
+// instead of waiting in the Redis client's queue until Redis is back: no save waits
+// long on Redis. (Start Redis before the server: the limiter loads its script at start.)
+const redis = require('redis');
+const createRedisClient = redis.createClient;
+redis.createClient = (options) => createRedisClient({ ...options, commandOptions: { timeout: 1000 } });
 
 const settingsPath = process.argv[2];
 if (!settingsPath) {
@@ -50,6 +61,13 @@ const playerFields = {
   boughtPremium: { type: 'Number' },
   moneyExtra: { type: 'Number' },
   version: { type: 'String' },
+  // The server's own (server/player-rules.js): no client writes or sees them.
+  firstSeen: { type: 'Date' },
+  brought: { type: 'Object' },
+  giftsPaid: { type: 'Number' },
+  rankLevel: { type: 'Number' },
+  rankEndless: { type: 'Number' },
+  revision: { type: 'Number' },
 };
 
 // The game (application id + REST key, no user) may look players up, read them, create
@@ -62,7 +80,9 @@ const definitions = [
   {
     className: PLAYERS,
     fields: playerFields,
-    indexes: { deviceId_1: { deviceId: 1 } },
+    // The boards sort by the ranked scores. Each device's record is unique as well (an
+    // index made at start, below).
+    indexes: { deviceId_1: { deviceId: 1 }, rankLevel_1: { rankLevel: 1 }, rankEndless_1: { rankEndless: 1 } },
     classLevelPermissions: {
       find: everyone, get: everyone, count: nobody, create: everyone, update: everyone,
       delete: nobody, addField: nobody, protectedFields: { '*': [] },
@@ -94,17 +114,27 @@ function inGameOrder(object) {
   for (const [key, value] of Object.entries(object)) if (!(key in ordered)) ordered[key] = value;
   return ordered;
 }
+// A players' answer goes out as player-rules.js decides (what a client may see of it),
+// known by then from the find trigger (in the request's context).
+const playersRoute = new RegExp(`^/parse/classes/${PLAYERS}(/|$)`);
 function objectOrder(req, res, next) {
   if (stopping) {
     // Draining: the balancer's health check fails, and no connection is kept for reuse.
     res.setHeader('Connection', 'close');
     if (req.path === '/parse/health') return res.status(503).json({ status: 'stopping' });
   }
-  if (req.method === 'GET' && req.path.startsWith('/parse/classes/')) {
+  if (req.path.startsWith('/parse/classes/')) {
+    const players = playersRoute.test(req.path);
     const json = res.json.bind(res);
     res.json = (body) => {
-      if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
-      else body = inGameOrder(body);
+      // The method as Parse Server took it (a POST may ask to be read as a GET).
+      const isRead = req.method === 'GET';
+      const shown = req.info && req.info.context ? req.info.context[playerRules.SHOWN] : undefined;
+      if (players) body = playerRules.shownToClients(body, shown, isRead);
+      if (isRead) {
+        if (body && Array.isArray(body.results)) body = { ...body, results: body.results.map(inGameOrder) };
+        else body = inGameOrder(body);
+      }
       return json(body);
     };
   }
@@ -122,12 +152,18 @@ const gameRoutes = [
 // Saves per client address and minute. A player's saves follow coin changes (a mission
 // paid, a booster or ship bought, an advert paid), a few a minute at the most; requests
 // from 127.0.0.1 itself (this machine's tools and tests) are not counted by Parse Server.
+// With a Redis server every instance counts in it, so the limit holds for all of them
+// together.
 const writesPerMinute = Number(settings.writesPerMinute || 60);
+// The largest request body: a player record is under a kilobyte. A longer body is turned
+// away before it is read, so nobody's request waits while a huge one is parsed.
+const MAX_BODY = '4kb';
 // How many times faster than real time a client may play: 1 for players; a test server
 // whose clients are the headless autopilot and the tests sets more (scripts/backend).
 const playSpeed = Number(settings.playSpeed || 1);
 
 let api = null;
+const log = new BoundedLog({ logsFolder: settings.logsFolder, logLevel: 'warn' });
 async function main() {
   api = await ParseServer.startApp({
     cloud: (Parse) => playerRules.install(Parse, PLAYERS, { playSpeed }),
@@ -138,7 +174,12 @@ async function main() {
       requestTimeWindow: 60 * 1000,
       requestCount: writesPerMinute,
       errorResponseMessage: 'Too many saves, try again later.',
+      includeInternalRequests: Boolean(settings.countLocalSaves),
+      ...(settings.redisUrl ? { redisUrl: settings.redisUrl } : {}),
     }],
+    maxUploadSize: MAX_BODY,
+    // No query answers more rows than a board holds.
+    maxLimit: playerRules.QUERY_LIMIT,
     databaseURI: settings.databaseURI,
     appId: settings.appId,
     restAPIKey: settings.restKey,
@@ -163,8 +204,12 @@ async function main() {
     allowCustomObjectId: false,
     enforcePrivateUsers: true,
     verifyServerUrl: false,
+    // Warnings and errors, in a log of bounded size where refusals are counted, not written
+    // one by one (bounded-log.js); a refused save's record is never written out.
+    loggerAdapter: log,
     logLevel: 'warn',
     logsFolder: settings.logsFolder,
+    logLevels: { triggerBeforeError: 'silent', triggerBeforeSuccess: 'silent', triggerAfter: 'silent' },
     schema: {
       definitions,
       strict: true,
@@ -186,6 +231,15 @@ async function main() {
     allowAggregationForReadOnlyMasterKey: false,
   });
 
+  // Errors Parse Server has answered already (a body too large to read, one that is no
+  // JSON) end here instead of in Express's own handler, which would write each one's
+  // stack to the output: a flood of them must not fill the disk. They count as refusals
+  // in the bounded log.
+  api.expressApp.use((error, req, res, next) => {
+    if (!res.headersSent) return next(error);
+    log.log('error', 'Parse error: ', { code: error.status || error.statusCode || 400, message: error.message });
+  });
+
   // Parse Server's own signal handlers cut every connection at once; this program's stop
   // (below) lets the answers under way go out first.
   for (const signal of ['SIGTERM', 'SIGINT']) {
@@ -193,8 +247,14 @@ async function main() {
     process.on(signal, stop);
   }
 
+  await ensureOneRecordPerDevice();
   const statisticId = await ensureStatistics(String(settings.version));
   writeGameConfig(statisticId);
+  // Records from before the server ranked its players join the boards, in the background.
+  const config = require('parse-server/lib/Config').get(settings.appId);
+  playerRules.rankUnranked(config, PLAYERS, { playSpeed })
+    .then((n) => { if (n) console.log(`floemark-server: ranked ${n} players saved before the boards were ranked`); })
+    .catch((error) => console.error(`floemark-server: ranking the players stopped: ${error.message || error}`));
   console.log(`floemark-server: ready on ${serverURL}` + (publicURL !== serverURL ? `, reached as ${publicURL}` : ''));
 }
 
@@ -211,6 +271,19 @@ async function rest(method, route, body) {
   const answer = await response.json();
   if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${JSON.stringify(answer)}`);
   return answer;
+}
+
+// A unique index on the players' deviceId, so that two records for one device cannot be
+// made even by two requests at once. A database that already holds such a pair keeps
+// working with the save rule's own check (and says so).
+async function ensureOneRecordPerDevice() {
+  const config = require('parse-server/lib/Config').get(settings.appId);
+  const schema = await (await config.database.loadSchema()).getOneSchema(PLAYERS, true);
+  try {
+    await config.database.adapter.ensureUniqueness(PLAYERS, schema, ['deviceId']);
+  } catch (error) {
+    console.error(`floemark-server: no unique index on ${PLAYERS}.deviceId: ${error.message || error}`);
+  }
 }
 
 // One statistics object, made at the first start; its version follows the game's.

@@ -20,10 +20,10 @@ set_tests_properties(desktop.install_puts_programs_entry_and_icon PROPERTIES LAB
 
 # floemark-sim's `tree` prints the scene as it is built, texts with their keys.
 add_test(NAME desktop.sim_tree_shows_a_window_with_its_parts
-  COMMAND sh -c "printf 'tree WindowExit\\n' | \"$<TARGET_FILE:floemark-sim>\" --data-dir \"${CMAKE_CURRENT_BINARY_DIR}/desktop-sim-data\" 2>/dev/null")
+  COMMAND sh -c "${FLOEMARK_TEST_TEMP} printf 'tree WindowExit\\n' | \"$<TARGET_FILE:floemark-sim>\" --data-dir \"$d\" 2>/dev/null")
 set_tests_properties(desktop.sim_tree_shows_a_window_with_its_parts PROPERTIES LABELS e2e
-  PASS_REGULAR_EXPRESSION "^WindowExit  \\[Image Canvas WindowsSystem\\]\n  Title  \\[Image\\]\n    Text  \\[Text LanguageText ShowWhenFits\\] key=menu_exitgame \"Exit game\\?\"\n  Content\n    ButtonExitYes ")
+  PASS_REGULAR_EXPRESSION "^WindowExit  \\[Image Canvas WindowsSystem\\]\n  Veil \\(off\\)  \\[Image Canvas\\]\n  Title  \\[Image\\]\n    Text  \\[Text LanguageText ShowWhenFits\\] key=menu_exitgame \"Exit game\\?\"\n  Content\n    ButtonExitYes ")
 add_test(NAME desktop.sim_tree_names_a_missing_object
-  COMMAND sh -c "printf 'tree Nowhere\\n' | \"$<TARGET_FILE:floemark-sim>\" --data-dir \"${CMAKE_CURRENT_BINARY_DIR}/desktop-sim-data\" 2>&1; test $? -eq 1")
+  COMMAND sh -c "${FLOEMARK_TEST_TEMP} printf 'tree Nowhere\\n' | \"$<TARGET_FILE:floemark-sim>\" --data-dir \"$d\" 2>&1; test $? -eq 1")
 set_tests_properties(desktop.sim_tree_names_a_missing_object PROPERTIES LABELS e2e
   PASS_REGULAR_EXPRESSION "line 1: no object named 'Nowhere'")

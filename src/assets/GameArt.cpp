@@ -113,10 +113,11 @@ std::vector<const Art*> GameArt::All() const {
     add(space_.gamePalette);
     add(space_.particlePalette);
     const InterfaceArt& ui = interface_;
-    for (const Art* a : {&ui.panel,          &ui.titleBar,     &ui.buttonNormal, &ui.buttonPressed, &ui.buttonDisabled,
-                         &ui.buttonPlain,    &ui.lockedCover,  &ui.toggleOff,    &ui.toggleOn,      &ui.inputField,
-                         &ui.fuelGaugeFrame, &ui.fuelGaugeBar, &ui.speechBubble, &ui.speechTail,    &ui.astronaut,
-                         &ui.doorTop,        &ui.doorBottom,   &ui.steamPuff,    &ui.pointerArrow,  &ui.dragArrow})
+    for (const Art* a : {&ui.panel,        &ui.titleBar,       &ui.buttonNormal, &ui.buttonPressed, &ui.buttonDisabled,
+                         &ui.buttonChosen, &ui.buttonPlain,    &ui.lockedCover,  &ui.toggleOff,     &ui.toggleOn,
+                         &ui.inputField,   &ui.fuelGaugeFrame, &ui.fuelGaugeBar, &ui.speechBubble,  &ui.speechTail,
+                         &ui.astronaut,    &ui.doorTop,        &ui.doorBottom,   &ui.steamPuff,     &ui.pointerArrow,
+                         &ui.dragArrow})
         add(*a);
     add(icons_.coin);
     addAll(icons_.boosters);

@@ -267,13 +267,17 @@ oOOOOOowwwwCcw
 InterfaceArt InterfaceArt::Build() {
     InterfaceArt art;
     art.panel = ArtTools::Interface("panel", Panel(), ArtBorder::All(kPanelBorder));
-    art.titleBar = ArtTools::Interface("titleBar", Box(kTitleWidth, kTitleHeight, 'c', 'C', 's', 'k', 1, 2),
+    // The title tab is deep blue, so that its light words stand out from it; the buttons'
+    // faces are light, for dark words: the sky blue of a button that acts (pressed, it sits
+    // lower on the same face), the grey of one that cannot.
+    art.titleBar = ArtTools::Interface("titleBar", Box(kTitleWidth, kTitleHeight, 's', 'c', 'N', 'k', 1, 2),
                                        ArtBorder::All(kTitleBorder));
     art.buttonNormal = ArtTools::Interface("buttonNormal", Button('C', 'i', 'c', false), ArtBorder::All(kButtonBorder));
     art.buttonPressed =
-        ArtTools::Interface("buttonPressed", Button('c', 'C', 's', true), ArtBorder::All(kButtonBorder));
+        ArtTools::Interface("buttonPressed", Button('C', 'i', 'c', true), ArtBorder::All(kButtonBorder));
     art.buttonDisabled =
-        ArtTools::Interface("buttonDisabled", Button('g', 'G', 'd', false), ArtBorder::All(kButtonBorder));
+        ArtTools::Interface("buttonDisabled", Button('G', 'w', 'g', false), ArtBorder::All(kButtonBorder));
+    art.buttonChosen = ArtTools::Interface("buttonChosen", Button('F', 'W', 'f', false), ArtBorder::All(kButtonBorder));
     art.buttonPlain = ArtTools::Interface("buttonPlain", Button('w', 'W', 'G', false), ArtBorder::All(kButtonBorder));
 
     Picture cover(kCoverSize, kCoverSize, C('d', kCoverAlpha));

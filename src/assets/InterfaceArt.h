@@ -18,6 +18,7 @@ struct InterfaceArt {
     Art buttonNormal;    // nine-slice, sky blue
     Art buttonPressed;   // nine-slice, the face pushed down one unit
     Art buttonDisabled;  // nine-slice, grey
+    Art buttonChosen;    // nine-slice, light green: the choice in force (the language)
     Art buttonPlain;     // nine-slice, near white: for buttons the game tints (booster buttons)
     Art lockedCover;     // nine-slice, translucent grey over a locked button
     Art toggleOff;       // the switch's background (knob left)

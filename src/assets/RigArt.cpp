@@ -19,8 +19,8 @@ namespace {
 
 // ---- Tunables of the rig's pictures (sizes in art pixels, 0.02 world units each) ----
 constexpr int kFlameWidth = 6, kFlameHeight = 14;
-constexpr int kIceSize = 24;        // the block at full durability, 0.52 units with its outline
-constexpr int kShieldSize = 46;     // 0.92 units across
+constexpr int kIceSize = 18;        // the block at full durability, 0.4 units with its outline
+constexpr int kShieldSize = 36;     // 0.72 units across: the ice and a rim round it
 constexpr int kExplosionSize = 50;  // 1 unit across at scale 1
 
 Pixel C(char letter) { return GamePalette::Colour(letter); }

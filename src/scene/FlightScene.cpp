@@ -41,6 +41,7 @@
 #include "game/ui/DrawOrder.h"
 #include "game/ui/Settings.h"
 #include "scene/SceneParts.h"
+#include "scene/WindowKit.h"
 
 namespace floemark {
 
@@ -71,8 +72,16 @@ constexpr int kIceOrder = 22;
 constexpr int kShieldOrder = 23;
 constexpr int kEffectOrder = 25;
 
+// The haze a planet is seen through: the night's navy over two thirds of its light.
+constexpr Color kPlanetHaze = Color::Bytes(0x1a, 0x1f, 0x3d, 0xa0);
+
 // ---- the rig's layout, in world units -----------------------------------------------------
-constexpr float kShipX = 1.0f;  // over the station's docking pads
+// The tether runs between the ships' inner wing tips: each ship is drawn outside its end of
+// the tether, so the ice, which keeps a share of the tether from either end, never slides
+// onto a ship or its flames, at any tilt. Ships and tether fit across a 9:20 phone, and
+// the ships' middles sit over the station's docking pads.
+constexpr float kShipX = 0.78f;     // the tether's ends
+constexpr float kShipScale = 0.8f;  // the ships as drawn on the rig, of their pictures' size
 constexpr float kShipRadius = 0.14f;
 
 // The catalogue's pictures as sprites, each made once and sharing the catalogue's pixels:
@@ -187,6 +196,54 @@ std::vector<Template> AsteroidTemplates(const char* name, AsteroidKind kind) {
     return out;
 }
 
+// A ship's picture hung from its inner wing tip: the pivot on the middle of the picture's
+// right edge, so that the left ship lies left of its object and the right ship, drawn
+// mirrored about the pivot, right of it.
+SpriteRef TetheredShip(int index) {
+    static std::array<SpriteRef, GameArt::kShips> made;
+    SpriteRef& sprite = made[static_cast<size_t>(index)];
+    if (!sprite) {
+        const Art& art = GameArt::Get().Ship(index);
+        sprite = engine::Sprite::FromPicture(art.picture, {1, 0.5f}, art.pixelsPerUnit);
+    }
+    return sprite;
+}
+
+// Lays one ship of the rig out on its end of the tether: the picture of the ship now
+// chosen outside the end, its flames on that ship's nozzles, its circle on its middle.
+// A ship chosen in the menu between two flights takes its place the same way.
+class ShipOnTether : public engine::Component {
+public:
+    engine::Ref<SpriteRenderer> look;
+    std::vector<engine::Ref<GameObject>> flames;  // as many as the ship with the most nozzles
+    engine::Ref<engine::CircleCollider2D> circle;
+    float side = -1;  // -1 the left ship, 1 the right one
+
+    void Update() override {
+        if (Spaceship::selected != shown_) Lay(std::clamp(Spaceship::selected, 0, GameArt::kShips - 1));
+    }
+
+    void Lay(int ship) {
+        shown_ = ship;
+        const float half = GameArt::Get().Ship(ship).size().x / 2;
+        if (look) {
+            look->SetSprite(TetheredShip(ship));
+            look->SetFlipX(side > 0);
+        }
+        const std::vector<Vector2>& nozzles = GameArt::Get().ShipNozzles(ship);
+        for (size_t i = 0; i < flames.size(); ++i) {
+            if (!flames[i]) continue;
+            flames[i]->SetActive(i < nozzles.size());
+            if (i < nozzles.size())
+                flames[i]->transform().SetLocalPosition({side * (half - nozzles[i].x), nozzles[i].y, 0});
+        }
+        if (circle) circle->SetOffset({side * half, 0});
+    }
+
+private:
+    int shown_ = -1;
+};
+
 }  // namespace
 
 void BuildFlightWorld(SceneParts& parts) {
@@ -259,6 +316,11 @@ void BuildFlightWorld(SceneParts& parts) {
             AddSprite(shadowPart, shadow, 1).SetMaskInteraction(inside);
             GameObject& lightPart = part("Light");
             AddSprite(lightPart, light, 2).SetMaskInteraction(inside);
+            // Far away: seen through a night-blue haze, dim and soft beside the rig and the
+            // rocks, so it reads as the sky's and not as something to dodge. It takes the
+            // mask's size with it.
+            GameObject& haze = o.scene().CreateObject("Haze", &maskPart.transform());
+            AddSprite(haze, mask, 3).SetColor(kPlanetHaze);
             auto& childs = o.AddComponent<PlanetCollectChilds>();
             childs.textureRender = &render;
             childs.textureMask = &maskPart;
@@ -321,7 +383,11 @@ void BuildFlightWorld(SceneParts& parts) {
     // The ships fly nose down; their flames sit on the nozzles of the ship now chosen.
     std::vector<SpriteRef> shipLooks;
     shipLooks.reserve(GameArt::kShips);
-    for (int i = 0; i < GameArt::kShips; ++i) shipLooks.push_back(SpriteOf(art.Ship(i)));
+    size_t mostNozzles = 0;
+    for (int i = 0; i < GameArt::kShips; ++i) {
+        shipLooks.push_back(TetheredShip(i));
+        mostNozzles = std::max(mostNozzles, art.ShipNozzles(i).size());
+    }
     const int chosen = std::clamp(Spaceship::selected, 0, GameArt::kShips - 1);
     SpriteRef flame = SpriteOf(art.EngineFlame());
     std::vector<engine::Ref<SpriteRenderer>> shipRenderers;
@@ -330,18 +396,25 @@ void BuildFlightWorld(SceneParts& parts) {
         auto& s = scene.CreateObject(name, &rig.transform());
         s.SetTag("Spaceship");
         s.transform().SetLocalPosition({x, 0, 0});
+        s.transform().SetLocalScale({kShipScale, kShipScale, 1});
         auto& look = AddSprite(s, shipLooks[static_cast<size_t>(chosen)], kShipOrder);
-        const bool mirrored = x > 0;
-        look.SetFlipX(mirrored);
         shipRenderers.emplace_back(&look);
         AddBody(s, RigidbodyType2D::Kinematic, 10);
-        s.AddComponent<engine::CircleCollider2D>().SetRadius(kShipRadius);
-        for (Vector2 nozzle : art.ShipNozzles(chosen)) {
+        auto& circle = s.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(kShipRadius / kShipScale);
+        std::vector<engine::Ref<GameObject>> flames;
+        for (size_t i = 0; i < mostNozzles; ++i) {
             auto& f = scene.CreateObject("Flame", &s.transform());
-            f.transform().SetLocalPosition({mirrored ? -nozzle.x : nozzle.x, nozzle.y, 0});
             AddSprite(f, flame, kShipOrder - 1);
             controller.shipEngines.emplace_back(&f);
+            flames.emplace_back(&f);
         }
+        auto& place = s.AddComponent<ShipOnTether>();
+        place.look = &look;
+        place.flames = std::move(flames);
+        place.circle = &circle;
+        place.side = x > 0 ? 1.0f : -1.0f;
+        place.Lay(chosen);
         shipField = &s.transform();
         auto& follow = scene.CreateObject(followName, &rig.transform());
         follow.transform().SetLocalPosition({x, 0, 0});
@@ -377,10 +450,16 @@ void BuildFlightWorld(SceneParts& parts) {
     ice.textIceColor = Color::Bytes(0xd0, 0xef, 0xf7);
     controller.ice = &iceObject.transform();
 
-    // The percentage label, on a canvas of its own just over the world.
+    // The percentage label, on a canvas of its own just over the world: above the block
+    // (its place is the label's lower edge, a little higher), on a plate that fades with it,
+    // so it reads over the ice, the rocks and the sky alike.
     engine::Canvas& labelCanvas = engine::Ui::CreateCanvas(scene, "CanvasIce", draw_order::kIceLabels);
+    kit::ReadoutPlate& plate = kit::ReadoutPlate::Make(labelCanvas.transform(), "PlateIceLeft");
+    plate.padding = 2;
     engine::Text& label = engine::Ui::CreateText(labelCanvas.transform(), "TextIceLeft", "100%", 8, {40, 12});
+    engine::Ui::Rect(label).SetPivot({0.5f, -0.3f});
     label.SetColor(ice.textIceColor.WithAlpha(0));
+    plate.texts = {&label};
     ice.textIceLeft = &label;
 
     // The shield bubble: a kinematic circle that keeps asteroids off the ice.

@@ -181,6 +181,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
         Vector2 size = Ui::Rect(frame).sizeDelta();
         Ui::Rect(frame).SetAnchors({0.5f, 0}, {0.5f, 0});
         Ui::Rect(frame).SetAnchoredPosition({0, std::round(top + size.y / 2)});
+        frame.gameObject().AddComponent<kit::StayOnScreen>();
         top += size.y + 2;
     }
     if (h.textKey) {
@@ -190,6 +191,7 @@ void BuildHint(SceneParts& parts, engine::Transform& layer, const HintLook& h) {
         note.SetRaycastTarget(false);
         Ui::Rect(note).SetAnchors({0.5f, 0}, {0.5f, 0});
         Ui::Rect(note).SetAnchoredPosition({0, top + size.y / 2});
+        note.gameObject().AddComponent<kit::StayOnScreen>();
         kit::MakeText(note.transform(), "Text", h.textKey, size - Vector2{10, 6});
     }
 }
@@ -209,12 +211,17 @@ void BuildAstronaut(SceneParts& parts) {
     // Low in the corner, so that the bubble leaves a window's button above it free.
     Ui::Rect(astronaut).SetAnchoredPosition({30, 14});
 
-    engine::Image& bubble = Ui::CreateImage(root, "Bubble", {0, 96}, Color::White(), look.speechBubble);
+    // As wide as the phone's screen allows (270 - 66) until its first frame fits it.
+    engine::Image& bubble = Ui::CreateImage(root, "Bubble", {204, 96}, Color::White(), look.speechBubble);
     bubble.SetType(engine::ImageType::Sliced);
-    Ui::Rect(bubble).SetAnchors({0, 0}, {1, 0});
-    Ui::Rect(bubble).SetPivot({0.5f, 0});
-    Ui::Rect(bubble).SetSizeDelta({-66, 96});  // from 56 units on the left to 10 on the right
-    Ui::Rect(bubble).SetAnchoredPosition({23, 8});
+    Ui::Rect(bubble).SetAnchors({0, 0}, {0, 0});
+    Ui::Rect(bubble).SetPivot({0, 0});
+    Ui::Rect(bubble).SetAnchoredPosition({56, 8});
+    // From 56 units on the left to 10 on the right, no wider than lines that still read as
+    // lines (a wide window's speech would otherwise run across the whole screen).
+    auto& width = bubble.gameObject().AddComponent<kit::FitWidth>();
+    width.margin = 66;
+    width.widest = 300;
     engine::Image& tail = Ui::CreateImage(bubble.transform(), "Tail", {0, 0}, Color::White(), look.speechTail);
     tail.SetNativeSize();
     // Hangs from the bubble's lower edge, pointing down at the astronaut.
@@ -233,7 +240,7 @@ void BuildAstronaut(SceneParts& parts) {
 
     engine::Text& tap = kit::MakeText(bubble.transform(), "TapToContinue", "tutorial0_taptocontinue", {140, 12},
                                       Look::kBody, engine::TextAnchor::MiddleRight);
-    tap.SetColor(Look::orange);
+    tap.SetColor(Look::maroon);  // it stands out from the white bubble
     Ui::Rect(tap).SetAnchors({1, 0}, {1, 0});
     Ui::Rect(tap).SetPivot({1, 0});
     Ui::Rect(tap).SetAnchoredPosition({-9, 6});
@@ -248,7 +255,21 @@ void BuildAstronaut(SceneParts& parts) {
         if (p) place.pointers.emplace_back(p);
     place.moved = {&Ui::Rect(astronaut), &Ui::Rect(bubble)};
     place.bubbleTop = 8 + 96;
+    place.bubbleLeft = 56;
+    place.bubbleWidth = width.widest;
     parts.speaker = &place;
+    // Out of the rocks' way in the first run's test flight.
+    engine::Text& measure =
+        kit::MakeText(bubble.transform(), "Measure", "", {0, 0}, Look::kBody, engine::TextAnchor::UpperLeft);
+    Ui::Rect(measure).StretchToParent();
+    Ui::Rect(measure).SetSizeDelta({-18, -24});
+    measure.SetEnabled(false);
+    auto& flight = canvas.gameObject().AddComponent<kit::SpeakerInFlight>();
+    flight.astronaut = &Ui::Rect(astronaut);
+    flight.bubble = &Ui::Rect(bubble);
+    flight.tail = &tail.gameObject();
+    flight.measure = &measure;
+    flight.words = &typed;
 
     // Both the hints and the first-run tutorial speak through this one layer.
     parts.tutorial->canvasTutorialAstronaut = &group;
@@ -331,17 +352,37 @@ void BuildDoors(SceneParts& parts) {
 
 }  // namespace
 
+namespace {
+// Where the note lies: on the menu in the top row between the coin counter and the gear,
+// in flight under the requirements, clear of the readouts and of the rig.
+class NoticePlace : public engine::Component {
+public:
+    static constexpr float kMenu = -19, kFlight = -104;
+    void LateUpdate() override {
+        const Manager* m = Manager::Instance;
+        const bool flight =
+            m && m->canvasGame && m->canvasGame->gameObject().activeInHierarchy() && m->canvasGame->alpha() > 0.5f;
+        auto& rect = Ui::Rect(*this);
+        // On the menu, the middle of the gap between the counter (to 94 units from the left
+        // edge) and the gear (from 104 units right of the middle).
+        const engine::Vector2 at = flight ? engine::Vector2{0, kFlight} : engine::Vector2{31, kMenu};
+        if (rect.anchoredPosition() != at) rect.SetAnchoredPosition(at);
+    }
+};
+}  // namespace
+
 // The note that the device does not keep the progress: above every screen and the doors.
 void BuildStoreNotice(SceneParts& parts) {
     engine::Canvas& canvas = Ui::CreateCanvas(parts.scene, "CanvasStoreNotice", draw_order::kStoreNotice);
     auto& watcher = canvas.gameObject().AddComponent<StoreNotice>();
     engine::Image& band =
-        Ui::CreateImage(canvas.transform(), "StoreNotice", {260, 34}, Color::White(), Look::Get().panel);
+        Ui::CreateImage(canvas.transform(), "StoreNotice", {142, 34}, Color::White(), Look::Get().panel);
     band.SetType(engine::ImageType::Sliced);
     band.SetRaycastTarget(false);
     Ui::Rect(band).SetAnchors({0.5f, 1}, {0.5f, 1});
-    Ui::Rect(band).SetAnchoredPosition({0, -22});
-    kit::MakeText(band.transform(), "Text", "info_notsaved", {248, 30});
+    Ui::Rect(band).SetAnchoredPosition({31, NoticePlace::kMenu});
+    band.gameObject().AddComponent<NoticePlace>();
+    kit::MakeText(band.transform(), "Text", "info_notsaved", {134, 28});
     watcher.notice = &band.gameObject();
     band.gameObject().SetActive(false);
 }

@@ -23,6 +23,7 @@ namespace {
 
 void BuildReadouts(Manager& m, engine::Transform& root) {
     // The distance, under the top row that the coin counter and the speed hold.
+    kit::ReadoutPlate& distance = kit::ReadoutPlate::Make(root, "PlateKilometers");
     engine::Text& caption =
         kit::MakeText(root, "TextKilometersLeft", "", {120, 10}, Look::kBody);  // as wide as the counter
     caption.SetText(kit::TextOf("game_kilometersleft"));
@@ -31,21 +32,29 @@ void BuildReadouts(Manager& m, engine::Transform& root) {
     engine::Text& counter = kit::MakeText(root, "TextKilometersCounter", "", {120, 18}, Look::kTitle);
     counter.SetText("-");
     Place(counter, {0.5f, 1}, {0, -48});
+    distance.texts = {&caption, &counter};
     m.text_KilometersLeft = &caption;
     m.text_KilometersCounter = &counter;
 
-    // The speed and, in its place after take-off, the level or the endless ranking.
+    // The speed in the upper right corner and, a line below it, the level or the endless
+    // ranking that takes its place after take-off: one fades out as the other fades in, so
+    // they lie apart and never cross. Each has a plate of its own that fades with it.
+    kit::ReadoutPlate& speedPlate = kit::ReadoutPlate::Make(root, "PlateSpeed");
     engine::Text& speed = kit::MakeText(root, "TextSpeed", "", {104, 12}, Look::kBody, engine::TextAnchor::UpperRight);
     Ui::Rect(speed).SetPivot({1, 1});
     Place(speed, {1, 1}, {-6, -8});
+    speedPlate.texts = {&speed};
+    kit::ReadoutPlate& levelPlate = kit::ReadoutPlate::Make(root, "PlateLevel");
     engine::Text& level = kit::MakeText(root, "TextLevel", "", {104, 30}, Look::kBody, engine::TextAnchor::UpperRight);
     Ui::Rect(level).SetPivot({1, 1});
-    Place(level, {1, 1}, {-6, -8});
+    Place(level, {1, 1}, {-6, -26});
     level.SetColor(Color::White().WithAlpha(0));
     engine::Image& record = Icon(level.transform(), "RecordMark", GameArt::Get().Icons().recordMark);
     Ui::Rect(record).SetPivot({1, 1});
     Place(record, {1, 1}, {0, 0});
     record.gameObject().SetActive(false);
+    levelPlate.texts = {&level};
+    levelPlate.pictures = {&Ui::Rect(record)};
     m.text_Speed = &speed;
     m.text_Level = &level;
 }
@@ -56,6 +65,9 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     engine::GameObject& gauge = Ui::CreateObject(root, "FuelGauge");
     Ui::Rect(gauge).StretchToParent();
     engine::Transform& at = gauge.transform();
+    // Plates under the gauge and under its drop and percentage.
+    kit::ReadoutPlate& framePlate = kit::ReadoutPlate::Make(at, "PlateFuelGauge");
+    kit::ReadoutPlate& leftPlate = kit::ReadoutPlate::Make(at, "PlateFuelLeft");
     engine::Image& frame = Ui::CreateImage(at, "FuelFrame", {18, 54}, Color::White(), kit::SpriteOf(ui.fuelGaugeFrame));
     frame.SetType(engine::ImageType::Sliced);
     frame.SetRaycastTarget(false);
@@ -70,6 +82,11 @@ void BuildFuelGauge(Manager& m, engine::Transform& root) {
     engine::Text& left = kit::MakeText(at, "FuelTextLeft", "", {40, 10}, Look::kBody, engine::TextAnchor::MiddleLeft);
     left.SetText("100%");
     Place(left, {0, 1}, {67, -50});  // from just right of the drop, above the requirements
+    framePlate.pictures = {&Ui::Rect(frame)};
+    framePlate.padding = 2;
+    leftPlate.pictures = {&Ui::Rect(drop)};
+    leftPlate.texts = {&left};
+    leftPlate.padding = 2;
     m.fuelBar = &bar.gameObject();
     m.fuelGauge = &gauge;
     m.fuelTextLeft = &left;
@@ -81,13 +98,20 @@ void BuildRequirements(Manager& m, engine::Transform& root) {
     // distance, over the information panel of the take-off, beside the fuel gauge.
     engine::GameObject& row = Ui::CreateObject(root, "GameRequirements");
     Ui::Rect(row).SetSizeDelta({240, 20});
-    Place(Ui::Rect(row), {0.5f, 1}, {0, -71});
+    Place(Ui::Rect(row), {0.5f, 1}, {0, -74});
+    // One plate under the icons the mission has.
+    kit::ReadoutPlate& plate = kit::ReadoutPlate::Make(row.transform(), "PlateRequirements");
+    plate.padding = 2;
     m.gameReqImages.clear();
     static const char* kNames[] = {"GameReqBlue", "GameReqRed", "GameReqGreen", "GameReqIce"};
     for (int j = 0; j < 4; ++j) {
         engine::GameObject& icon = RequirementValueIcon(row.transform(), kNames[j], j);
         icon.SetActive(false);
         m.gameReqImages.emplace_back(&icon);
+        if (engine::Transform* picture = icon.transform().Find("Icon"))
+            plate.pictures.emplace_back(&Ui::Rect(picture->gameObject()));
+        if (engine::Transform* value = icon.transform().Find("Value"))
+            plate.texts.emplace_back(value->gameObject().GetComponent<engine::Text>());
     }
 }
 
@@ -97,6 +121,8 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
     engine::GameObject& row = Ui::CreateObject(root, "BoosterButtons");
     Ui::Rect(row).SetSizeDelta({240, 44});
     Place(Ui::Rect(row), {0.5f, 0}, {0, 34});
+    // A plate under the buttons the level has, so they stand out from the station.
+    kit::ReadoutPlate& plate = kit::ReadoutPlate::Make(row.transform(), "PlateBoosters");
     const std::array<std::function<void()>, kBoosterCount> presses = {
         [manager] {
             if (manager) manager->BonusShield();
@@ -126,6 +152,7 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
         engine::Text& amount = kit::MakeText(tab.transform(), "Amount", "", {16, 10}, Look::kBody);
         amount.SetText("0");
         engine::GameObject& cover = kit::AddGreyCover(b.gameObject());
+        plate.pictures.emplace_back(&Ui::Rect(b));
         m.buttonBonus.emplace_back(&b.gameObject());
         m.bonusAmountText.emplace_back(&amount);
         m.bonusGrayed.emplace_back(&cover);

@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/Manager.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/ui/ButtonGrayed.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/ControlNames.h"
 #include "scene/SceneParts.h"
@@ -26,7 +27,7 @@ namespace {
 // The two layouts: without requirements the window is shorter.
 // The requirements' and the boosters' captions leave room above their rows for a hint's
 // pointer.
-constexpr Vector2 kSmallWindow{232, 184}, kBigWindow{232, 240};
+constexpr Vector2 kSmallWindow{232, 176}, kBigWindow{232, 232};
 constexpr Vector2 kFrame{16, 28};  // the panel's frame and title around the content
 
 // Stacks the window's blocks in the middle of its content, top to bottom, leaving out the
@@ -38,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> environment;
     engine::Ref<engine::Text> environmentText;
     engine::Ref<WindowsSystem> window;
-    float spacing = 5;
+    float spacing = 3;
 
     void LateUpdate() override {
         if (environment && environmentText) {
@@ -84,6 +85,14 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     engine::Image& lock = Ui::CreateImage(face.transform(), "Locked", {0, 0}, Color::White(), Look::Get().cover);
     lock.SetType(engine::ImageType::Sliced);
     Ui::Rect(lock).StretchToParent();
+    // A tap on the lock gets the locked buttons' answer: the error sound and the note.
+    auto& locked = lock.gameObject().AddComponent<ButtonGrayed>();
+    auto& answer = lock.gameObject().AddComponent<engine::Button>();
+    answer.SetTargetGraphic(&lock);
+    answer.SetColors({Color::White(), Color::White(), Color::White()});
+    answer.onClick.AddListener(locked, [g = engine::Ref<ButtonGrayed>(&locked)] {
+        if (g) g->PlayWrong();
+    });
     engine::Image& padlock = Icon(lock.transform(), "Padlock", GameArt::Get().Icons().lock);
     Place(padlock, {0.5f, 0.5f}, {0, 9});
     engine::Text& level =
@@ -106,15 +115,18 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
 void BuildBeforeStart(SceneParts& parts) {
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
-    kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBeforeStart",
-                                                          .titleKey = "menu_wbsinfo",
-                                                          .size = kBigWindow,
-                                                          .buttonKey = "menu_wbsplay",
-                                                          .onButton =
-                                                              [manager] {
-                                                                  if (manager) manager->StartFlying(false);
-                                                              },
-                                                          .closeCross = true});
+    // A little above the middle, so that Play, on the window's lower edge, stays clear of
+    // the menu's mission button beneath on the shortest screens.
+    engine::Transform& place = kit::WindowPlace(*parts.windowLayer, "WindowBeforeStartPlace", {0, 6});
+    kit::Window w = kit::BuildWindow(place, {.name = "WindowBeforeStart",
+                                             .titleKey = "menu_wbsinfo",
+                                             .size = kBigWindow,
+                                             .buttonKey = "menu_wbsplay",
+                                             .onButton =
+                                                 [manager] {
+                                                     if (manager) manager->StartFlying(false);
+                                                 },
+                                             .closeCross = true});
     auto& sizes = w.object->AddComponent<WindowMissionContentSize>();
     sizes.w = w.system;
     sizes.isRequirementWindow = true;
@@ -212,14 +224,18 @@ void BuildBoosterPurchase(SceneParts& parts) {
     pack.SetText("x" + std::to_string(kBoosterPack));
     pack.SetColor(Look::amber);
     Place(pack, {0.5f, 0.5f}, {38, 16});
-    engine::Image& coin = Icon(content, "Coin", GameArt::Get().Icons().coin);
-    Place(coin, {0.5f, 0.5f}, {-24, -16});
-    engine::Text& price = kit::MakeText(content, "Price", "", {70, 16}, Look::kTitle, engine::TextAnchor::MiddleLeft);
-    Place(price, {0.5f, 0.5f}, {20, -16});
+    // The price beside its coin, the pair centred.
+    engine::GameObject& priceRow = Ui::CreateObject(content, "PriceRow");
+    Ui::Rect(priceRow).SetSizeDelta({150, 16});
+    Place(Ui::Rect(priceRow), {0.5f, 0.5f}, {0, -14});
+    priceRow.AddComponent<kit::CentredRow>();
+    Icon(priceRow.transform(), "Coin", GameArt::Get().Icons().coin);
+    engine::Text& price = kit::MakeText(priceRow.transform(), "Price", "", {100, 16}, Look::kTitle);
     engine::Button& buy = kit::MakeButton(content, controls::kBuyBooster, "spaceships_buytitle", {96, 22}, [shop] {
         if (shop) shop->BuyBonus();
     });
     Place(buy, {0.5f, 0}, {0, 14});
+    kit::AddWhyNot(buy, "info_notenoughcoins", [shop] { return !shop || shop->CanAfford(); });
     boosters->bbWindow = w.system;
     boosters->bbPriceText = &price;
 }

@@ -5,6 +5,7 @@
 // the double-reward mark, holds the gift box of every tenth level from 20, and the claim
 // button; its coin icon and gift fly off to the counter and the start button.
 #include <cmath>
+#include <vector>
 
 #include "assets/GameArt.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "game/flight/CollectiblesMovement.h"
 #include "game/flow/Manager.h"
+#include "game/profile/Global.h"
 #include "game/ui/DrawOrder.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
@@ -76,18 +78,37 @@ engine::Template GiftTemplate() {
     });
 }
 
+// The reasons' row takes four icons; when all five reasons failed, the fuel's, which the
+// run leaves out of the row, goes on a line of its own beneath them.
+class ReasonRow : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> reasons;  // 0 to 4, the fuel last
+    float below = 22;
+
+    void LateUpdate() override {
+        if (reasons.size() != 5) return;
+        for (auto& r : reasons)
+            if (!r || !r->activeSelf()) return;
+        engine::Transform& fuel = reasons[4]->transform();
+        if (fuel.localPosition() != engine::Vector3{0, -below, 0}) fuel.SetLocalPosition({0, -below, 0});
+    }
+};
+
 void BuildEndOfRun(SceneParts& parts) {
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
     // Only its own buttons close it: the run waits on it.
     kit::Window w = kit::BuildWindow(*parts.windowLayer,
-                                     {.name = "UIWindowGameOver", .size = {230, 196}, .canBeClosedByESC = false});
+                                     {.name = "UIWindowGameOver", .size = {230, 218}, .canBeClosedByESC = false});
     m.windowEndGame = w.object;
     m.overWindow = w.object;
     engine::Transform& content = *w.content;
 
-    engine::Text& title = kit::MakeText(content, "Title", "", {210, 20}, Look::kTitle);
-    Place(title, {0.5f, 1}, {0, -12});
+    // The title's red stands out from a band of ink across the panel.
+    engine::Image& band = Ui::CreateImage(content, "TitleBand", {214, 24}, Look::ink);
+    band.SetRaycastTarget(false);
+    Place(band, {0.5f, 1}, {0, -12});
+    engine::Text& title = kit::MakeText(band.transform(), "Title", "", {210, 20}, Look::kTitle);
     m.overTitle = &title;
 
     // The reasons, 0 to 2 gems, 3 the ice, 4 the fuel, in a row the routine centres.
@@ -96,17 +117,19 @@ void BuildEndOfRun(SceneParts& parts) {
     Place(Ui::Rect(reasons), {0.5f, 1}, {0, -40});
     static const char* kNames[] = {"NotMetBlue", "NotMetRed", "NotMetGreen", "NotMetIce", "NotMetFuel"};
     m.overRequirementsNotMet.clear();
+    auto& row = reasons.AddComponent<ReasonRow>();
     for (int j = 0; j < 5; ++j) {
         engine::GameObject& icon = RequirementValueIcon(reasons.transform(), kNames[j], j);
         if (auto* value = icon.GetComponentInChildren<engine::Text>(true)) value->SetColor(Look::amber);
         icon.SetActive(false);
         m.overRequirementsNotMet.emplace_back(&icon);
+        row.reasons.emplace_back(&icon);
     }
 
     // What a continue gives, typed out.
     engine::Text& offer = kit::MakeText(content, "Announcement", "", {200, 24}, Look::kBody);
     offer.SetColor(Look::ice);
-    Place(offer, {0.5f, 1}, {0, -68});
+    Place(offer, {0.5f, 1}, {0, -90});  // below the fuel's line of its own
     auto& typed = offer.gameObject().AddComponent<ShowTypedText>();
     typed.text = &offer;
     m.overText5000 = &offer.gameObject();
@@ -122,11 +145,18 @@ void BuildEndOfRun(SceneParts& parts) {
         Ui::Rect(*words).SetSizeDelta({124, 10});
         Ui::Rect(*words).SetAnchoredPosition({0, 8});
     }
-    Place(Icon(more.transform(), "Coin", GameArt::Get().Icons().coin), {0.5f, 0.5f}, {-24, -5});
-    engine::Text& price =
-        kit::MakeText(more.transform(), "Price", "", {60, 12}, Look::kBody, engine::TextAnchor::MiddleLeft);
-    Place(price, {0.5f, 0.5f}, {16, -5});
+    // The price beside its coin, the pair centred under the words.
+    engine::GameObject& priceRow = Ui::CreateObject(more.transform(), "PriceRow");
+    Ui::Rect(priceRow).SetSizeDelta({124, 14});
+    Place(Ui::Rect(priceRow), {0.5f, 0.5f}, {0, -5});
+    priceRow.AddComponent<kit::CentredRow>();
+    Icon(priceRow.transform(), "Coin", GameArt::Get().Icons().coin);
+    engine::Text& price = kit::MakeText(priceRow.transform(), "Price", "", {100, 12}, Look::kBody);
+    price.SetColor(Look::ink);
     m.overContinuePriceText = &price;
+    kit::AddWhyNot(more, "info_notenoughcoins", [manager] {
+        return !manager || !Global::Instance || Global::Instance->player->money >= manager->overContinuePrice;
+    });
 
     engine::Button& back = kit::MakeButton(
         content, controls::kBackToStation, "over_backtobase", {132, 20},
@@ -162,9 +192,18 @@ void BuildReward(SceneParts& parts) {
     m.rewardIceIcon = &ice.gameObject();
     m.rewardTextIceLeft = &iceLeft;
 
-    engine::Text& level = kit::MakeText(content, "LevelBonus", "", {70, 24}, Look::kBody);
+    // The level bonus is coins: its caption over "+N" beside a coin.
+    engine::Text& bonusCaption =
+        kit::MakeText(content, "LevelBonusCaption", "reward_levelbonus", {76, 20}, Look::kBody);
+    bonusCaption.SetColor(Look::amber);
+    Place(bonusCaption, {0.5f, 1}, {0, -28});
+    engine::GameObject& bonusRow = Ui::CreateObject(content, "LevelBonusRow");
+    Ui::Rect(bonusRow).SetSizeDelta({76, 14});
+    Place(Ui::Rect(bonusRow), {0.5f, 1}, {0, -46});
+    bonusRow.AddComponent<kit::CentredRow>().gap = 2;
+    engine::Text& level = kit::MakeText(bonusRow.transform(), "LevelBonus", "", {60, 12}, Look::kBody);
     level.SetColor(Look::amber);
-    Place(level, {0.5f, 1}, {0, -30});
+    Icon(bonusRow.transform(), "Coin", art.Icons().coin);
     m.rewardTextLevel = &level;
 
     engine::GameObject& coinPos = Ui::CreateObject(content, "CoinPos");

@@ -258,7 +258,8 @@ void BuildMenu(SceneParts& parts, WindowsSystem* spaceships) {
     engine::Text& infinity = kit::MakeText(endlessBoard.transform(), "Infinity", "", {12, 8}, Look::kBody);
     infinity.SetText("∞");
     infinity.SetColor(Look::ink);
-    Place(infinity, {1, 0}, {-6, 5});
+    // Low on the left, clear of the rank in the upper right corner, above the shaded lip.
+    Place(infinity, {0, 0}, {6, 9});
     m.buttonLeaderboardEndless = &endless;
 
     // The level board and the spaceships.

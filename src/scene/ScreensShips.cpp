@@ -66,15 +66,24 @@ void BuildPurchaseWindows(SceneParts& parts, Spaceship& ships) {
     engine::Ref<Spaceship> shop(&ships);
     kit::Window buy = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBuySpaceship",
                                                             .titleKey = "spaceships_buytitle",
-                                                            .size = {210, 110},
+                                                            .size = {210, 120},
                                                             .canCloseOtherWindows = false});
-    engine::Text& question = kit::MakeText(*buy.content, "BuyInfo", "", {190, 36}, Look::kBody);
-    Place(question, {0.5f, 1}, {0, -20});
+    engine::Text& question = kit::MakeText(*buy.content, "BuyInfo", "", {190, 22}, Look::kBody);
+    Place(question, {0.5f, 1}, {0, -14});
+    // The price as the catalogue writes it, beside its coin.
+    engine::GameObject& priceRow = Ui::CreateObject(*buy.content, "PriceRow");
+    Ui::Rect(priceRow).SetSizeDelta({190, 16});
+    Place(Ui::Rect(priceRow), {0.5f, 1}, {0, -36});
+    priceRow.AddComponent<kit::CentredRow>();
+    Icon(priceRow.transform(), "Coin", GameArt::Get().Icons().coin);
+    engine::Text& price = kit::MakeText(priceRow.transform(), "Price", "", {100, 16}, Look::kTitle);
+    price.SetColor(Look::amber);
     engine::Ref<WindowsSystem> buyWindow(buy.system);
     engine::Button& yes = kit::MakeButton(*buy.content, controls::kBuySpaceshipYes, "spaceships_yes", {72, 22}, [shop] {
         if (shop) shop->UnlockShip();
     });
     Place(yes, {0.5f, 0}, {-44, 16});
+    kit::AddWhyNot(yes, "info_notenoughcoins", [shop] { return !shop || shop->CanAfford(); });
     engine::Button& no = kit::MakeButton(
         *buy.content, "ButtonBuySpaceshipNo", "spaceships_no", {72, 22},
         [buyWindow] {
@@ -84,6 +93,7 @@ void BuildPurchaseWindows(SceneParts& parts, Spaceship& ships) {
     Place(no, {0.5f, 0}, {44, 16});
     ships.WindowBuySpaceship = buy.system;
     ships.spaceshipBuyInfo = &question;
+    ships.spaceshipBuyPrice = &price;
 
     kit::Window info = kit::BuildWindow(*parts.windowLayer, {.name = "WindowSpaceshipInfo",
                                                              .titleKey = "info_title",
@@ -101,9 +111,11 @@ WindowsSystem* BuildSpaceshipWindows(SceneParts& parts) {
     Spaceship* ships = parts.spaceship;
     if (!ships) return nullptr;
     engine::Ref<Spaceship> shop(ships);
+    // Its title just under the menu's logo, which shows whole above it; on the shortest
+    // screens its lower edge passes below the menu's endless row, hiding it whole.
+    engine::Transform& place = kit::WindowPlace(*parts.windowLayer, "WindowSpaceshipsPlace", {0, -275}, {0.5f, 1});
     kit::Window w = kit::BuildWindow(
-        *parts.windowLayer,
-        {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
+        place, {.name = "WindowSpaceships", .titleKey = "spaceships_title", .size = {250, 336}, .closeCross = true});
     engine::Transform& content = *w.content;
     ships->buttonNormal = Look::lightSteel;
     ships->buttonSelected = Palette('F');

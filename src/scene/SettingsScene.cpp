@@ -42,6 +42,8 @@ engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) 
     // The title, eight languages, the note on the marked ones and the way back, each
     // clear of the next.
     engine::Image& panel = kit::MakePanel(canvas.transform(), "Panel", {220, 366});
+    // The language in force is marked.
+    auto& choice = panel.gameObject().AddComponent<kit::LanguageChoice>();
     Place(kit::MakeText(panel.transform(), "Title", "settings_language", {200, 20}, kit::Look::kTitle), {0, 160});
     const auto codes = LanguageTables::Codes();
     for (size_t i = 0; i < codes.size(); ++i) {
@@ -52,6 +54,7 @@ engine::CanvasGroup& BuildLanguageWindow(SceneParts& parts, Settings& settings) 
         if (auto* label = b.GetComponentInChildren<engine::Text>(true))
             label->SetText(std::string(LanguageTables::DisplayName(code)));
         Place(b, {0, 126 - 27.0f * static_cast<float>(i)});
+        choice.Add(code, b);
     }
     Place(kit::MakeText(panel.transform(), "LanguageInfo", "lang_info", {200, 44}), {0, -114});
     engine::Ref<Settings> s = &settings;
@@ -95,15 +98,13 @@ void BuildSettings(SceneParts& parts) {
                               if (s) s->OpenCreditsWindow();
                           }),
           {0, -40});
-    engine::Button& privacy = kit::MakeButton(
-        *w.content, "ButtonPrivacy", "settings_policy", {170, 22},
-        [s] {
-            if (s) s->OpenPrivacy();
-        },
-        kit::ButtonStyle::Quiet);
+    engine::Button& privacy = kit::MakeButton(*w.content, "ButtonPrivacy", "settings_policy", {170, 22}, [s] {
+        if (s) s->OpenPrivacy();
+    });
     Place(privacy, {0, -68});
-    // Without a configured host there is no page to open.
-    privacy.SetInteractable(!Settings::PrivacyUrl().empty());
+    // Without a configured host there is no page to open: the button says so.
+    kit::AddWhyNot(
+        privacy, "settings_policyunavailable", [] { return !Settings::PrivacyUrl().empty(); }, true);
 
     // Opened over the settings, it covers them whole, title bar and cross too.
     kit::Window credits = kit::BuildWindow(*parts.windowLayer, {.name = "WindowCredits",

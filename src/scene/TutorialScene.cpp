@@ -45,43 +45,34 @@ namespace {
 
 // ---- small helpers of the first run's screens ------------------------------------------
 
-// Shows the chosen language's button pushed in, once a language is active.
-class LanguageChoice : public engine::Component {
-public:
-    struct Entry {
-        std::string code;
-        engine::Ref<kit::ButtonLook> faces;
-    };
-    std::vector<Entry> entries;
-
-    void LateUpdate() override {
-        const std::string* chosen = Language::isSet && Global::Instance ? &Global::Instance->player->lang : nullptr;
-        const Look& look = Look::Get();
-        for (Entry& e : entries)
-            if (e.faces) e.faces->normal = chosen && *chosen == e.code ? look.buttonPressed : look.button;
-    }
-};
-
 // Lays the policy's text out one line per paragraph, in the active language (English
-// until one is chosen), as the line breaks of its text divide it.
+// until one is chosen), as the line breaks of its text divide it. Without a page to open,
+// the third line, which sends the player to the button below, says there is none.
 class PolicyLines : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> lines;
+    bool hasPage = true;
 
     void LateUpdate() override {
-        const std::string* active = Language::isSet ? Language::Find("policy_info") : nullptr;
-        const std::string words = active ? *active : kit::TextOf("policy_info");
-        if (words == shown_) return;
-        shown_ = words;
+        const std::string words = Words("policy_info");
+        const std::string noPage = hasPage ? std::string() : Words("policy_nopage");
+        if (words + noPage == shown_) return;
+        shown_ = words + noPage;
         size_t from = 0;
-        for (auto& line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             const size_t end = std::min(words.find('\n', from), words.size());
-            if (line) line->SetText(from < words.size() ? words.substr(from, end - from) : std::string());
+            std::string line = from < words.size() ? words.substr(from, end - from) : std::string();
+            if (i == 2 && !hasPage) line = noPage;
+            if (lines[i]) lines[i]->SetText(line);
             from = end + 1;
         }
     }
 
 private:
+    static std::string Words(std::string_view key) {
+        const std::string* active = Language::isSet ? Language::Find(key) : nullptr;
+        return active ? *active : kit::TextOf(key);
+    }
     std::string shown_;
 };
 
@@ -106,14 +97,15 @@ constexpr int kPolicyOrder = draw_order::kPolicy;
 // The targets sit in the world under the rig (tether 20, ships 21) and over the rocks.
 constexpr int kTargetOrder = 15;
 
-// The lesson's layout, in world units. The ships fly up and down at x = -1 and +1 (their
-// follow points stay within 1.5 of the middle) and start level at 0, so no target sits
+// The lesson's layout, in world units. The ships' middles fly up and down at about x = -0.95
+// and +0.95, outside the tether's ends (their follow points stay within 1.5 of the middle,
+// and the flight world hangs each ship outside its end), and start level at 0, so no target sits
 // there: each zone has one high and one low target, at other heights than the other
 // zone's, so both fingers must move, separately. The ice hangs on the tether between the
 // ships and slides toward the lower one; its targets lie on the tether's path, one on the
 // left half high up and one on the right half low down, so it has to be slid both ways
-// and held there. Ice targets stay more than a ship's reach from x = +-1.
-constexpr std::array<Vector2, 4> kShipTargets{{{-1, 0.95f}, {-1, -1.05f}, {1, -0.75f}, {1, 1.25f}}};
+// and held there. Ice targets stay more than a ship's reach from the ships.
+constexpr std::array<Vector2, 4> kShipTargets{{{-0.95f, 0.95f}, {-0.95f, -1.05f}, {0.95f, -0.75f}, {0.95f, 1.25f}}};
 constexpr std::array<Vector2, 2> kIceTargets{{{-0.45f, 0.6f}, {0.45f, -0.7f}}};
 constexpr float kShipTargetRadius = 0.18f;  // inside the ring's 0.48 units
 constexpr float kIceTargetRadius = 0.14f;   // the ice's middle must come well inside the frame
@@ -149,7 +141,7 @@ engine::CanvasGroup& Screen(SceneParts& parts, std::string name, int order) {
 void BuildLanguageScreen(SceneParts& parts) {
     engine::CanvasGroup& group = Screen(parts, "tutorial_CanvasSelectLanguage", kLanguageOrder);
     engine::Transform& root = group.transform();
-    auto& choice = group.gameObject().AddComponent<LanguageChoice>();
+    auto& choice = group.gameObject().AddComponent<kit::LanguageChoice>();
 
     engine::Image& panel = kit::MakePanel(root, "Languages", {236, 186});
     Ui::Rect(panel).SetAnchoredPosition({0, 26});
@@ -164,7 +156,7 @@ void BuildLanguageScreen(SceneParts& parts) {
         Ui::Rect(b).SetAnchoredPosition({x, y});
         if (engine::Transform* label = b.transform().Find("Text"))
             label->gameObject().GetComponent<engine::Text>()->SetText(std::string(LanguageTables::DisplayName(code)));
-        choice.entries.push_back({code, b.gameObject().GetComponent<kit::ButtonLook>()});
+        choice.Add(code, b);
     }
     engine::Text& info = kit::MakeText(panel.transform(), "lang_info", "lang_info", {216, 56});
     Ui::Rect(info).SetAnchoredPosition({0, -58});
@@ -215,7 +207,9 @@ void BuildPolicyScreen(SceneParts& parts) {
     link.onClick.AddListener([open] {
         if (open) open->OpenUrl();
     });
-    link.SetInteractable(!site.url.empty());
+    // Without a host there is no page: no button that does nothing, and the text says so.
+    link.gameObject().SetActive(!site.url.empty());
+    lines.hasPage = !site.url.empty();
 
     Manager& m = *parts.manager;
     engine::Ref<Manager> manager(&m);
@@ -257,7 +251,7 @@ void BuildIntroAndArrows(SceneParts& parts) {
         image.SetRaycastTarget(false);
         auto& beside = image.gameObject().AddComponent<StayBeside>();
         beside.target = ship;
-        beside.offset = {side * 0.4f, 0, 0};
+        beside.offset = {side * 0.37f, 0, 0};  // just outside the ship, inside a 9:20 phone's edge
         return &image.gameObject();
     };
     SpaceshipController* rig = parts.rig;
@@ -297,9 +291,10 @@ void BuildNameWindow(SceneParts& parts) {
     engine::Text& info = kit::MakeText(*w.content, "tutorial0_nameinfo", "tutorial0_nameinfo", {200, 24});
     Ui::Rect(info).SetAnchoredPosition({0, 14});
     *rule = &info;
-    // Room for names well past the longest one taken, so the rule shows; 20 wide letters
-    // fill about half the field.
-    engine::InputField& field = Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", 32);
+    // It takes no more than the longest name while the player types; 20 wide letters fill
+    // about half the field.
+    engine::InputField& field =
+        Ui::CreateInputField(*w.content, controls::kNameInputField, {176, 22}, "", Manager::kNameLongest);
     auto* face = field.gameObject().GetComponent<engine::Image>();
     face->SetSprite(Picture(GameArt::Get().Interface().inputField));
     face->SetType(engine::ImageType::Sliced);
@@ -339,8 +334,7 @@ void BuildTargets(SceneParts& parts) {
 
     // The ships need a body and a circle for the targets alone (the start-up and the
     // lesson's end remove both). They stay kinematic, as the rig places them: a dynamic
-    // ship would be shoved by the ice, whose circle reaches into the ship's at the
-    // tether's ends.
+    // ship would be shoved by whatever its circle meets.
     if (!parts.rig) return;
     for (const engine::Ref<engine::Transform>& t : {parts.rig->shipLeft, parts.rig->shipRight}) {
         if (!t) continue;

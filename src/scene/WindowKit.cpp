@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "assets/GameArt.h"
 #include "assets/GamePalette.h"
@@ -15,11 +17,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/flow/Manager.h"
+#include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
 #include "game/profile/Global.h"
 #include "game/ui/ButtonGrayed.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/ShowTypedText.h"
 #include "game/ui/TextNotUnlocked.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -36,6 +42,8 @@ namespace {
 
 Pixel C(char letter) { return GamePalette::Colour(letter); }
 constexpr Pixel kClear{0, 0, 0, 0};
+// Canvas units: more than the widest screen's canvas.
+constexpr float kVeilSize = 4000;
 
 // A frame with its corner pixels cut: an ink outline, a ring of `ring` and a `face`.
 Picture Frame(int size, char ring, char face) {
@@ -93,6 +101,7 @@ const Look& Look::Get() {
         l.button = SpriteOf(ui.buttonNormal);
         l.buttonPressed = SpriteOf(ui.buttonPressed);
         l.buttonDisabled = SpriteOf(ui.buttonDisabled);
+        l.buttonChosen = SpriteOf(ui.buttonChosen);
         l.buttonPlain = SpriteOf(ui.buttonPlain);
         l.cover = SpriteOf(ui.lockedCover);
         l.toggleOff = SpriteOf(ui.toggleOff);
@@ -177,12 +186,18 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
         faces.pressed = look.buttonPressed;
         faces.disabled = look.buttonDisabled;
     } else {
+        // Dark slate, for light words: a way back that does not draw the eye as the light
+        // faces of the buttons that act do, nor looks like a grey one that cannot act.
         image->SetSprite(look.buttonPlain);
-        image->SetColor(Look::lightSteel);
+        image->SetColor(Look::darkSteel);
+        // Opaque when it does not take presses, so its words still read.
+        b.SetColors({Color::White(), Color::Bytes(200, 200, 200), Color::Bytes(190, 190, 190)});
     }
     if (engine::Transform* label = b.transform().Find("Text")) {
         auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetColor(style == ButtonStyle::Main ? Look::text : Look::ink);
+        // Dark words on the light faces (sky blue, grey when it cannot act), light ones on
+        // the quiet button's dark slate.
+        text->SetColor(style == ButtonStyle::Main ? Look::ink : Look::text);
         // Sits on the face, above the button's lower lip.
         Ui::Rect(*text).SetAnchoredPosition({0, 1});
         if (!key.empty()) SetTextKey(*text, key);
@@ -215,6 +230,20 @@ engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::str
         if (!key.empty()) SetTextKey(*text, key);
     }
     return t;
+}
+
+ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct, bool below) {
+    engine::Scene::BuildScope scope(button.gameObject().scene());
+    const engine::Rect face = Ui::Rect(button).rect();
+    engine::Text& note = MakeText(button.transform(), "WhyNot", key, {std::max(face.width, 120.0f), 10});
+    note.SetColor(Look::amber);
+    Ui::Rect(note).SetAnchors({0.5f, below ? 0.0f : 1.0f}, {0.5f, below ? 0.0f : 1.0f});
+    Ui::Rect(note).SetAnchoredPosition({0, below ? -6.0f : 7.0f});
+    note.gameObject().SetActive(false);
+    auto& why = button.gameObject().AddComponent<ButtonWhyNot>();
+    why.canAct = std::move(canAct);
+    why.note = &note.gameObject();
+    return why;
 }
 
 namespace {
@@ -272,6 +301,13 @@ engine::Transform& MakeWindowLayer(engine::Scene& scene) {
     return Ui::CreateCanvas(scene, "CanvasWindows", draw_order::kWindows).transform();
 }
 
+engine::Transform& WindowPlace(engine::Transform& layer, std::string name, Vector2 offset, Vector2 anchor) {
+    engine::GameObject& place = Ui::CreateObject(layer, std::move(name));
+    Ui::Rect(place).SetAnchors(anchor, anchor);
+    Ui::Rect(place).SetAnchoredPosition(offset);
+    return place.transform();
+}
+
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     engine::Scene& scene = parent.gameObject().scene();
     engine::Scene::BuildScope scope(scene);
@@ -283,6 +319,15 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     auto& canvas = w.object->AddComponent<engine::Canvas>();
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(draw_order::kClosedWindow);
+
+    // Over the windows beneath, while this one is open over them: wide enough for any
+    // screen, it takes the taps that miss the dialog.
+    engine::Image& veil =
+        Ui::CreateImage(panel.transform(), "Veil", {kVeilSize, kVeilSize}, Look::ink.WithAlpha(0.45f));
+    auto& veilOrder = veil.gameObject().AddComponent<engine::Canvas>();
+    veilOrder.SetOverrideSorting(true);
+    veilOrder.SetSortingOrder(draw_order::kClosedWindow);
+    veil.gameObject().SetActive(false);
 
     // Under the title tab, inside the frame.
     constexpr float kTop = 20, kSide = 8, kBottom = 8;
@@ -321,6 +366,7 @@ Window BuildWindow(engine::Transform& parent, const WindowOptions& options) {
     system.canCloseOtherWindows = options.canCloseOtherWindows;
     system.disableButtonWhenClosed = options.disableButtonWhenClosed;
     system.Window_Content = &content;
+    system.Window_Veil = &veil.gameObject();
     if (w.title) system.Window_Title = &w.title->transform().parent()->gameObject();
     engine::Ref<WindowsSystem> toggle(&system);
 
@@ -395,8 +441,17 @@ bool SpeakerPlace::Under(const engine::RectTransform& r) const {
     const engine::Vector3 a = canvas->InverseTransformPoint({corners[0].x, corners[0].y, 0});
     const engine::Vector3 b = canvas->InverseTransformPoint({corners[2].x, corners[2].y, 0});
     const float bottom = std::min(a.y, b.y) + size.y / 2, right = std::max(a.x, b.x) + size.x / 2;
-    // The bubble spans from 56 units on the left to the right edge.
-    return bottom < bubbleTop + 2 && right > 56;
+    const float left = std::min(a.x, b.x) + size.x / 2;
+    // The bubble spans from `bubbleLeft` units on the left to the right edge, or on a wide
+    // screen across its width in the middle.
+    const float from = Shift() + bubbleLeft, to = Shift() > 0 ? from + bubbleWidth : size.x;
+    return bottom < bubbleTop + 2 && right > from && left < to;
+}
+
+float SpeakerPlace::Shift() const {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    const float pair = bubbleLeft + bubbleWidth + 10;
+    return canvas && canvas->size().x > pair ? std::round((canvas->size().x - pair) / 2) : 0;
 }
 
 bool SpeakerPlace::Covered() const {
@@ -413,22 +468,104 @@ void SpeakerPlace::LateUpdate() {
     if (!canvas) return;
     if (bottomY_.size() != moved.size()) {
         bottomY_.clear();
-        for (const auto& r : moved) bottomY_.push_back(r ? r->anchoredPosition().y : 0);
+        leftX_.clear();
+        for (const auto& r : moved) {
+            bottomY_.push_back(r ? r->anchoredPosition().y : 0);
+            leftX_.push_back(r ? r->anchoredPosition().x : 0);
+        }
     }
     atTop_ = Covered();
     const float lift = atTop_ ? canvas->size().y - topMargin - bubbleTop : 0;
+    const float shift = Shift();
     for (size_t i = 0; i < moved.size(); ++i)
-        if (moved[i]) moved[i]->SetAnchoredPosition({moved[i]->anchoredPosition().x, bottomY_[i] + std::round(lift)});
+        if (moved[i]) moved[i]->SetAnchoredPosition({leftX_[i] + shift, bottomY_[i] + std::round(lift)});
+}
+
+void SpeakerInFlight::LateUpdate() {
+    auto* canvas = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!canvas || !astronaut || !bubble) return;
+    // The first run's rock run: steering on, rocks sent, the player still without a level.
+    const Manager* m = Manager::Instance;
+    const bool now = m && m->canControlUpDownMovement && m->c_InstantiateAsteroids.IsRunning() && Global::Instance &&
+                     Global::Instance->player->level == 0;
+    if (now && !flying_) {
+        astronautHome_ = astronaut->anchoredPosition();
+        bubbleHome_ = bubble->anchoredPosition();
+        bubbleSize_ = bubble->sizeDelta();
+        if (words && words->text) {
+            textHome_ = words->text->rectTransform()->anchoredPosition();
+            textSize_ = words->text->rectTransform()->sizeDelta();
+        }
+    }
+    if (!now) {
+        if (flying_) {
+            astronaut->SetAnchoredPosition(astronautHome_);
+            bubble->SetAnchoredPosition(bubbleHome_);
+            bubble->SetSizeDelta(bubbleSize_);
+            if (words && words->text) {
+                words->text->rectTransform()->SetAnchoredPosition(textHome_);
+                words->text->rectTransform()->SetSizeDelta(textSize_);
+            }
+            if (tail) tail->SetActive(true);
+        }
+        flying_ = false;
+        return;
+    }
+    flying_ = true;
+    // In canvas units from the screen's lower left corner: a strip along the top edge,
+    // right of the astronaut, over the speed (the distance below it stays in view).
+    const Vector2 size = canvas->size();
+    const float left = 38, right = std::min(size.x - 2, left + widest), width = right - left;
+    constexpr float kInset = 6;
+    // The bubble hangs by its lower left corner from the screen's: its size is its own.
+    bubble->SetSizeDelta({width, bubble->sizeDelta().y});
+    for (engine::Text* t : {measure.Get(), words && words->text ? words->text.Get() : nullptr})
+        if (t) {
+            t->rectTransform()->SetSizeDelta({-2 * kInset, -2 * kInset});
+            t->rectTransform()->SetAnchoredPosition({0, 0});
+        }
+    float height = 22;
+    if (measure && words) {
+        measure->SetText(words->s);
+        height = std::max(height, std::ceil(measure->preferredSize().y) + 2 * kInset);
+    }
+    bubble->SetSizeDelta({width, height});
+    bubble->SetAnchoredPosition({left, std::round(size.y - 2 - height)});
+    const Vector2 body = astronaut->size();
+    astronaut->SetAnchoredPosition({4 + body.x / 2, std::round(size.y - 2 - body.y / 2)});
+    if (tail) tail->SetActive(false);
 }
 
 void ButtonLook::LateUpdate() {
     auto* button = GetComponent<engine::Selectable>();
     auto* image = GetComponent<engine::Image>();
     if (!button || !image) return;
-    const std::shared_ptr<engine::Sprite>& face = !button->IsInteractable() && disabled ? disabled
-                                                  : button->isPressed() && pressed      ? pressed
-                                                                                        : normal;
+    const auto* why = GetComponent<ButtonWhyNot>();
+    const bool dimmed = !button->IsInteractable() || (why && !why->CanAct());
+    const std::shared_ptr<engine::Sprite>& face = dimmed && disabled               ? disabled
+                                                  : button->isPressed() && pressed ? pressed
+                                                                                   : normal;
     if (face && image->sprite() != face) image->SetSprite(face);
+}
+
+void LanguageChoice::Add(std::string code, engine::Button& button) {
+    engine::Text& mark = MakeText(button.transform(), "Chosen", "", {10, 10}, Look::kBody);
+    mark.SetText("\u2713");  // a check mark
+    mark.SetColor(Look::ink);
+    Ui::Rect(mark).SetAnchors({0, 0.5f}, {0, 0.5f});
+    Ui::Rect(mark).SetAnchoredPosition({11, 1});
+    mark.gameObject().SetActive(false);
+    entries.push_back({std::move(code), button.GetComponent<ButtonLook>(), &mark.gameObject()});
+}
+
+void LanguageChoice::LateUpdate() {
+    const std::string* chosen = Language::isSet && Global::Instance ? &Global::Instance->player->lang : nullptr;
+    const Look& look = Look::Get();
+    for (Entry& e : entries) {
+        const bool on = chosen && *chosen == e.code;
+        if (e.faces) e.faces->normal = on ? look.buttonChosen : look.button;
+        if (e.mark && e.mark->activeSelf() != on) e.mark->SetActive(on);
+    }
 }
 
 void ShowWhenFits::LateUpdate() {
@@ -438,6 +575,130 @@ void ShowWhenFits::LateUpdate() {
     float width = rect->size().x;
     bool fits = text->preferredSize().x <= width || (fullWidth > 0 && width >= fullWidth - 0.5f);
     if (text->enabled() != fits) text->SetEnabled(fits);
+}
+
+const std::shared_ptr<engine::Sprite>& ReadoutPlate::Face() {
+    static const std::shared_ptr<engine::Sprite> face = [] {
+        Picture p(5, 5, kClear);
+        PictureDraw::FillRect(p, 0, 0, 5, 5, C('n'));
+        for (int x : {0, 4})
+            for (int y : {0, 4}) p.SetPixel(x, y, kClear);
+        PictureDraw::FillRect(p, 1, 1, 3, 3, C('k'));
+        return SpriteOf(p, {2, 2, 2, 2});
+    }();
+    return face;
+}
+
+ReadoutPlate& ReadoutPlate::Make(engine::Transform& parent, std::string name) {
+    engine::Image& image = Ui::CreateImage(parent, std::move(name), {0, 0}, Color::White().WithAlpha(0), Face());
+    image.SetType(engine::ImageType::Sliced);
+    image.SetRaycastTarget(false);
+    Ui::Rect(image).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    Ui::Rect(image).SetPivot({0, 0});
+    return image.gameObject().AddComponent<ReadoutPlate>();
+}
+
+void ReadoutPlate::LateUpdate() {
+    auto* image = GetComponent<engine::Image>();
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    auto* parent = rect ? rect->parentRect() : nullptr;
+    if (!image || !parent) return;
+    // What shows, in the parent's units.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, shown = 0;
+    auto cover = [&](engine::Vector3 a, engine::Vector3 b) {
+        const engine::Vector3 p = parent->InverseTransformPoint(a), q = parent->InverseTransformPoint(b);
+        x0 = std::min({x0, p.x, q.x}), y0 = std::min({y0, p.y, q.y});
+        x1 = std::max({x1, p.x, q.x}), y1 = std::max({y1, p.y, q.y});
+    };
+    for (const auto& t : texts) {
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0) continue;
+        const engine::RectTransform& rt = *t->rectTransform();
+        const engine::Rect r = rt.rect();
+        const Vector2 size = t->preferredSize();
+        const int a = static_cast<int>(t->alignment());
+        const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
+        const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;  // upper, middle, lower
+        const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
+        cover(rt.TransformPoint({x, y, 0}), rt.TransformPoint({x + size.x, y + size.y, 0}));
+        shown = std::max(shown, t->color().a);
+    }
+    for (const auto& r : pictures) {
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
+        Vector2 c[4];
+        r->GetWorldCorners(c);
+        cover({c[0].x, c[0].y, 0}, {c[2].x, c[2].y, 0});
+        shown = 1;
+    }
+    if (shown <= 0 || x1 < x0) {
+        image->SetColor(Color::White().WithAlpha(0));
+        return;
+    }
+    // Whole units, so the rim stays one pixel of the look.
+    const engine::Rect home = parent->rect();
+    const Vector2 middle{home.x + home.width / 2, home.y + home.height / 2};
+    const float left = std::floor(x0 - padding), bottom = std::floor(y0 - padding);
+    const float right = std::ceil(x1 + padding), top = std::ceil(y1 + padding);
+    rect->SetAnchoredPosition({left - middle.x, bottom - middle.y});
+    rect->SetSizeDelta({right - left, top - bottom});
+    image->SetColor(Color::White().WithAlpha(opacity * std::min(shown, 1.0f)));
+}
+
+void CentredRow::LateUpdate() {
+    std::vector<std::pair<engine::RectTransform*, float>> items;
+    float total = 0;
+    for (engine::Transform* c : transform().children()) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(c);
+        if (!rect || !c->gameObject().activeSelf()) continue;
+        const auto* text = c->gameObject().GetComponent<engine::Text>();
+        const float width = text ? std::min(text->preferredSize().x, rect->size().x) : rect->size().x;
+        total += (items.empty() ? 0 : gap) + width;
+        items.emplace_back(rect, width);
+    }
+    float x = -total / 2;
+    for (auto& [rect, width] : items) {
+        const auto* text = rect->gameObject().GetComponent<engine::Text>();
+        // Words sit in their box as their alignment puts them; the box is placed so that they
+        // take their place in the row.
+        const float inBox = text ? rect->size().x / 2 - width / 2 : 0;
+        const int a = text ? static_cast<int>(text->alignment()) % 3 : 1;
+        const float shift = a == 0 ? inBox : a == 2 ? -inBox : 0;
+        const float centre = std::round(x + width / 2 + shift);
+        if (rect->anchoredPosition().x != centre) rect->SetAnchoredPosition({centre, rect->anchoredPosition().y});
+        x += width + gap;
+    }
+}
+
+void FitWidth::LateUpdate() {
+    auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!parent || !rect) return;
+    const float width = std::round(std::min(parent->size().x - margin, widest));
+    if (rect->sizeDelta().x != width) rect->SetSizeDelta({width, rect->sizeDelta().y});
+}
+
+void StayOnScreen::Start() { homeX_ = transform().localPosition().x; }
+
+void StayOnScreen::LateUpdate() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    engine::Transform* top = &transform();
+    while (top->parent()) top = top->parent();
+    auto* screen = dynamic_cast<engine::RectTransform*>(top);
+    if (!rect || !screen) return;
+    const engine::Vector3 at = transform().localPosition();
+    transform().SetLocalPosition({homeX_, at.y, at.z});
+    Vector2 mine[4], all[4];
+    rect->GetWorldCorners(mine);
+    screen->GetWorldCorners(all);
+    // World units of one canvas unit, from the screen's own width.
+    const float unit = screen->size().x > 0 ? (all[2].x - all[0].x) / screen->size().x : 1;
+    const float left = all[0].x + margin * unit - mine[0].x, right = all[2].x - margin * unit - mine[2].x;
+    float shift = left > 0 ? left : right < 0 ? right : 0;
+    if (shift == 0) return;
+    engine::Vector3 world = transform().position();
+    world.x += shift;
+    transform().SetPosition(world);
+    const engine::Vector3 local = transform().localPosition();
+    transform().SetLocalPosition({std::round(local.x), local.y, local.z});
 }
 
 float CoverFit::ScaleFor(Vector2 size) {

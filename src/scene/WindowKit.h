@@ -10,6 +10,8 @@
 //
 // What a window is made of (all built active; its first frame shrinks and hides it):
 //   NAME        the panel: its own canvas (drawing order), the framed image, WindowsSystem
+//     Veil      a dark veil over the whole screen, just under the panel, while the window
+//               is open over another window (its own canvas)
 //     Title     a tab on the panel's top edge, shown from the moment it starts opening
 //     Content   everything inside, shown only while fully open; put texts and controls here
 //       Close   the optional cross in the upper right corner; toggles the window
@@ -27,7 +29,7 @@
 // itself (counts, messages) go to a text made with an empty key.
 //
 // Windows share the screen-wide layer SceneParts::windowLayer; their drawing orders
-// (132, 134, ... as they open; 115 for "UIWindowGameOver") lie below the hints (150), the
+// (132, 135, ... as they open; 115 for "UIWindowGameOver") lie below the hints (150), the
 // astronaut's speech (160) and the loading doors (200).
 //
 // The pictures are the art catalogue's (Look); frames are nine-slice (one picture pixel
@@ -61,6 +63,8 @@ class Transform;
 namespace floemark {
 
 struct Art;
+class ShowTypedText;
+class ButtonWhyNot;
 class WindowsSystem;
 
 namespace kit {
@@ -71,6 +75,7 @@ struct Look {
     // Colours of texts and tints, from the game's palette (its letter in brackets).
     static constexpr engine::Color ink = engine::Color::Bytes(0x0b, 0x0e, 0x1f);         // k
     static constexpr engine::Color navy = engine::Color::Bytes(0x1a, 0x1f, 0x3d);        // n
+    static constexpr engine::Color darkSteel = engine::Color::Bytes(0x45, 0x4b, 0x5e);   // d
     static constexpr engine::Color steel = engine::Color::Bytes(0x6e, 0x75, 0x89);       // g
     static constexpr engine::Color lightSteel = engine::Color::Bytes(0xa3, 0xa9, 0xb8);  // G
     static constexpr engine::Color text = engine::Color::Bytes(0xe6, 0xeb, 0xf2);        // w
@@ -78,14 +83,16 @@ struct Look {
     static constexpr engine::Color orange = engine::Color::Bytes(0xf0, 0x7c, 0x2a);      // o
     static constexpr engine::Color sky = engine::Color::Bytes(0x5a, 0xb8, 0xf0);         // C
     static constexpr engine::Color ice = engine::Color::Bytes(0x9f, 0xe3, 0xf5);         // i
+    static constexpr engine::Color maroon = engine::Color::Bytes(0x5a, 0x1e, 0x2a);      // m
 
     // Font sizes (canvas units; Unifont stays sharp at multiples of 8).
     static constexpr int kBody = 8;
     static constexpr int kTitle = 16;
 
     // Frames (nine-slice) and pictures of the art catalogue, as interface sprites.
-    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonPlain, cover,
-        toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock, logo;
+    std::shared_ptr<engine::Sprite> panel, titleBar, button, buttonPressed, buttonDisabled, buttonChosen, buttonPlain,
+        cover, toggleOff, toggleOn, speechBubble, speechTail, astronaut, doorTop, doorBottom, steamPuff, pointer, lock,
+        logo;
     // Drawn here: the small amber frame of the hints' pictures and notes, and the cross
     // that closes a window.
     std::shared_ptr<engine::Sprite> hintFrame, cross;
@@ -124,6 +131,10 @@ engine::Button& MakeButton(engine::Transform& parent, std::string name, std::str
 // An on/off switch ("Background", "Checkmark") with its label ("Label") to the right.
 engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::string_view key, engine::Vector2 size,
                            bool isOn = false);
+// Makes `button` say when it cannot act: while `canAct` is false its face shows dimmed and
+// the words of `key` show just above it (below it when `below`); a press then plays the
+// error sound. The note is the button's child "WhyNot".
+ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct, bool below = false);
 // The grey cover of a locked button, laid over `button` and stretched to it: a press
 // plays the error sound and shows the not-unlocked label. Named "ButtonGrayed".
 engine::GameObject& AddGreyCover(engine::GameObject& button);
@@ -160,6 +171,10 @@ struct Window {
 
 // The screen-wide canvas the dialogs live on (windows draw by their own orders above it).
 engine::Transform& MakeWindowLayer(engine::Scene& scene);
+// A place on `layer` for a window that opens off the middle of the screen, `offset` units
+// from it: build the window (and its button) on it.
+engine::Transform& WindowPlace(engine::Transform& layer, std::string name, engine::Vector2 offset,
+                               engine::Vector2 anchor = {0.5f, 0.5f});
 // A window on `parent` (usually the window layer), closed and ready to toggle.
 Window BuildWindow(engine::Transform& parent, const WindowOptions& options);
 // The size of a window's content area.
@@ -184,7 +199,7 @@ private:
 // Lifts the astronaut and the speech bubble from the bottom of the screen to the top
 // while a hint's pointer aims at something the bubble would cover there (the menu's lower
 // buttons), or the menu's own buttons would lie half under it, and brings them down again
-// after.
+// after. On a screen wider than the pair, both stand in its middle.
 class SpeakerPlace : public engine::Component {
 public:
     std::vector<engine::Ref<HintPointer>> pointers;
@@ -193,6 +208,9 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> moved;  // the astronaut and the bubble
     float bubbleTop = 120;                                  // canvas units from the bottom, at the bottom
     float topMargin = 34;  // canvas units left above the bubble at the top (the coin counter)
+    // Canvas units from the screen's left edge to the bubble's and the bubble's width; the
+    // pair (astronaut, bubble, a margin of 10 on the right) is `bubbleLeft + bubbleWidth + 10`.
+    float bubbleLeft = 56, bubbleWidth = 300;
 
     void LateUpdate() override;
     bool atTop() const { return atTop_; }
@@ -200,8 +218,32 @@ public:
 private:
     bool Covered() const;
     bool Under(const engine::RectTransform& r) const;
+    // How far the pair moves right on a wide screen, in canvas units.
+    float Shift() const;
     std::vector<float> bottomY_;  // each moved rectangle's height at the bottom
+    std::vector<float> leftX_;    // and its place across on a narrow screen
     bool atTop_ = false;
+};
+
+// While the player flies the first run's rocks, keeps the astronaut in the upper left
+// corner and its words in a strip along the top edge, as tall as they need, above the
+// distance readout and the rig's reach: the rocks come in from below, where the bubble sits
+// otherwise. Runs after SpeakerPlace on the same layer and gives the bubble back its place
+// and size after.
+class SpeakerInFlight : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> astronaut, bubble;
+    engine::Ref<engine::GameObject> tail;
+    engine::Ref<engine::Text> measure;  // the whole words, laid out at the bubble's width (never drawn)
+    engine::Ref<floemark::ShowTypedText> words;
+    float widest = 320;  // canvas units of bubble at most, on a wide window
+
+    void LateUpdate() override;
+    bool flying() const { return flying_; }
+
+private:
+    bool flying_ = false;
+    engine::Vector2 astronautHome_, bubbleHome_, bubbleSize_, textHome_, textSize_;
 };
 
 // Puts a grey cover's padlock where it leaves the button's words readable: at the right
@@ -212,11 +254,27 @@ public:
 };
 
 // Gives a button the catalogue's faces: pressed while a pointer holds it, disabled while
-// it does not take presses, normal otherwise.
+// it does not take presses or cannot act (ButtonWhyNot), normal otherwise.
 class ButtonLook : public engine::Component {
 public:
     std::shared_ptr<engine::Sprite> normal, pressed, disabled;
     void LateUpdate() override;
+};
+
+// Marks the language in force on a list of language buttons: its button shows the chosen
+// face and its check mark, the others their normal face. Nothing is marked until a
+// language is active (the first run before the player picks one).
+class LanguageChoice : public engine::Component {
+public:
+    struct Entry {
+        std::string code;
+        engine::Ref<ButtonLook> faces;
+        engine::Ref<engine::GameObject> mark;
+    };
+    std::vector<Entry> entries;
+    void LateUpdate() override;
+    // Adds `button` for `code`, with a check mark at its left end.
+    void Add(std::string code, engine::Button& button);
 };
 
 // Shows its object's text only while the words fit its rectangle's width: a title on a
@@ -225,6 +283,52 @@ class ShowWhenFits : public engine::Component {
 public:
     float fullWidth = 0;  // at this width (the open window's) the words show whatever their length
     void LateUpdate() override;
+};
+
+// A dark plate under a flight readout's words and pictures, as big as what they show now
+// (with `padding` round it) and as see-through as the words are, so the readout reads over
+// whatever the world draws beneath it: the station at take-off and docking, the planets,
+// the rocks. The plate is the readout's earlier sibling, so it is drawn first; without
+// anything shown it is clear.
+class ReadoutPlate : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Text>> texts;
+    std::vector<engine::Ref<engine::RectTransform>> pictures;  // count while they show
+    float padding = 3;
+    float opacity = 0.8f;  // under fully shown words
+
+    void LateUpdate() override;
+    // The plate's picture: an ink face inside a navy rim, nine-sliced.
+    static const std::shared_ptr<engine::Sprite>& Face();
+    // A plate on `parent`, made before what it lies under.
+    static ReadoutPlate& Make(engine::Transform& parent, std::string name);
+};
+
+// Lays its object's children out in one row centred on it, side by side in their order with
+// `gap` between them: pictures by their width, words by the width they take ("[coin] 1 220").
+class CentredRow : public engine::Component {
+public:
+    float gap = 3;
+    void LateUpdate() override;
+};
+
+// Keeps its rectangle as wide as its parent less `margin`, but no wider than `widest`.
+class FitWidth : public engine::Component {
+public:
+    float margin = 0, widest = 300;
+    void LateUpdate() override;
+};
+
+// Keeps its object within the screen's sides, `margin` units in, by sliding it sideways
+// from where its parent puts it: a hint's words beside a button at the screen's edge.
+class StayOnScreen : public engine::Component {
+public:
+    float margin = 4;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float homeX_ = 0;
 };
 
 // Scales its object so that a box of 270 x 480 units covers its parent's rectangle, as

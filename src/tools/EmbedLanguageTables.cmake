@@ -14,22 +14,19 @@ else()
   target_link_libraries(embed_language_tables PRIVATE language_table_check)
 endif()
 
-# English first: it is the table the others are checked against.
-set(FLOEMARK_LANGUAGES en pl de po fr it ru es)
-set(FLOEMARK_LANGUAGE_TABLES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/game/localisation/tables)
-set(_language_args)
-set(_language_files)
-foreach(code IN LISTS FLOEMARK_LANGUAGES)
-  list(APPEND _language_args ${code}=${FLOEMARK_LANGUAGE_TABLES_DIR}/${code}.json)
-  list(APPEND _language_files ${FLOEMARK_LANGUAGE_TABLES_DIR}/${code}.json)
-endforeach()
+# The game's languages, in the order of the language window, English first: the one list
+# of them (code and name), which the program reads; each one's table is tables/<code>.json
+# beside it.
+set(FLOEMARK_LANGUAGE_LIST ${CMAKE_CURRENT_SOURCE_DIR}/game/localisation/languages.json
+    CACHE INTERNAL "The game's list of languages")
+file(GLOB _language_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/localisation/tables/*.json)
 
 set(_language_source ${CMAKE_CURRENT_BINARY_DIR}/generated/LanguageTablesData.cpp)
 add_custom_command(
   OUTPUT ${_language_source}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
-  COMMAND embed_language_tables ${_language_source} ${_language_args}
-  DEPENDS embed_language_tables ${_language_files}
+  COMMAND embed_language_tables ${_language_source} ${FLOEMARK_LANGUAGE_LIST}
+  DEPENDS embed_language_tables ${FLOEMARK_LANGUAGE_LIST} ${_language_files}
   COMMENT "Checking and embedding the language tables"
   VERBATIM)
 target_sources(floemark_game PRIVATE ${_language_source})

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <unordered_map>
@@ -129,6 +130,58 @@ private:
 
 }  // namespace
 
+bool IsCode(std::string_view code) {
+    if (code.empty() || code.size() > 8) return false;
+    for (const char c : code)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+void ReadLanguageList(std::string_view bytes, std::vector<Table>& tables, Faults& faults) {
+    if (const size_t bad = FindBadUtf8(bytes); bad != std::string_view::npos) {
+        faults.Add("not valid UTF-8 at " + LineAndColumn(bytes, bad));
+        return;
+    }
+    const nlohmann::json list = nlohmann::json::parse(bytes, nullptr, false);
+    if (list.is_discarded()) {
+        faults.Add("not valid JSON");
+        return;
+    }
+    if (!list.is_array() || list.empty()) {
+        faults.Add("the file must hold one JSON list of the languages, {\"code\": ..., \"name\": ...} each");
+        return;
+    }
+    std::unordered_set<std::string> codes, names;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& language = list[i];
+        const std::string where = "language " + std::to_string(i + 1);
+        if (!language.is_object() || language.size() != 2 || !language.contains("code") || !language.contains("name") ||
+            !language["code"].is_string() || !language["name"].is_string()) {
+            faults.Add(where + ": must be {\"code\": ..., \"name\": ...} with two texts");
+            continue;
+        }
+        const std::string code = language["code"];
+        const std::string name = language["name"];
+        // "language N: " and the words that follow.
+        const auto fault = [&](std::initializer_list<std::string_view> words) {
+            std::string line = where;
+            line += ": ";
+            for (const std::string_view w : words) line += w;
+            faults.Add(line);
+        };
+        if (!IsCode(code)) fault({"the code '", code, "' is not 1 to 8 lower-case letters"});
+        else if (!codes.insert(code).second) fault({"the code '", code, "' is given twice"});
+        bool control = false;
+        for (const char c : name) control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        if (name.empty() || control) fault({"the name must be a text without control characters"});
+        else if (!names.insert(name).second) fault({"the name '", name, "' is given twice"});
+        Table table;
+        table.code = code;
+        table.name = name;
+        tables.push_back(std::move(table));
+    }
+}
+
 void CheckTable(std::string_view bytes, Table& table, Faults& faults) {
     if (const size_t bad = FindBadUtf8(bytes); bad != std::string_view::npos) {
         char hex[8];
@@ -232,9 +285,16 @@ std::string Generate(const std::vector<Table>& tables) {
         out << "    };\n";
     }
     out << "    static constexpr Embedded languages[] = {\n";
-    for (const Table& table : tables) out << "        {" << Literal(table.code) << ", table_" << table.code << "},\n";
+    for (const Table& table : tables)
+        out << "        {" << Literal(table.code) << ", " << Literal(table.name) << ", table_" << table.code << "},\n";
     out << "    };\n"
            "    return languages;\n"
+           "}\n\n"
+           "std::span<const std::string_view> LanguageTables::EmbeddedCodes() {\n"
+           "    static constexpr std::string_view codes[] = {";
+    for (size_t i = 0; i < tables.size(); ++i) out << (i ? ", " : "") << Literal(tables[i].code);
+    out << "};\n"
+           "    return codes;\n"
            "}\n\n"
            "}  // namespace floemark\n";
     return out.str();

@@ -19,6 +19,7 @@ struct Table {
     std::string code;
     std::string path;
     std::vector<Entry> entries;
+    std::string name;  // the language's own name, as the language window shows it
 };
 
 // Collects every fault of one file; each is printed on a line of its own.
@@ -33,6 +34,15 @@ private:
     std::string path_;
     std::vector<std::string> lines_;
 };
+
+// Reads the game's list of languages (languages.json): one JSON array of objects
+// {"code": ..., "name": ...} in the order of the language window, the reference first.
+// A code is 1 to 8 lower-case letters, given once; a name is a text of its own, not
+// empty and without control characters. Appends a table (code and name) per language.
+void ReadLanguageList(std::string_view bytes, std::vector<Table>& tables, Faults& faults);
+
+// Whether `code` has the form of a language code: 1 to 8 lower-case letters.
+bool IsCode(std::string_view code);
 
 // Reads and checks the text of one table on its own: encoding, shape, duplicates, empty
 // texts, control characters. The entries read are appended to `table.entries`.

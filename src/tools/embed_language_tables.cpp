@@ -1,20 +1,22 @@
 // Build step: checks the game's language tables and writes them out as a C++ source of
 // static data for the game library (LanguageTables).
 //
-//   embed_language_tables <output.cpp> <code>=<table.json> [<code>=<table.json> ...]
+//   embed_language_tables <output.cpp> <languages.json>
 //
-// The first table is the reference (English): every other table must hold exactly its
-// keys, each once, in its order. Every table must be valid UTF-8 and one JSON object whose
-// values are non-empty texts without control characters other than line breaks. Any
-// fault is reported as "<file>: error: ..." naming the key, the output is removed and the
-// program exits with 1, which fails the build.
+// The list (languages.json) names every language of the game, its code and its own name,
+// in the order of the language window; the table of a language is tables/<code>.json
+// beside the list, and every table there is a listed language's. The first language is
+// the reference (English): every other table must hold exactly its keys, each once, in
+// its order. Every table must be valid UTF-8 and one JSON object whose values are
+// non-empty texts without control characters other than line breaks. Any fault is
+// reported as "<file>: error: ..." naming the key or the language, the output is removed
+// and the program exits with 1, which fails the build.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "LanguageTableCheck.h"
@@ -43,47 +45,53 @@ void LoadTable(Table& table, Faults& faults) {
     language_tables::CheckTable(bytes, table, faults);
 }
 
-bool IsCode(std::string_view code) {
-    if (code.empty() || code.size() > 8) return false;
-    for (const char c : code)
-        if (c < 'a' || c > 'z') return false;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: embed_language_tables <output.cpp> <code>=<table.json> [<code>=<table.json> ...]\n"
-                     "The first table is the reference; the others must follow its keys.\n";
+    if (argc != 3) {
+        std::cerr
+            << "usage: embed_language_tables <output.cpp> <languages.json>\n"
+               "The list names the languages; each one's table is tables/<code>.json beside it. The first is the\n"
+               "reference; the others must follow its keys.\n";
         return 2;
     }
     const std::filesystem::path output = argv[1];
+    const std::filesystem::path listPath = argv[2];
     std::error_code ignored;
     std::filesystem::remove(output, ignored);  // never leave stale tables behind a failed check
+    const auto refuse = [] {
+        std::cerr << "embed_language_tables: the language tables were not built in; fix the errors above\n";
+        return 1;
+    };
 
     std::vector<Table> tables;
-    std::unordered_set<std::string> codes;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const size_t eq = arg.find('=');
-        const std::string code(arg.substr(0, eq == std::string_view::npos ? 0 : eq));
-        if (eq == std::string_view::npos || !IsCode(code) || eq + 1 == arg.size()) {
-            std::cerr << "embed_language_tables: error: '" << arg
-                      << "' is not <code>=<table.json> with a lower-case code\n";
-            return 2;
-        }
-        if (!codes.insert(code).second) {
-            std::cerr << "embed_language_tables: error: language '" << code << "' is given twice\n";
-            return 2;
-        }
-        tables.push_back({code, std::string(arg.substr(eq + 1)), {}});
+    Faults listFaults(listPath.string());
+    std::string listText;
+    if (!ReadFile(listPath.string(), listText)) listFaults.Add("cannot be read");
+    else language_tables::ReadLanguageList(listText, tables, listFaults);
+    // Every table in the folder belongs to a listed language: one left out of the list
+    // would never be shown.
+    const std::filesystem::path folder = listPath.parent_path() / "tables";
+    std::vector<std::filesystem::path> found;
+    for (const auto& file : std::filesystem::directory_iterator(folder, ignored))
+        if (file.path().extension() == ".json") found.push_back(file.path());
+    std::sort(found.begin(), found.end());
+    bool listed = listFaults.Empty();
+    listFaults.Print();
+    for (const std::filesystem::path& file : found) {
+        const std::string code = file.stem().string();
+        if (std::any_of(tables.begin(), tables.end(), [&](const Table& t) { return t.code == code; })) continue;
+        Faults unlisted(file.string());
+        unlisted.Add("not a language of " + listPath.filename().string() + "; list it there or remove the table");
+        unlisted.Print();
+        listed = false;
     }
+    if (!listed) return refuse();
 
-    bool ok = true;
     std::vector<Faults> faults;
     faults.reserve(tables.size());
     for (Table& table : tables) {
+        table.path = (folder / (table.code + ".json")).string();
         faults.emplace_back(table.path);
         LoadTable(table, faults.back());
     }
@@ -92,14 +100,12 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < tables.size(); ++i)
         if (referenceOk && faults[i].Empty())
             language_tables::CompareWithReference(tables[i], tables.front(), faults[i]);
+    bool ok = true;
     for (const Faults& f : faults) {
         if (!f.Empty()) ok = false;
         f.Print();
     }
-    if (!ok) {
-        std::cerr << "embed_language_tables: the language tables were not built in; fix the errors above\n";
-        return 1;
-    }
+    if (!ok) return refuse();
 
     const std::filesystem::path temporary = output.string() + ".tmp";
     {

@@ -101,23 +101,6 @@ TEST_F(FirstRunOnServer, AnErrorAnswerToTheLookUpLetsTheTutorialGoOn) {
     EXPECT_FALSE(Platform::store().HasKey(Global::kIntroKey));
 }
 
-TEST_F(FirstRunOnServer, BracketsInANicknameHideTheRecordFromTheLookUpButNotFromTheCreation) {
-    // The look-up's answer holds the record, nickname and all: it counts as empty.
-    Global::Player p;
-    p.deviceId = w_->global->_deviceUniqueIdentifier;
-    p.nickname = "Pilot[]";
-    p.level = 5;
-    ASSERT_NE(Wait(Parse::Request::Send(p)).find("objectId"), std::string::npos);
-    ASSERT_TRUE(w_->StepUntil([&] { return w_->global->isTutorialPlayerChecked || Reloaded(); }, 240));
-    EXPECT_FALSE(Reloaded()) << "the tutorial goes on";
-    // The server's answer to a creation holds only the new id and the date, so this
-    // nickname's creation succeeds.
-    w_->global->TutorialNewPlayer("Pilot[]");
-    ASSERT_TRUE(w_->StepUntil([&] { return !w_->player().objectId.empty(); }, 240));
-    EXPECT_NE(w_->player().objectId, "LOCAL");
-    EXPECT_GE(w_->player().objectId.size(), 5u);
-}
-
 TEST_F(FirstRunOnServer, ANewPlayerGetsItsServerRecord) {
     ASSERT_TRUE(w_->StepUntil([&] { return w_->global->isTutorialPlayerChecked; }, 240));
     w_->player().lang = "pl";
@@ -142,8 +125,12 @@ TEST_F(FirstRunOnServer, ACreationWhoseAnswerIsLostMakesNoSecondRecord) {
     w_->parse->ServerIP = cut.Url("/parse/classes/Player");
     w_->global->TutorialNewPlayer("Lost Answer");
     w_->parse->ServerIP = server;
+    // What the server made of it, sent here as the game sent it: with no identity yet (on
+    // a busy machine the lost answer may already have made the record device-only).
+    Global::Player sent = w_->player();
+    sent.objectId.clear();
     Global::Player made;
-    engine::RecordJson::Read(Wait(Parse::Request::Send(w_->player())), made);
+    engine::RecordJson::Read(Wait(Parse::Request::Send(sent)), made);
     ASSERT_GE(made.objectId.size(), 5u);
 
     auto records = [&] {

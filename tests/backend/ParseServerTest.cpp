@@ -190,9 +190,12 @@ TEST_F(ParseServer, UpdatesThePlayerFromItsRecordText) {
     ASSERT_TRUE(RecordJson::Read(Unwrapped(got.body), back)) << got.body;
     EXPECT_EQ(RecordJson::Write(back), RecordJson::Write(p));
 
-    // The leaderboard's query sees the new level.
-    HttpResponse board = Exchange(HttpMethod::Get, config_.playersUrl + "?keys=nickname,level&order=-level&limit=1000");
-    EXPECT_NE(board.body.find("\"objectId\":\"" + p.objectId + "\""), std::string::npos);
+    // The leaderboard's query sees the new level (narrowed to this record: a server kept
+    // between runs holds more players than one page of the board).
+    HttpResponse board = Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"objectId\":\"" + p.objectId +
+                                                       "\"}&keys=nickname,level&order=-level&limit=1000");
+    EXPECT_NE(board.body.find("\"objectId\":\"" + p.objectId + "\""), std::string::npos) << board.body;
+    EXPECT_NE(board.body.find("\"level\":12"), std::string::npos) << board.body;
 }
 
 TEST_F(ParseServer, StatisticsAnnounceTheVersionAsTheFourthMember) {
@@ -258,9 +261,13 @@ TEST_F(ParseServer, ClassPermissionsRefuseDeletingAddingColumnsAndWritingStatist
     EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "/" + p.objectId).status, 200)
         << "the player is still there";
 
+    // A column of one's own is refused by the save rules before it could be added.
     HttpResponse column = Exchange(HttpMethod::Put, config_.playersUrl + "/" + p.objectId,
                                    "{\"deviceId\":\"" + p.deviceId + "\",\"cheat\":1}");
-    EXPECT_EQ(column.body, refused);
+    EXPECT_EQ(column.body, R"({"code":119,"error":"cheat is not the game's to write."})");
+    EXPECT_EQ(Exchange(HttpMethod::Get, config_.playersUrl + "?where={\"deviceId\":\"" + p.deviceId + "\"}")
+                  .body.find("cheat"),
+              std::string::npos);
     HttpResponse statistics =
         Exchange(HttpMethod::Put, config_.statisticsUrl + "/" + config_.statisticsId, "{\"version\":\"999\"}");
     EXPECT_NE(statistics.status, 200) << statistics.body;

@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/LoopbackServer.h"
 #include "engine/platform/RecordJson.h"
+#include "support/FaultProxy.h"
 #include "support/LocalServer.h"
 #include "support/ServerDevice.h"
 
@@ -25,6 +27,7 @@ namespace floemark {
 namespace {
 
 using engine::Platform;
+using testing_support::FaultProxy;
 using testing_support::GameTestWorld;
 
 // A device of its own (a fresh data folder) that has a player, over the real services.
@@ -208,6 +211,10 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     // The stored record, as a device-only one whose creation is under way.
     EXPECT_EQ(w_->player().nickname, "Patient");
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    // The look-up has reached the silent server, which then hangs up without an answer (on
+    // a busy machine the frames can run ahead of the connection, and a refused one would
+    // count as no network).
+    ASSERT_TRUE(silent.TakeCaller());
     silent.Close();
     Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
 
@@ -220,20 +227,116 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     EXPECT_EQ(ServerRecords().size(), 1u) << "no second record for the device";
 }
 
-TEST_F(StartupOnServer, ADeviceWithTwoServerRecordsLoadsTheLatestWithoutWaitingOrMakingAThird) {
-    // What a start with a silent server leaves behind: an old record and a newer one.
+TEST_F(StartupOnServer, ALookUpAnsweredWithoutTheDevicesRecordDoesNotHoldTheStart) {
+    struct Case {
+        const char* what;
+        FaultProxy::Fault fault;
+        bool onServer;
+    };
+    const Case cases[] = {
+        {"no record on the server", FaultProxy::Fault::None, false},
+        {"the server's internal error", FaultProxy::Fault::ServerError, true},
+        {"a web page", FaultProxy::Fault::Html, true},
+        {"another device's record", FaultProxy::Fault::OtherDevice, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stranger of its own each time: the server keeps one record per device.
+        const std::string stranger = engine::Device::NewUuid();
+        TearDown();
+        SetUp();
+        Global::Player device = Record(7, "03/15/2024 10:00:00", "Quick");
+        if (c.onServer) Create(device);
+        else device.objectId = "gone12345";
+        Store(device);
+        Global::Player theirs = Record(30, "03/15/2024 10:00:00", "Stranger");
+        theirs.deviceId = stranger;
+        Create(theirs);
+        FaultProxy proxy(
+            std::stoi(Parse::Instance->ServerIP.substr(Parse::Instance->ServerIP.find("127.0.0.1:") + 10)));
+        proxy.AnswerFor(stranger);
+        proxy.Spoil(c.fault, 1);
+        const std::string through = [&] {
+            std::string url = Parse::Instance->ServerIP;
+            const auto port = url.find("127.0.0.1:") + 10;
+            return url.substr(0, port) + std::to_string(proxy.port()) + url.substr(url.find('/', port));
+        }();
+        Parse::Instance->ServerIP = through;
+        // Well within the three seconds the server is given.
+        ASSERT_TRUE(w_->StepUntil([&] { return w_->global->isLoaded; }, 30)) << "the start waited";
+        EXPECT_EQ(w_->player().nickname, "Quick");
+        EXPECT_EQ(w_->player().level, 7);
+        EXPECT_EQ(w_->player().deviceId, DeviceId());
+    }
+}
+
+TEST_F(StartupOnServer, AServerCopyBeingMadeDoesNotHoldTheStart) {
+    Global::Player device = Record(8, "03/15/2024 10:00:00", "Patient");
+    device.objectId = "LOCAL";
+    Store(device);
+    // Every request of the players' class goes to a server that keeps silent, far past
+    // the start's three seconds of game time.
+    SilentPort silent;
+    Platform::http().SetTimeout(std::chrono::seconds(60));
+    Parse::Instance->ServerIP = silent.Url("/parse/classes/Player");
+    w_->Step(200);
+    // The stored record is played while its server copy is asked for.
+    EXPECT_TRUE(w_->global->isLoaded);
+    EXPECT_EQ(w_->player().nickname, "Patient");
+    EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    // What is played meanwhile is kept on the device.
+    w_->player().level = 9;
+    w_->global->SavePlayer(false);
+    EXPECT_EQ(StoredRecord().level, 9);
+    EXPECT_EQ(StoredRecord().objectId, "LOCAL");
+    silent.Close();
+    Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
+}
+
+TEST_F(StartupOnServer, AnUnreadableIdentifierFileKeepsTheDevicesPlaceOnTheServer) {
+    const std::string id = DeviceId();
+    Global::Player device = Record(9, "03/15/2024 10:00:00", "Known");
+    Create(device);
+    Store(device);
+    // The game closes; its identifier file is unreadable at the next start.
+    w_.reset();
+    std::ofstream(dir_ / engine::Device::kIdFile, std::ios::trunc) << "\x7f garbled";
+    ::testing::internal::CaptureStderr();
+    w_ = std::make_unique<GameTestWorld>(true, &options_);
+    ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(DeviceId(), id) << "the identifier the stored profile names";
+    ASSERT_TRUE(StartUntilLoaded());
+    ASSERT_TRUE(UntilServerIdentity());
+    EXPECT_EQ(w_->player().objectId, device.objectId);
+    EXPECT_EQ(w_->player().deviceId, id);
+    EXPECT_EQ(w_->player().level, 9);
+    EXPECT_EQ(ServerRecords().size(), 1u) << "one server record for the player";
+    std::ifstream file(dir_ / engine::Device::kIdFile);
+    std::string kept;
+    file >> kept;
+    EXPECT_EQ(kept, id) << "and the file holds it again";
+}
+
+TEST_F(StartupOnServer, ASecondRecordForADeviceIsRefusedAndTheDeviceLoadsItsOneRecordWithoutWaiting) {
+    // What a start with a silent server would leave behind, an old record and a newer one,
+    // cannot be made: the server keeps one record per device.
     Global::Player old = Record(8, "03/15/2024 10:00:00", "Old");
     Create(old);
     Global::Player latest = Record(9, "03/16/2024 10:00:00", "Latest");
-    Create(latest);
+    latest.objectId.clear();
+    Global::Player made;
+    engine::RecordJson::Read(Wait(Parse::Request::Send(latest)), made);
+    EXPECT_TRUE(made.objectId.empty()) << "refused";
+    latest.objectId = old.objectId;
     Store(latest);
 
     w_->StepUntil([&] { return w_->global->isLoaded; }, 120);
     ASSERT_TRUE(w_->global->isLoaded) << "loaded within two seconds, without the three-second fallback";
-    EXPECT_EQ(w_->player().objectId, latest.objectId);
-    EXPECT_EQ(w_->player().nickname, "Latest");
+    EXPECT_EQ(w_->player().objectId, old.objectId);
+    EXPECT_EQ(w_->player().nickname, "Latest") << "the device copy, at the higher level";
     ASSERT_TRUE(StartUntilLoaded());
-    EXPECT_EQ(ServerRecords().size(), 2u);
+    EXPECT_EQ(ServerRecords().size(), 1u);
 }
 
 TEST_F(StartupOnServer, AProfileBroughtFromAnotherDeviceBecomesThisDevicesRecord) {

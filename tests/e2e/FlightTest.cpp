@@ -207,9 +207,7 @@ TEST(Flight, AtLevelSixtyTheScreenShowsTheRigRocksOfSeveralSizesAPlanetAndStars)
 
     engine::RenderModule& screen = *run.host().renderer();
     screen.Render(run.host().scene());
-    const char* folder = std::getenv("FLOEMARK_SCREENSHOT_DIR");
-    const std::filesystem::path file =
-        std::filesystem::path(folder ? folder : ::testing::TempDir()) / "flight-level-60.png";
+    const std::filesystem::path file = platform_test::PictureFolder() / "flight-level-60.png";
     ASSERT_EQ(screen.SavePng(file.string()), std::nullopt);
     std::cout << "screenshot: " << file.string() << " after " << frame / 60.0 << " s\n";
 

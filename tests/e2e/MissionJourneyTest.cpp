@@ -2,7 +2,7 @@
 // gives floemark-sim's steer commands frame by frame from what is on the screen: the ice
 // goes for fuel when the tank runs low and keeps out of the way of the rocks coming up.
 // Pictures of the screens on the way are saved for a look (FLOEMARK_SCREENSHOT_DIR, or
-// the test's temporary folder).
+// the test program's own temporary folder).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/TempDir.h"
 #include "game/flight/SpaceshipController.h"
 #include "game/flow/GameRun.h"
 
@@ -24,10 +25,7 @@ using engine::Vector3;
 using flowtest::GameRun;
 using flowtest::Profile;
 
-std::string Shot(const std::string& name) {
-    const char* folder = std::getenv("FLOEMARK_SCREENSHOT_DIR");
-    return (std::filesystem::path(folder ? folder : ::testing::TempDir()) / (name + ".png")).string();
-}
+std::string Shot(const std::string& name) { return (platform_test::PictureFolder() / (name + ".png")).string(); }
 
 void Screenshot(GameRun& run, const std::string& name) {
     const std::string file = Shot(name);

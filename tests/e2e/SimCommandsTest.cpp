@@ -12,6 +12,7 @@
 
 #include "app/host/GameHost.h"
 #include "app/sim/SimDriver.h"
+#include "engine/platform/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 
@@ -47,10 +48,11 @@ void BuildScene(Scene& scene) {
 
 class SimCommands : public ::testing::Test {
 protected:
-    SimCommands() : host(Options()), driver(host) { okClicks = 0; }
-    static floemark::HostOptions Options() {
+    SimCommands() : host(Options(data)), driver(host) { okClicks = 0; }
+    static floemark::HostOptions Options(const platform_test::TempDir& dir) {
         floemark::HostOptions o;
         o.headless = true;
+        o.dataDir = dir.path().string();
         o.buildScene = BuildScene;
         return o;
     }
@@ -58,6 +60,7 @@ protected:
         std::ostringstream out;
         return driver.Execute(line, out);
     }
+    platform_test::TempDir data;  // the device's profile folder
     floemark::GameHost host;
     floemark::SimDriver driver;
 };
@@ -101,15 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimCommands, ScreenshotWritesThePictureOfTheFrame) {
-    std::string path = ::testing::TempDir() + "/floemark_screenshot_test.png";
-    std::filesystem::remove(path);
+    const platform_test::TempDir dir;
+    const std::string path = (dir / "screenshot.png").string();
     EXPECT_EQ(Run("screenshot " + path), std::nullopt);
     SDL_Surface* s = IMG_Load(path.c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
-    std::filesystem::remove(path);
     EXPECT_EQ(Run("screenshot picture.bmp"), "screenshot needs one file name ending in .png");
     auto why = Run("screenshot /no/such/folder/x.png");
     ASSERT_TRUE(why.has_value());

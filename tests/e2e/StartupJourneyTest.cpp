@@ -140,6 +140,9 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].nickname, pilot.nickname);
         EXPECT_EQ(records[0].level, pilot.level);
+        // A record the server has just met ranks from level 1 up at the pace of play; these
+        // two pilots have played where the server saw them for a year, and rank as they are.
+        EXPECT_TRUE(testing_support::SeasonRecord(config_, records[0].objectId));
     }
 
     // On the server's side Ann gets a gift of levels and the flag that makes her server
@@ -182,6 +185,10 @@ TEST_F(Journey, TwoDevicesMeetOnTheBoardsAndAServerSideChangeIsPulledAtTheNextSt
     ASSERT_LT(at(endless, bob), static_cast<long>(endless.size()));
     EXPECT_LT(at(endless, ann), at(endless, bob)) << "6 000 km before 5 000";
     EXPECT_EQ(again.State()["boards"]["endless"], static_cast<int>(endless.size()));
+    // Both pilots leave the boards again (a server kept between runs would otherwise fill
+    // the boards' first page with them).
+    testing_support::RemovePlayers(config_.playersUrl, config_.applicationId, config_.restKey,
+                                   {annId, OnServer(DeviceIdOf(deviceB)).at(0).objectId});
 }
 
 TEST_F(Journey, AFirstRunOnADeviceTheServerKnowsRestoresItAndOpensTheMenu) {

@@ -6,9 +6,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,35 @@ inline std::vector<engine::HttpHeader> MasterHeaders(const std::string& applicat
     return {{"X-Parse-Application-Id", applicationId},
             {"X-Parse-REST-API-Key", restKey},
             {"X-Parse-Master-Key", MasterKey()}};
+}
+
+// Removes the players `objectIds` from the server (with the master key): a test whose
+// records must show on the boards takes them away again, so that the boards' first page
+// of a server kept between runs does not fill up with them.
+inline void RemovePlayers(const std::string& playersUrl, const std::string& applicationId, const std::string& restKey,
+                          const std::vector<std::string>& objectIds) {
+    engine::CurlHttp http;
+    for (const std::string& id : objectIds) {
+        if (id.empty()) continue;
+        engine::HttpRequest r;
+        r.method = engine::HttpMethod::Delete;
+        r.url = playersUrl + "/" + id;
+        r.headers = MasterHeaders(applicationId, restKey);
+        http.Send(std::move(r));
+    }
+    http.WaitIdle();
+}
+
+// Sets back, on the server's side, when the server first saw the record `objectId`: a year
+// ago. A record the server has just met is ranked on the boards from level 1 up, at the
+// pace of play; one it has watched for a year ranks with what it holds, as a player's
+// whose progress the server has seen.
+inline bool SeasonRecord(const engine::GameConfig& c, const std::string& objectId) {
+    engine::CurlHttp http;
+    auto t = http.Put(c.playersUrl + "/" + objectId, MasterHeaders(c.applicationId, c.restKey),
+                      R"({"firstSeen":{"__type":"Date","iso":"2020-01-01T00:00:00.000Z"}})");
+    http.WaitIdle();
+    return t.Result().status == 200;
 }
 
 // The server's record of the device `deviceId`, if it has one.
@@ -103,14 +135,41 @@ public:
 
     int port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    // Waiting connections are reset: their requests end without an answer.
+    // Takes the first caller's connection and reads its request's head, without answering;
+    // false when no request came within `limit`. Close() then ends it with no answer.
+    bool TakeCaller(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        auto left = [&] {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            return static_cast<int>(std::max<std::chrono::milliseconds::rep>(ms.count(), 0));
+        };
+        pollfd p{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&p, 1, left()) != 1) return false;
+        caller_ = ::accept(fd_, nullptr, nullptr);
+        std::string head;
+        char buffer[4096];
+        while (caller_ >= 0 && head.find("\r\n\r\n") == std::string::npos) {
+            pollfd c{caller_, POLLIN, 0};
+            if (::poll(&c, 1, left()) != 1) return false;
+            const ssize_t n = ::recv(caller_, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            head.append(buffer, static_cast<size_t>(n));
+        }
+        return caller_ >= 0;
+    }
+    // Waiting connections are reset and a taken one is closed: their requests end without
+    // an answer (a connection not yet made when this closes is refused instead, as by a
+    // port nobody listens on).
     void Close() {
+        if (caller_ >= 0) ::close(caller_);
+        caller_ = -1;
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
 
 private:
     int fd_ = -1;
+    int caller_ = -1;
     int port_ = 0;
 };
 

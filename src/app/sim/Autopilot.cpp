@@ -268,8 +268,8 @@ private:
         } else driver_.Frames(1);
     }
 
-    // Hints opened together lie one over the other; the one on top takes the tap (and
-    // the game closes them in its own order).
+    // The hint that shows takes the tap (hints due together come one after another; one
+    // shown by the `hint` command over another lies on top of it).
     void ConfirmHint() {
         Tutorial* t = Tutorial::Instance;
         for (size_t n = t->tutorialCanvas.size(); n-- > 2;) {

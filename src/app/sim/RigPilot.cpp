@@ -120,12 +120,12 @@ float BestX(engine::Scene& scene, const SpaceshipController& rig, const std::vec
             if (below < -0.2f || below > 4) return;
             things.push_back({p.x, below, HalfWidth(o, 0.15f) + 0.2f, w.weight});
         });
-    // Only the places the ice can reach: clear of both ships, at the size it has now.
+    // Only the places the ice can reach: its margin from both ships, at the size it has now.
     const float durability = IceBehaviour::Instance ? IceBehaviour::Instance->durability : 100;
-    const SpaceshipController::IceRange reach = rig.ClearRange(SpaceshipController::IceMargin(durability));
+    const float margin = SpaceshipController::IceMargin(durability);
     float bestX = ice.x, bestDanger = std::numeric_limits<float>::max();
     for (int i = 0; i <= 20; ++i) {
-        const float x = l + (r - l) * (reach.low + (reach.high - reach.low) * static_cast<float>(i) / 20);
+        const float x = l + (r - l) * (margin + (1 - 2 * margin) * static_cast<float>(i) / 20);
         float danger = std::fabs(x - ice.x) * 0.05f;
         for (const Thing& t : things) {
             const float dx = (x - t.x) / t.reach;

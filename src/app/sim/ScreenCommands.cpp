@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "app/host/GameStateView.h"
 #include "app/sim/SimDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/KeyValueStore.h"
@@ -44,6 +46,9 @@ void AddScreenCommands(SimDriver& driver) {
     GameHost& host = driver.host();
     host.conditions["menu"] = InMenu;
     host.conditions["flight"] = [] { return Manager::Instance && Manager::Instance->canControlUpDownMovement; };
+    // The rig leaving the station, and coming back to it, before the reward window.
+    host.conditions["takeoff"] = [] { return std::string_view(GamePhase()) == "takeoff"; };
+    host.conditions["docking"] = [] { return std::string_view(GamePhase()) == "docking"; };
     host.conditions["docked"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->rewardWindow); };
     host.conditions["ended"] = [] { return Manager::Instance && WindowOpen(Manager::Instance->windowEndGame); };
     host.conditions["wave"] = [] {

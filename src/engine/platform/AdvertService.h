@@ -34,12 +34,23 @@ protected:
     }
 };
 
+// The words a service shows of its own around an advert, in the player's language. An
+// advert network brings its own; the local test service shows these.
+struct AdvertWords {
+    std::string title = "Test advert";
+    std::string note = "A rewarded advert would play here.";
+    std::string close = "Close";
+    std::string earned = "Reward earned";
+};
+
 class AdvertService {
 public:
     virtual ~AdvertService() = default;
     // Initialises the service; its completion report is of no interest to the game.
     virtual void Initialize() {}
     virtual std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) = 0;
+    // The words for the adverts shown from now on.
+    virtual void SetWords(const AdvertWords&) {}
 
     // The service in use: the local test service unless one was set.
     static AdvertService& Get();

@@ -149,6 +149,7 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     if (!easy.handle || !shared_->share) return Failure(HttpError::Other, "cannot set up a transfer");
     CURL* h = easy.handle;
 
+    if (auto why = RefusedUrl(request.url)) return Failure(HttpError::Other, *why);
     Slist headers{curl};
     for (const HttpHeader& header : request.headers) {
         if (MalformedHeader(header)) return Failure(HttpError::Other, "a request header is malformed");

@@ -92,6 +92,7 @@ Device::Device(const fs::path& dataDir) {
         id_ = NewUuid();
         return;
     }
+    dataDir_ = dataDir;
     const fs::path file = dataDir / kIdFile;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -107,12 +108,25 @@ Device::Device(const fs::path& dataDir) {
         // gets a new identity.
         const std::string kept = std::string(kIdFile) + ".damaged-" + Invariant::FileStamp();
         const bool moved = ::renameat(dir.fd, kIdFile, dir.fd, kept.c_str()) == 0;
+        replaced_ = true;
         Console::Warn("device: the identifier file " + file.string() + " was unreadable; a new identifier is made" +
                       (moved ? ", the old file kept as " + (dataDir / kept).string() : std::string()));
     }
     id_ = NewUuid();
     if (dir.fd < 0 || !WriteWhole(dir, kIdFile, id_ + "\n"))
         Console::Warn("device: cannot write " + file.string() + "; the identifier lasts for this session only");
+}
+
+bool Device::TakeBackIdentifier(const std::string& id) {
+    if (!IsUuid(id)) return false;
+    id_ = id;
+    replaced_ = false;
+    if (dataDir_.empty()) return true;
+    Folder dir(dataDir_);
+    if (dir.fd < 0 || !WriteWhole(dir, kIdFile, id_ + "\n"))
+        Console::Warn("device: cannot write " + (dataDir_ / kIdFile).string() +
+                      "; the identifier lasts for this session only");
+    return true;
 }
 
 std::string Device::versionString() { return FLOEMARK_STR(FLOEMARK_VERSION_NUMBER); }

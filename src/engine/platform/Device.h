@@ -25,6 +25,13 @@ public:
     explicit Device(const std::filesystem::path& dataDir);
 
     const std::string& uniqueIdentifier() const { return id_; }
+    // The identifier file was there but could not be read, and a new identifier was made:
+    // the game may know the old one from elsewhere (the profile it stored).
+    bool identifierReplaced() const { return replaced_; }
+    // Takes back an identifier this device had before its file became unreadable (a UUID;
+    // anything else is refused), written to the file as a new one would be. False when
+    // refused.
+    bool TakeBackIdentifier(const std::string& id);
     // FLOEMARK_VERSION_NUMBER as set in CMake, a whole number ("12").
     static std::string versionString();
 
@@ -40,6 +47,8 @@ public:
 
 private:
     std::string id_;
+    std::filesystem::path dataDir_;
+    bool replaced_ = false;
     bool forcedOff_ = false;
     bool loopbackCounts_ = false;
 };

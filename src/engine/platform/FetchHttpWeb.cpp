@@ -129,6 +129,7 @@ FetchHttp::~FetchHttp() {
 FetchHttp* FetchHttp::Current() { return current; }
 
 Task<HttpResponse> FetchHttp::Send(HttpRequest request) {
+    if (auto why = RefusedUrl(request.url)) return Task<HttpResponse>::Done(Failure(HttpError::Other, *why));
     for (const HttpHeader& header : request.headers) {
         if (MalformedHeader(header))
             return Task<HttpResponse>::Done(Failure(HttpError::Other, "a request header is malformed"));

@@ -66,8 +66,14 @@ std::optional<GameConfig> GameConfig::Parse(std::string_view text, std::string* 
             continue;
         }
         std::string value = it->get<std::string>();
-        if (f.url)
+        if (f.url) {
             while (!value.empty() && value.back() == '/') value.pop_back();
+            // The profile and the device's identifier never cross a network in the clear.
+            if (auto why = Http::RefusedUrl(value); why && !value.empty()) {
+                Note(problems, std::string(f.key) + " is not used: " + *why);
+                continue;
+            }
+        }
         c.*f.field = std::move(value);
     }
     if (auto it = json.find(kOffline); it != json.end() && !it->is_null()) {

@@ -17,6 +17,11 @@
 //       "testAdvert": "fail-load"
 //     }
 //
+// The two server addresses are HTTPS (the server's certificate is always checked), or
+// plain HTTP to this machine only (localhost, 127.0.0.0/8, ::1): an address that asks
+// for plain HTTP anywhere else is left out, and the reason said, so the profile and the
+// device's identifier never cross a network in the clear.
+//
 // requestTimeoutSeconds limits each exchange with the server, from the first byte sent
 // to the last one of the answer (a number of seconds above 0, at most 300; 3 when left
 // out): a server that takes the connection and never answers counts as failed then.

@@ -1,5 +1,11 @@
 #include "Http.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cctype>
+#include <cstring>
+
 namespace engine {
 
 Task<HttpResponse> Http::Get(std::string url, std::vector<HttpHeader> headers) {
@@ -68,6 +74,63 @@ std::string Http::EncodeUrl(std::string_view url) {
         else Escape(out, c);
     }
     return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+std::string Lower(std::string_view s) {
+    std::string out;
+    for (char c : s) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+// The part between "://" and the path, query or fragment.
+std::string_view Authority(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return {};
+    std::string_view rest = url.substr(scheme + 3);
+    return rest.substr(0, rest.find_first_of("/?#\\"));
+}
+}  // namespace
+
+std::string Http::HostOf(std::string_view url) {
+    std::string_view host = Authority(url);
+    if (auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    if (!host.empty() && host.front() == '[') {
+        const auto close = host.find(']');
+        return close == std::string_view::npos ? std::string() : Lower(host.substr(1, close - 1));
+    }
+    return Lower(host.substr(0, host.find(':')));
+}
+
+bool Http::IsLoopbackHost(std::string_view host) {
+    const std::string h = Lower(host);
+    if (h == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, h.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, h.c_str(), &v6) == 1 && std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+}
+
+std::optional<std::string> Http::RefusedUrl(std::string_view url) {
+    const std::string lower = Lower(url.substr(0, 8));
+    const bool secure = lower.starts_with("https://");
+    if (!secure && !lower.starts_with("http://")) return "the address is neither HTTPS nor HTTP";
+    const std::string_view authority = Authority(url);
+    for (char c : authority) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '@' || u <= 0x20 || u >= 0x7f || c == '%')
+            return std::string("the address holds a user name or characters a host cannot hold");
+    }
+    const std::string host = HostOf(url);
+    if (host.empty()) return "the address names no host";
+    if (!secure && !IsLoopbackHost(host))
+        return "plain HTTP to " + host +
+               " would carry the profile and the device's identifier across the network unprotected; a "
+               "server that is not on this machine is reached only over HTTPS, with its certificate checked";
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@
 // game host sets the configuration's requestTimeoutSeconds), so a server that takes the
 // connection and never answers cannot hold the game.
 //
+// Plain HTTP goes only to this machine; anywhere else a request needs HTTPS, and one that
+// asks for less fails at once (RefusedUrl says why) without anything sent.
+//
 // Characters that a URL cannot carry as they are (blanks, double quotes, braces, bytes
 // beyond ASCII) are percent-encoded when the request is sent, so a query such as
 // ?where={"deviceId":"abc"} may be written as it reads. A query value that may hold '&',
@@ -91,6 +94,17 @@ public:
     // Encodes what a URL cannot carry and keeps everything that has a meaning in one
     // (":/?#[]@!$&'()*+,;=" and existing %XX escapes). Encoding twice changes nothing.
     static std::string EncodeUrl(std::string_view url);
+
+    // Where the game may send a request: HTTPS anywhere (the certificate is always
+    // checked), plain HTTP only to this machine (localhost, 127.0.0.0/8, ::1), where
+    // nothing crosses a network. Nothing when `url` may be used; otherwise why not, in
+    // words for the player ("plain HTTP to example.org ..."). A URL with a user part or
+    // characters a host cannot hold is refused, so no reading of it names another host.
+    static std::optional<std::string> RefusedUrl(std::string_view url);
+    // The host of an http(s) URL, lower-case, without port or brackets; empty when none.
+    static std::string HostOf(std::string_view url);
+    // localhost, an address of 127.0.0.0/8, or ::1.
+    static bool IsLoopbackHost(std::string_view host);
 
     // What every client checks and answers alike: a header that would break the request
     // (no name, a colon in the name, a line break that would start a header of its own),

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <system_error>
 
 #include "Device.h"
+#include "Http.h"
 #include "Invariant.h"
 #include "engine/core/Console.h"
 
@@ -92,40 +94,114 @@ KeyValueStore::OpenResult KeyValueStore::Connect(const std::string& target) {
     int rc = sqlite3_open_v2(target.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
-    if (rc != SQLITE_OK) return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    if (rc != SQLITE_OK) {
+        Note(sqlite3_errstr(rc));
+        Disconnect();
+        if (!existed) return OpenResult::Unavailable;
+        // A folder or a link in the file's place is no store at all.
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return OpenResult::Damaged;
+        return ConnectForReading(target);
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // Shared memory that may no longer be written (a file made immutable) would end the
+    // game with a bus error at the first write into its mapping: the index of the log is
+    // then kept in this process's own memory instead, which takes the file for the game
+    // alone while it runs.
+    exclusive_ = !memory && !SharedMemoryWritable(target);
+    if (exclusive_) Exec("PRAGMA locking_mode=EXCLUSIVE");
 
     // The first statements read the file's header: a file that is no database fails here.
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return existed ? OpenResult::Damaged : OpenResult::Unavailable;
-
-    if (existed) {
-        // The whole check, not the quick one: it finds keys out of order, which make
-        // look-ups answer with another key's row.
-        bool ok = false;
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            ok = text && std::string_view(text) == "ok";
-        }
-        sqlite3_finalize(check);
-        if (!ok) return OpenResult::Damaged;
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int why = sqlite3_extended_errcode(db_);
+        Note(sqlite3_errmsg(db_));
+        if (!existed) return OpenResult::Unavailable;
+        // Not a database or damaged pages: its contents cannot be read. Anything else (a
+        // full disk, a file that may not change, no room for the logs) says nothing about
+        // the contents, which are read as they are.
+        if ((why & 0xff) == SQLITE_NOTADB || (why & 0xff) == SQLITE_CORRUPT) return OpenResult::Damaged;
+        Disconnect();
+        return ConnectForReading(target);
     }
+    if (existed && !Readable()) return OpenResult::Damaged;
 
     // A table of another shape fails to prepare these.
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(
-            db_, "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-            -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK)
-        return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    if (!Prepare()) return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    RememberFiles(target);
     return OpenResult::Ok;
+}
+
+KeyValueStore::OpenResult KeyValueStore::ConnectForReading(const std::string& target) {
+    // First as a writer that keeps the log's index in its own memory (no shared memory to
+    // make room for), then, when no log holds anything the file lacks, as a reader of the
+    // file alone that takes no locks and makes no files.
+    std::error_code ec;
+    const bool logHolds = fs::file_size(target + "-wal", ec) > 0 && !ec;
+    // The file's name as a URI: every byte but letters, digits, "-._~" and the slashes
+    // written as %XX, so no '?' or '#' of a folder's name reads as a parameter.
+    std::string asFile = "file:";
+    std::string_view rest = target;
+    for (size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+        asFile += Http::EncodeComponent(rest.substr(0, slash)) + "/";
+    asFile += Http::EncodeComponent(rest);
+    struct Way {
+        std::string name;
+        int flags;
+        bool exclusive;
+    };
+    std::vector<Way> ways = {{target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, true}};
+    if (!logHolds)
+        ways.push_back(
+            {asFile + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, false});
+    for (const Way& way : ways) {
+        Disconnect();
+        if (sqlite3_open_v2(way.name.c_str(), &db_, way.flags, nullptr) != SQLITE_OK) continue;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        exclusive_ = way.exclusive;
+        if (way.exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
+        sqlite3_stmt* header = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &header, nullptr);
+        const int stepped = rc == SQLITE_OK ? sqlite3_step(header) : rc;
+        sqlite3_finalize(header);
+        const int why = stepped == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db_) & 0xff;
+        if (why == SQLITE_NOTADB || why == SQLITE_CORRUPT) return OpenResult::Damaged;
+        if (why != SQLITE_OK) continue;
+        if (!Readable()) return OpenResult::Damaged;
+        if (sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
+            return OpenResult::Damaged;
+        return OpenResult::ReadOnly;
+    }
+    Disconnect();
+    return OpenResult::Unreadable;
+}
+
+bool KeyValueStore::Readable() {
+    // The whole check, not the quick one: it finds keys out of order, which make look-ups
+    // answer with another key's row.
+    bool ok = false;
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        ok = text && std::string_view(text) == "ok";
+    }
+    sqlite3_finalize(check);
+    return ok;
+}
+
+bool KeyValueStore::Prepare() {
+    return sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(
+               db_,
+               "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+               -1, &upsert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &delete_, nullptr) == SQLITE_OK;
 }
 
 void KeyValueStore::Disconnect() {
@@ -133,8 +209,55 @@ void KeyValueStore::Disconnect() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
+    // Closing copies the log into the file, through the shared memory: a mapping that may
+    // no longer be written is left alone (the log stays beside the file, and the next
+    // connection reads it).
+    if (db_ && !exclusive_ && !file_.empty() && !SharedMemoryWritable(file_.string()))
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    exclusive_ = false;
+    files_ = {};
+}
+
+void KeyValueStore::Note(const char* why) {
+    if (why && *why) lastError_ = why;
+}
+
+bool KeyValueStore::SharedMemoryWritable(const std::string& target) {
+    const std::string shm = target + "-shm";
+    struct stat st {};
+    if (::lstat(shm.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && ::access(shm.c_str(), W_OK) == 0;
+}
+
+namespace {
+// The file's identity, or {0, 0} when there is none.
+std::pair<unsigned long, unsigned long> IdentityOf(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {0, 0};
+    return {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
+}
+}  // namespace
+
+void KeyValueStore::RememberFiles(const std::string& target) {
+    files_.name = target;
+    files_.main = IdentityOf(target);
+    files_.wal = IdentityOf(target + "-wal");
+    files_.shm = exclusive_ ? std::pair<unsigned long, unsigned long>{0, 0} : IdentityOf(target + "-shm");
+}
+
+bool KeyValueStore::FilesIntact() const {
+    if (file_.empty() || files_.name.empty()) return true;
+    const std::string& name = files_.name;
+    // Taken away, replaced or made read-only under the game: what is written now would go
+    // to files nobody finds again, or end in a bus error.
+    if (IdentityOf(name) != files_.main) return false;
+    if (files_.wal.second && (IdentityOf(name + "-wal") != files_.wal || ::access((name + "-wal").c_str(), W_OK) != 0))
+        return false;
+    if (!exclusive_ && files_.shm.second && (IdentityOf(name + "-shm") != files_.shm || !SharedMemoryWritable(name)))
+        return false;
+    return true;
 }
 
 bool KeyValueStore::Exec(const char* sql) const {
@@ -177,7 +300,7 @@ std::optional<KeyValueStore::Value> KeyValueStore::Lookup(std::string_view key) 
 }
 
 bool KeyValueStore::TakesWrites() {
-    if (!upsert_ || !delete_) return false;
+    if (!upsert_ || !delete_ || !FilesIntact()) return false;
     const std::string trial = Device::NewUuid();
     auto busy = [this] {
         const int why = sqlite3_errcode(db_) & 0xff;
@@ -193,12 +316,21 @@ bool KeyValueStore::TakesWrites() {
     bool ok = Step(upsert_) && Exec("COMMIT");
     if (!ok) {
         trialBusy_ = busy();
+        Note(sqlite3_errmsg(db_));
         Exec("ROLLBACK");
     }
     const std::optional<Value> back = Lookup(kTrialKey);
     ok = ok && back && std::holds_alternative<std::string>(*back) && std::get<std::string>(*back) == trial;
     BindText(delete_, 1, kTrialKey);
-    return Step(delete_) && ok;
+    ok = Step(delete_) && ok;
+    CopyLogIntoFile();
+    return ok;
+}
+
+void KeyValueStore::CopyLogIntoFile() {
+    // The file itself holds every committed write at once, so that a log taken away
+    // under the game loses nothing.
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool KeyValueStore::ReadAll(std::vector<Entry>& entries) {
@@ -228,7 +360,13 @@ bool KeyValueStore::Establish() {
     Disconnect();
     const std::string name = file_.string();
     const OpenResult first = Connect(name);
-    if (first == OpenResult::Ok && TakesWrites()) return true;
+    if (first == OpenResult::Ok && TakesWrites()) {
+        // A file read now that could not be read before: it is kept as it is before
+        // anything the game wrote meanwhile, not knowing it, goes over it.
+        if (unreadAtOpen_) KeepCopy();
+        unreadAtOpen_ = false;
+        return true;
+    }
     // Another program writing the file now (a second copy of the game): the file is sound,
     // the writes wait for it.
     if (first == OpenResult::Ok && trialBusy_) return false;
@@ -236,6 +374,13 @@ bool KeyValueStore::Establish() {
         Disconnect();
         return false;
     }
+    // There, but not to be read now (no room even to read it, no permission): not known
+    // to be damaged, so it is neither replaced nor, later, written over unread.
+    if (first == OpenResult::Unreadable) {
+        unreadAtOpen_ = true;
+        return false;
+    }
+
     // The file cannot be used as it is. What it still holds goes into a fresh file, which
     // takes its place only once it has it all.
     std::vector<Entry> entries;
@@ -259,7 +404,7 @@ bool KeyValueStore::Establish() {
     if (kept.empty() || (fs::rename(fresh, file_, ec), ec)) {
         for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(fresh + side, ec);
         // Still read what is there; the writes wait.
-        if (first == OpenResult::Ok) Connect(name);
+        if (first == OpenResult::Ok || first == OpenResult::ReadOnly) Connect(name);
         else Disconnect();
         return false;
     }
@@ -325,7 +470,15 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Save() { Flush(); }
 
 bool KeyValueStore::WriteUnsaved() {
-    if (!upsert_ || !delete_ || !Exec("BEGIN IMMEDIATE")) return false;
+    if (!upsert_ || !delete_) return false;
+    if (!FilesIntact()) {
+        Note("the store's files were taken away or changed while the game ran");
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Note(sqlite3_errmsg(db_));
+        return false;
+    }
     bool ok = !clearAll_ || Exec("DELETE FROM entries");
     for (const auto& [key, value] : unsaved_) {
         if (!ok) break;
@@ -336,9 +489,12 @@ bool KeyValueStore::WriteUnsaved() {
     }
     ok = ok && Exec("COMMIT");
     if (!ok) {
+        // The cause is the write's, not the roll-back's that follows.
+        Note(sqlite3_errmsg(db_));
         Exec("ROLLBACK");
         return false;
     }
+    CopyLogIntoFile();
     // Read back: a file whose look-ups answer with other rows has not kept the write.
     for (const auto& [key, value] : unsaved_)
         if (Lookup(key) != value) return false;
@@ -347,10 +503,16 @@ bool KeyValueStore::WriteUnsaved() {
 
 void KeyValueStore::Flush() {
     if (keepsWrites()) return;
+    lastError_.clear();
     bool ok = writable_ && WriteUnsaved();
+    // What made the write fail, before trying again says something of its own.
+    const std::string cause = lastError_;
     // The connection may have gone bad under the game (the file replaced, made read-only):
-    // once over a fresh one.
-    if (!ok && !file_.empty() && Establish()) ok = WriteUnsaved();
+    // once over a fresh one, with whatever the file held when it was taken away.
+    if (!ok && !file_.empty()) {
+        if (db_ && !files_.name.empty() && IdentityOf(files_.name) != files_.main) KeepEntriesOfTheOldFile();
+        if (Establish()) ok = WriteUnsaved();
+    }
     writable_ = ok;
     if (ok) {
         unsaved_.clear();
@@ -362,8 +524,28 @@ void KeyValueStore::Flush() {
     if (failureReported_) return;
     failureReported_ = true;
     // Keys and values stay out of the message: a value may be the player's whole profile.
-    Console::Warn(std::string("store: a write failed (") + (db_ ? sqlite3_errmsg(db_) : "no database") +
-                  "); it is held in memory and tried again at every save");
+    const std::string why = !cause.empty() ? cause : !lastError_.empty() ? lastError_ : std::string("no database");
+    Console::Warn("store: a write failed (" + why + "); it is held in memory and tried again at every save");
+}
+
+void KeyValueStore::KeepEntriesOfTheOldFile() {
+    if (clearAll_) return;
+    std::vector<Entry> entries;
+    if (!ReadAll(entries)) return;
+    for (Entry& e : entries) unsaved_.try_emplace(e.first, std::move(e.second));
+}
+
+void KeyValueStore::KeepCopy() {
+    std::string base = file_.string() + ".unread-" + Invariant::FileStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    sqlite3_stmt* copy = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+              BindText(copy, 1, target) == SQLITE_OK && sqlite3_step(copy) == SQLITE_DONE;
+    sqlite3_finalize(copy);
+    Console::Warn("store: " + file_.string() + " could not be read when the game started; " +
+                  (ok ? "kept as it was as " + target : std::string("no copy of it could be kept")));
 }
 
 long long KeyValueStore::changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }

@@ -20,10 +20,24 @@
 // a timestamp ("store.sqlite.damaged-20240315-140509"), never deleted, reported once on
 // the console. The old file is only moved once the fresh one holds its entries: when no
 // fresh file can be made (a full disk, a file that may not be renamed) the old one stays,
-// is read, and the writes wait in memory as above. A file another program holds locked (a
-// second copy of the game on the same folder) is sound: it stays, and the writes wait.
-// When no file can be made at all, the store lives in memory for the session and says so
-// once.
+// is read, and the writes wait in memory as above. A file that cannot be set up for
+// writing (a full disk with no room for the logs, a file that may not change in
+// rollback-journal mode) is not damaged: it is read as it is, in a mode that needs no
+// room and no shared memory, and the writes wait. Only contents that cannot be read make
+// a file damaged. A file that is there but cannot be read at all (no permission) is not
+// replaced either; when it can be read later, a copy of it
+// ("store.sqlite.unread-20240315-140509") is kept before the first write goes over it.
+// A file another program holds locked (a second copy of the game on the same folder) is
+// sound: it stays, and the writes wait. When no file can be made at all, the store lives
+// in memory for the session and says so once.
+//
+// Whatever the files become while the game runs (the file or its logs taken away or
+// replaced, the shared memory made immutable), the store keeps working: before each write
+// it checks that its files are still the ones it opened and may be written, and
+// otherwise writes over a fresh connection, carrying over what the old file held; a
+// shared memory that may not be written is never touched again (its index is kept in the
+// process's memory). Each committed write is copied from the log into the file at once,
+// so that a log taken away loses nothing.
 //
 // The file and its logs are the owner's alone (0600) and never opened through a link.
 //
@@ -81,9 +95,30 @@ private:
     using Value = std::variant<long long, std::string>;
     using Entry = std::pair<std::string, Value>;
     KeyValueStore() = default;
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    // Ok: set up for reading and writing. ReadOnly: the contents read, but it could not
+    // be set up for writing. Damaged: its contents cannot be read. Unreadable: it is
+    // there but could not be read now (not known to be damaged). Unavailable: no file
+    // could be made.
+    enum class OpenResult { Ok, ReadOnly, Damaged, Unreadable, Unavailable };
     OpenResult Connect(const std::string& target);
+    // An existing file, for reading only, in ways that need no room on the disk.
+    OpenResult ConnectForReading(const std::string& target);
+    // The whole integrity check passes.
+    bool Readable();
+    bool Prepare();
     void Disconnect();
+    // The cause of the latest failure, read where it happened.
+    void Note(const char* why);
+    // The shared memory beside `target` is missing (SQLite makes it) or may be written.
+    static bool SharedMemoryWritable(const std::string& target);
+    void RememberFiles(const std::string& target);
+    // The file and its logs are the ones the connection opened, and may be written.
+    bool FilesIntact() const;
+    void CopyLogIntoFile();
+    // What the open file holds goes into the writes in waiting (those of the game win).
+    void KeepEntriesOfTheOldFile();
+    // A copy of the open file beside it, before anything is written over it.
+    void KeepCopy();
     // A committed write of a trial key that reads back, then taken away again.
     bool TakesWrites();
     // Every entry of the open file, in its stored order; false when it cannot be read to the end.
@@ -108,7 +143,14 @@ private:
     bool clearAll_ = false;  // a DeleteAll not on the disk yet, under the unsaved writes
     bool writable_ = false;  // the last write (or the trial at opening) was kept
     bool failureReported_ = false;
-    bool trialBusy_ = false;  // the last trial write found the file locked by another program
+    bool trialBusy_ = false;     // the last trial write found the file locked by another program
+    bool exclusive_ = false;     // the log's index is in this process's memory, not shared
+    bool unreadAtOpen_ = false;  // the file was there but could not be read at the start
+    std::string lastError_;
+    struct Files {
+        std::string name;                                        // the file the connection opened
+        std::pair<unsigned long, unsigned long> main, wal, shm;  // device and inode; {0, 0} for none
+    } files_;
 };
 
 }  // namespace engine

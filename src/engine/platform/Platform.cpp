@@ -36,19 +36,6 @@ Services& Current() {
     return services;
 }
 
-// The host part of an http(s) URL, without port or brackets.
-std::string_view HostOf(std::string_view url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
-    std::string_view rest = url.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-    if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
-    return rest.substr(0, rest.find(':'));
-}
-
-bool IsLoopback(std::string_view host) { return host == "localhost" || host == "::1" || host.substr(0, 4) == "127."; }
-
 }  // namespace
 
 fs::path Platform::DefaultDataDir() {
@@ -111,7 +98,7 @@ void Platform::SetUp(const PlatformOptions& options) {
         GameConfig::Load(GameConfig::Locate(options.configPath, GameConfig::ProgramDir(), GameConfig::ConfigHome())));
     s.device->SetNetworkForcedOff(s.config->offline);
     // A server on this machine is reachable without any other network.
-    s.device->SetLoopbackCounts(s.config->hasServer() && IsLoopback(HostOf(s.config->playersUrl)));
+    s.device->SetLoopbackCounts(s.config->hasServer() && Http::IsLoopbackHost(Http::HostOf(s.config->playersUrl)));
 #ifdef __EMSCRIPTEN__
     s.http = std::make_unique<FetchHttp>();
 #else

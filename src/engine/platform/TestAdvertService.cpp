@@ -32,6 +32,7 @@ public:
     float remaining = 5;
     bool earned = false;
     Ref<Text> countdown;
+    std::string earnedWords;
 
     void Update() override;
     void Close();
@@ -74,16 +75,17 @@ private:
         Transform& root = canvas.transform();
         Image& backdrop = Ui::CreateImage(root, "Backdrop", {0, 0}, Color::Bytes(12, 14, 30));
         Ui::Rect(backdrop).StretchToParent();
-        Ui::CreateText(root, "Title", "Test advert", 16, {240, 40});
-        Ui::Rect(Ui::CreateText(root, "Note", "A rewarded advert would play here.", 8, {240, 40}))
-            .SetAnchoredPosition({0, -40});
+        const AdvertWords& words = service_.words();
+        Ui::CreateText(root, "Title", words.title, 16, {240, 40});
+        Ui::Rect(Ui::CreateText(root, "Note", words.note, 8, {240, 40})).SetAnchoredPosition({0, -40});
         Text& count = Ui::CreateText(root, "Countdown", "", 16, {240, 30});
         Ui::Rect(count).SetAnchoredPosition({0, 60});
         auto& player = canvas.gameObject().AddComponent<TestAdvertPlayer>();
         player.ad = shared_from_this();
         player.remaining = service_.options().seconds;
         player.countdown = &count;
-        Button& close = Ui::CreateButton(root, TestAdvertService::kCloseButtonName, "Close", {60, 22});
+        player.earnedWords = words.earned;
+        Button& close = Ui::CreateButton(root, TestAdvertService::kCloseButtonName, words.close, {60, 22});
         Ui::Rect(close).SetAnchors({1, 1}, {1, 1});
         Ui::Rect(close).SetAnchoredPosition({-36, -20});
         Ref<TestAdvertPlayer> handle = &player;
@@ -102,7 +104,7 @@ void TestAdvertPlayer::Update() {
     if (countdown) countdown->SetText(std::to_string(static_cast<int>(std::ceil(std::max(remaining, 0.0f)))));
     if (remaining > 0) return;
     earned = true;
-    if (countdown) countdown->SetText("Reward earned");
+    if (countdown) countdown->SetText(earnedWords);
     if (auto a = ad.lock()) a->Earned();
 }
 

@@ -28,12 +28,15 @@ public:
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
 
     TestAdvertOptions& options() { return options_; }
+    void SetWords(const AdvertWords& words) override { words_ = words; }
+    const AdvertWords& words() const { return words_; }
     // The name of the advert's scene object and of its close button.
     static constexpr const char* kOverlayName = "TestAdvert";
     static constexpr const char* kCloseButtonName = "ButtonCloseAdvert";
 
 private:
     TestAdvertOptions options_;
+    AdvertWords words_;
 };
 
 }  // namespace engine

@@ -206,20 +206,19 @@ Picture RenderModule::ReadPixels() const {
     SDL_Renderer* r = device_->sdl();
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, nullptr);
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4);
-    SDL_SetRenderTarget(r, previous);
-    if (ok != 0) return {};
+    // Straight into the picture's pixels (RGBA, as Pixel is), then its rows turned over:
+    // the screen's first row is its top, the picture's its bottom.
+    static_assert(sizeof(engine::Pixel) == 4);
     Picture out(width_, height_);
     auto& px = out.pixels();
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const uint8_t* s =
-                rgba.data() +
-                (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-            px[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {s[0], s[1], s[2],
-                                                                                                 s[3]};
-        }
+    int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width_ * 4);
+    SDL_SetRenderTarget(r, previous);
+    if (ok != 0) return {};
+    const auto w = static_cast<size_t>(width_);
+    for (size_t top = 0, bottom = static_cast<size_t>(height_) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(top * w),
+                         px.begin() + static_cast<std::ptrdiff_t>((top + 1) * w),
+                         px.begin() + static_cast<std::ptrdiff_t>(bottom * w));
     return out;
 }
 

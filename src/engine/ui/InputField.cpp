@@ -26,10 +26,16 @@ InputField::~InputField() {
     if (focused_ == this) focused_ = nullptr;
 }
 
+namespace {
+// The UTF-16 code units of the character led by `c`: two beyond the basic plane (a lead of
+// four bytes), else one.
+int Units(unsigned char c) { return c >= 0xF0 ? 2 : 1; }
+}  // namespace
+
 int InputField::CountCharacters(const std::string& s) {
     int n = 0;
     for (unsigned char c : s)
-        if (!IsContinuation(c)) ++n;
+        if (!IsContinuation(c)) n += Units(c);
     return n;
 }
 
@@ -37,12 +43,13 @@ std::string InputField::Limited(std::string t) const {
     if (characterLimit_ <= 0) return t;
     int n = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (IsContinuation(static_cast<unsigned char>(t[i]))) continue;
-        if (n == characterLimit_) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (IsContinuation(c)) continue;
+        if (n + Units(c) > characterLimit_) {
             t.resize(i);
             break;
         }
-        ++n;
+        n += Units(c);
     }
     return t;
 }

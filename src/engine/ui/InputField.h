@@ -1,7 +1,10 @@
 // A text field: a press on it gives it the focus; while focused it takes the text typed
 // this frame (Input::textTyped), Backspace takes back the last character, Enter submits.
-// A press anywhere else ends the editing. The length limit counts characters (UTF-8 code
-// points), not bytes. In the window, focusing starts the system's text input.
+// A press anywhere else ends the editing. The length limit counts characters as a web
+// page's text field counts its maxlength, in UTF-16 code units: one for each character of
+// the basic plane (a letter with its accent, a Cyrillic letter), two for one beyond it (an
+// emoji), never bytes; a character that would pass the limit is not taken at all. In the
+// window, focusing starts the system's text input.
 #pragma once
 
 #include <string>
@@ -21,7 +24,8 @@ public:
     // Cut to the length limit; tells onValueChanged when it changes.
     void SetText(std::string t);
     void SetTextWithoutNotify(std::string t);
-    // 0: no limit.
+    // 0: no limit. In UTF-16 code units, as a page's maxlength: the page's own text field
+    // (on a phone's browser) takes the same number and agrees with this one.
     int characterLimit() const { return characterLimit_; }
     void SetCharacterLimit(int n);
 
@@ -44,6 +48,7 @@ public:
     // Enter was pressed.
     UiEvent<const std::string&> onSubmit;
 
+    // The length of `s` as the limit counts it: UTF-16 code units.
     static int CountCharacters(const std::string& s);
 
 protected:

@@ -9,6 +9,7 @@
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/backend/BoardText.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
 #include "game/profile/PlayerText.h"
@@ -26,7 +27,7 @@ static_assert(kBoardLimit == 1000);
 // ---- one board -------------------------------------------------------------------------
 
 void Leaderboard::LeaderboardData::SetNickname(const std::string& pos, const std::string& nickname) {
-    if (TextNickname) TextNickname->SetText(pos + ". " + nickname);
+    if (TextNickname) TextNickname->SetText(PlacedName(pos, nickname));
 }
 
 void Leaderboard::LeaderboardData::SetScore(const std::string& score) {
@@ -94,10 +95,10 @@ engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
     // Unranked until the player's own entry is found.
     board.SetButtonFromRank(Rank(0));
     board.SetRank(Rank(0));
-    if (board.TextNickname) board.TextNickname->SetText("-. " + ShownName(p.nickname));
+    if (board.TextNickname) board.TextNickname->SetText(UnplacedName(ShownName(p.nickname)));
     board.SetScore(Global::FormatNumber(endless ? p.levelendless : p.level));
     std::string answer = co_await Parse::Request::Get(endless ? kEndlessQuery : kNormalQuery);
-    AddResultsToList(answer, board);
+    AddResultsToList(answer, board, endless);
     InstantiateButtons(board, !endless);
 }
 
@@ -147,7 +148,7 @@ void Leaderboard::FillEntry(engine::GameObject& entry, const LeaderboardData& da
     auto* button = entry.GetComponent<LeaderboardButton>();
     if (!button) return;
     button->SetType(isNormal);
-    button->SetNickname(std::to_string(n) + "." + data.ListNickname[i]);
+    button->SetNickname(PlacedName(std::to_string(n), data.ListNickname[i]));
     button->SetScore(Global::FormatNumber(engine::Invariant::ParseDouble(data.ListScore[i]).value_or(0)));
     button->SetImage(Rank(GetRankFromIndex(n)));
     button->SetHighlight(data.ListObjectId[i] == Global::Instance->player->objectId, buttonColor);

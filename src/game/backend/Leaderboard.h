@@ -65,8 +65,9 @@ public:
     // Opens a board's window and builds the board if the player's value changed.
     void OpenBoard(bool endless);
     static int GetRankFromIndex(int index) { return floemark::GetRankFromIndex(index); }
-    static void AddResultsToList(std::string_view result, LeaderboardData& data) {
-        floemark::AddResultsToList(result, data);
+    // The board's entries from its answer; the endless board's scores are `levelendless`.
+    static void AddResultsToList(std::string_view result, LeaderboardData& data, bool endless = false) {
+        floemark::AddResultsToList(result, data, endless ? "levelendless" : "level");
     }
     // Lays the board's entries out: the player's place at once, the entries of the last
     // build reused, new ones made a few a frame from the top, those left over removed.

@@ -86,28 +86,39 @@ Task<std::string> Parse::GetVersion() {
     return Exchange(Request::GetHttpRequestMessage("GET", s.statistics + "/" + s.statisticId + "?keys=version"));
 }
 
+namespace {
+nlohmann::json ParsedAnswer(std::string_view answer) {
+    return nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
+}
+}  // namespace
+
+bool Parse::IsEmptyAnswer(std::string_view answer) {
+    if (answer.empty() || answer == "[]") return true;
+    auto j = ParsedAnswer(answer);
+    if (j.is_array()) return j.empty();
+    if (!j.is_object()) return false;
+    auto results = j.find("results");
+    return results != j.end() && results->is_array() && results->empty();
+}
+
 bool Parse::IsNoMatch(std::string_view answer) {
-    auto j = nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
+    auto j = ParsedAnswer(answer);
     if (!j.is_object()) return false;
     auto results = j.find("results");
     return results != j.end() && results->is_array() && results->empty();
 }
 
 void Parse::FromParseResponseToJson(std::string_view _json, PlayerRecord& _class) {
-    constexpr std::string_view kOpen = R"({"results":[)", kClose = "]}";
-    std::string text(_json);
-    if (text.size() >= kOpen.size() + kClose.size() && text.starts_with(kOpen) && text.ends_with(kClose)) {
-        // The wrapper itself, once: the server ends a record with "]}" of its own when its
-        // last column is an array (a record without a version, say).
-        text = text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
-    } else {
-        auto eraseAll = [&text](std::string_view what) {
-            for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
-        };
-        eraseAll(kOpen);
-        eraseAll(kClose);
+    auto j = ParsedAnswer(_json);
+    if (!j.is_object()) return;
+    const nlohmann::json* record = &j;
+    if (auto results = j.find("results"); results != j.end()) {
+        // A query's answer: one record, or none to take.
+        if (!results->is_array() || results->size() != 1) return;
+        record = &(*results)[0];
     }
-    engine::RecordJson::Read(text, _class);
+    if (!record->is_object()) return;
+    engine::RecordJson::Read(record->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), _class);
 }
 
 }  // namespace floemark

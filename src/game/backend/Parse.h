@@ -50,12 +50,16 @@ public:
     // GET of the statistics object's version.
     static engine::Task<std::string> GetVersion();
 
-    // Overwrites `_class` from a query answer: the wrapper {"results":[ ... ]} is cut
-    // away and what remains is read as one record; anything else leaves it unchanged.
+    // Overwrites `_class` from an answer read as JSON: a query's {"results":[ record ]}
+    // with exactly one record, or one record object on its own (a creation's answer).
+    // Anything else (no record, several, text that is no JSON) leaves it unchanged. The
+    // answer's texts are only ever values: a name that looks like brackets or braces
+    // steers nothing.
     static void FromParseResponseToJson(std::string_view _json, PlayerRecord& _class);
 
-    // An answer that holds "[]" anywhere counts as empty.
-    static bool IsEmptyAnswer(std::string_view answer) { return answer.find("[]") != std::string_view::npos; }
+    // An answer with no data in it: the failed exchange's "[]", an empty body, or a query
+    // whose results are empty. Judged from the answer's JSON, never from text inside it.
+    static bool IsEmptyAnswer(std::string_view answer);
     // The server's answer to a query that matched nothing: {"results":[]}. A failed
     // exchange ("[]") or any other answer is not.
     static bool IsNoMatch(std::string_view answer);

@@ -2,11 +2,8 @@
 
 #include <charconv>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include "game/backend/AnswerText.h"
 
 namespace floemark {
 
@@ -20,17 +17,11 @@ std::optional<int> Whole(std::string_view s) {
 }  // namespace
 
 std::optional<int> ReadServerVersion(std::string_view answer) {
-    auto commas = Split(answer, ',');
-    if (commas.size() >= 4) {
-        auto quotes = Split(commas[3], '"');
-        if (quotes.size() >= 4 && quotes[1] == "version")
-            if (auto v = Whole(quotes[3])) return v;
-    }
-    // The members in another order: read the object itself.
-    auto j = nlohmann::json::parse(answer, nullptr, false);
-    if (j.is_object() && j.contains("version") && j["version"].is_string())
-        return Whole(j["version"].get<std::string>());
-    return std::nullopt;
+    auto j = nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    auto version = j.find("version");
+    if (version == j.end() || !version->is_string()) return std::nullopt;
+    return Whole(version->get_ref<const std::string&>());
 }
 
 }  // namespace floemark

@@ -6,11 +6,9 @@
 
 namespace floemark {
 
-// The version from an answer shaped like {"objectId":"…","createdAt":"…","updatedAt":"…",
-// "version":"12"}: the fourth comma-separated piece, then its fourth quote-separated
-// piece, read as a whole number. An answer in which "version" sits elsewhere among the
-// members (the server does not promise an order) is read by its key instead. Nothing
-// when the answer holds no whole-number version.
+// The version of the statistics object's answer ({"objectId":"…",…,"version":"12"}), read
+// as JSON: its "version" member, a text of a whole number, wherever it stands among the
+// members. Nothing when the answer holds no such version.
 std::optional<int> ReadServerVersion(std::string_view answer);
 
 }  // namespace floemark

@@ -53,42 +53,6 @@ void SpaceshipController::MoveShip(engine::Transform& ship, const engine::Transf
     ship.SetLocalPosition({at.x, at.y, 0});
 }
 
-namespace {
-// How far what an object draws (its own picture and its children's: a ship's flames)
-// reaches from the object's position along `direction`, a unit vector: the farthest
-// corner of any of its pictures as drawn now. The rig sits unturned at the origin, so
-// world directions are the rig's. Nothing drawn reaches nowhere.
-float Reach(const engine::Transform& t, engine::Vector2 direction) {
-    const engine::Vector2 at = t.position().xy();
-    float reach = 0;
-    for (const engine::SpriteRenderer* look : t.gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
-        if (!look->sprite() || !look->enabled()) continue;
-        const engine::Affine2 unit = look->UnitToWorld();
-        for (engine::Vector2 corner :
-             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
-            reach = std::max(reach, engine::Vector2::Dot(unit.Apply(corner) - at, direction));
-    }
-    return reach;
-}
-}  // namespace
-
-SpaceshipController::IceRange SpaceshipController::ClearRange(float margin) const {
-    IceRange range{margin, 1 - margin};
-    const Vector3 l = shipLeft->localPosition(), r = shipRight->localPosition();
-    const engine::Vector2 along{r.x - l.x, r.y - l.y};
-    const float length = along.Length();
-    if (length <= 0) return range;
-    const engine::Vector2 u = along * (1 / length);
-    // Left ship, then the block, then the right ship along the tether, with a gap between.
-    const float fromLeft = Reach(*shipLeft, u) + Reach(*ice, -u) + kIceGap;
-    const float fromRight = Reach(*shipRight, -u) + Reach(*ice, u) + kIceGap;
-    range.low = std::max(range.low, fromLeft / length);
-    range.high = std::min(range.high, 1 - fromRight / length);
-    // Ships too close for the block to pass between: it waits halfway between the two.
-    if (range.low > range.high) range.low = range.high = (range.low + range.high) / 2;
-    return range;
-}
-
 void SpaceshipController::PlaceIce() {
     const float t = engine::mathf::Clamp01(icePos);
     Vector3 l = shipLeft->localPosition(), r = shipRight->localPosition();
@@ -152,11 +116,10 @@ void SpaceshipController::Update() {
     ice->SetLocalRotation(std::atan2(r.y - at.y, r.x - at.x) * engine::kRad2Deg);
     // 5. It slides toward the lower ship.
     icePos += dt * (l.y - r.y);
-    // 6. Never onto a ship: the bigger the block, the wider the margin, and never less
-    // than what keeps the block's picture clear of both ships' pictures.
+    // 6. Never onto a ship: the bigger the block, the wider the margin. The rig's pictures
+    // are laid out so that the block at its margin stays clear of the ships and their flames.
     const float margin = IceMargin(IceDurability());
-    const IceRange range = ClearRange(margin);
-    icePos = std::clamp(icePos, range.low, range.high);
+    icePos = std::clamp(icePos, margin, 1 - margin);
     // 7.
     PlaceIce();
 

@@ -66,14 +66,6 @@ public:
     static bool InSteeringBand(float worldY) { return worldY > -kTouchBand && worldY < kTouchBand; }
     // The ice's least distance from either end of the tether, as a share of it.
     static float IceMargin(float durability) { return (durability * 0.07f + 7) / 100; }
-    // Where the ice may sit along the tether now: at least `margin` from either end, and
-    // far enough that its picture, as turned and sized now, clears both ships' pictures
-    // by `kIceGap` along the tether, at whatever tilt the ships hold.
-    struct IceRange {
-        float low, high;
-    };
-    IceRange ClearRange(float margin) const;
-    static constexpr float kIceGap = 0.02f;  // one art pixel
     // The flames' vertical scale; a standing rig still shows a tenth.
     static float FlameScale(float speed, float maximum);
 

@@ -28,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "game/flight/Environment.h"
 
 namespace engine {
@@ -205,6 +206,9 @@ public:
     // ---- the flight ----
     engine::Routine IE_StartGame();
     engine::Routine TutorialWait();
+    // Until `typed` stands whole: typed out, or shown at once by a tap while it types. That
+    // tap is spent on it; going on takes the next one.
+    engine::Routine IE_UntilTyped(engine::Ref<ShowTypedText> typed);
 
     // ---- spawners ----
     engine::Routine IE_InstantiatePlanets();
@@ -267,8 +271,12 @@ public:
         bool doubleReward = false;
     };
     static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
-    // The speed readout: the key's text, then S x whole(speed x 100) x 2, then "km/s".
+    // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
+    // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);
+    // The reason of a ban as the ban screen shows it: the game's own reason in the chosen
+    // language, any other as the record holds it.
+    static std::string BanReasonText(const std::string& reason);
 
     // The build's own version number (its version string read as a whole number).
     static int OwnVersion();
@@ -276,10 +284,15 @@ public:
     static inline std::optional<int> ownVersionForTests;
     // A name's length as the name window counts it: in UTF-16 code units.
     static int NameLength(const std::string& utf8);
+    // The name rule's bounds, in those units: the name field takes no more than the longest
+    // while the player types, as a page's text field with that maxlength does.
+    static constexpr int kNameShortest = 3, kNameLongest = 20;
 
 private:
     void GenerateRequirements();
     engine::Routine IE_CheckIsGameUpdated();
+    // The version check's answer, asked for at the start of a returning player's start.
+    std::optional<engine::Task<std::string>> _versionAnswer;
 };
 
 }  // namespace floemark

@@ -9,7 +9,9 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
+#include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
@@ -37,9 +39,7 @@ int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
     return static_cast<int>(multiplier * static_cast<float>(base) + static_cast<float>(looseTimes * looseTimes * 100));
 }
 
-int Manager::AdditionalKilometers(float maximumSpeed, float speed) {
-    return static_cast<int>(maximumSpeed * speed * 1600.0f);
-}
+int Manager::AdditionalKilometers(float maximumSpeed, float speed) { return ContinueKilometres(maximumSpeed, speed); }
 
 engine::Routine Manager::IE_EndGame() {
     Global::Player& p = *Global::Instance->player;
@@ -72,7 +72,7 @@ engine::Routine Manager::IE_EndGame() {
     // 6. The title.
     if (overTitle) {
         if (isEndlessMode) {
-            overTitle->SetText(Global::FormatNumber(currentKilometers) + " km");
+            overTitle->SetText(WithKilometres(Global::FormatNumber(currentKilometers)));
             overTitle->SetFontSize(currentKilometers > 1000000000.0f ? 8 : 16);
             overTitle->SetColor(ColorT(106, 234, 248, 255));
         } else {
@@ -115,7 +115,8 @@ engine::Routine Manager::IE_EndGame() {
     for (size_t j = 0; j < 5 && j < overRequirementsNotMet.size(); ++j) {
         if (!reqNotMet[j] || !overRequirementsNotMet[j]) continue;
         overRequirementsNotMet[j]->SetActive(true);
-        std::string text = j < 3 ? std::to_string(shown[j]) : j == 3 ? ">" + std::to_string(shown[3]) + "%" : "X";
+        // The ice that is left, not a requirement: "68%" (the mission window's ">70%" asks).
+        std::string text = j < 3 ? std::to_string(shown[j]) : j == 3 ? std::to_string(shown[3]) + "%" : "X";
         if (auto* t = overRequirementsNotMet[j]->GetComponentInChildren<engine::Text>(true)) t->SetText(text);
         if (!(j == 4 && all)) row.push_back(&overRequirementsNotMet[j]->transform());
     }
@@ -125,7 +126,7 @@ engine::Routine Manager::IE_EndGame() {
     co_await engine::Seconds(1);
 
     // 13. What a continue gives.
-    const std::string km = "+" + std::to_string(endAdditionalKilometers) + " km";
+    const std::string km = "+" + WithKilometres(Global::FormatNumber(endAdditionalKilometers));
     std::string announcement;
     if (reqNotMet[0] || reqNotMet[1] || reqNotMet[2]) announcement = km;
     if (reqNotMet[3])

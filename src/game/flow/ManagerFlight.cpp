@@ -12,6 +12,7 @@
 #include "game/audio/Audio.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/Missions.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
@@ -61,7 +62,11 @@ engine::Routine Manager::IE_StartGame() {
     for (auto& w : std::vector(Global::Instance->windows))
         if (w && w->isOpen) w->CloseWindowsFromGlobal();
     if (Ads::Instance) Ads::Instance->HideButton();
-    if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
+    if (Tutorial::Instance) {
+        // Hints still in line belong to the screens left behind.
+        Tutorial::Instance->DropWaitingHints();
+        Tutorial::Instance->CheckSwitchTutorial();
+    }
 
     // 2. An endless run has no requirements and a normal environment.
     if (isEndlessMode) {
@@ -138,7 +143,7 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "game_startmission");
 
     // 10.
-    shipMaximumSpeed = speed + 3;
+    shipMaximumSpeed = RigTopSpeed(speed);
 
     // Take-off, while the station falls behind; the test runs first in this frame.
     while (shipCurrentSpeed < shipMaximumSpeed) {
@@ -258,8 +263,21 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "menu_selectmission");
 }
 
+engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
+    // A touch that began before this wait (the one that brought these words) is not theirs.
+    const int64_t since = engine::Time::frameCount();
+    co_await engine::Until([this, &typed, since] {
+        if (!typed || typed->isShown) return true;
+        if (!TouchedDown || engine::Time::frameCount() == since) return false;
+        typed->ShowWhole();
+        TouchedDown = false;
+        return true;
+    });
+}
+
 engine::Routine Manager::TutorialWait() {
-    co_await engine::Until([this] { return !tutorialAstronautText || tutorialAstronautText->isShown; });
+    // 1. The words typed out; a tap on them while they type shows them whole.
+    co_await IE_UntilTyped(tutorialAstronautText);
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
     co_await Global::wait;
     co_await engine::Until([this] { return TouchedDown; });

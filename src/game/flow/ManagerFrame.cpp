@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
+#include "game/flow/Missions.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
@@ -47,12 +48,7 @@ void Manager::Log(const std::string& msg) {
     if (log) log->SetText(log->text() + "\n" + msg);
 }
 
-int Manager::MissionLength(int level) {
-    // Single precision, in this order: sqrt(a) * 10000 * (a / 100).
-    float a = static_cast<float>(std::clamp(level, 0, kMaxLevel) + 40);
-    float km = std::sqrt(a) * 10000.0f * (a / 100.0f);
-    return static_cast<int>(km);
-}
+int Manager::MissionLength(int level) { return MissionKilometres(level); }
 
 void Manager::Update() {
     const float dt = Time::deltaTime();
@@ -61,10 +57,11 @@ void Manager::Update() {
     if (Input::touchCount() > 0) TouchedDown = Input::GetTouch(0).phase == engine::TouchPhase::Began;
 
     // 2. The kilometre counter.
+    // The number only while the player steers; a dash at take-off, docking and the end.
     if (text_KilometersCounter)
-        // From the take-off on, so the caption is never shown without its number.
-        text_KilometersCounter->SetText(currentKilometers > 0 ? Global::FormatNumber(currentKilometers)
-                                                              : std::string("-"));
+        text_KilometersCounter->SetText(canControlUpDownMovement && currentKilometers > 0
+                                            ? Global::FormatNumber(currentKilometers)
+                                            : std::string("-"));
 
     // 3. The engine's pitch follows the speed: 0.4 at rest, 2.2 at full speed.
     if (shipAudioEngine && shipMaximumSpeed != 0)
@@ -94,13 +91,13 @@ void Manager::Update() {
     if (canControlUpDownMovement) {
         const float speed = Spaceship::Selected().Speed;
         if (!isEndlessMode) {
-            currentKilometers += ((shipCurrentSpeed * dt) * -100.0f) * (2.0f * speed);
+            currentKilometers -= ((shipCurrentSpeed * dt) * kKilometresPerSpeed) * speed;
             if (IceBehaviour::Instance) {
                 if (environmentType == Environment::Cold) IceBehaviour::Instance->AddDurability(dt);
                 else if (environmentType == Environment::Hot) IceBehaviour::Instance->SubstractDurability(dt);
             }
         } else {
-            currentKilometers += ((shipCurrentSpeed * dt) * 100.0f) * (2.0f * speed);
+            currentKilometers += ((shipCurrentSpeed * dt) * kKilometresPerSpeed) * speed;
         }
         if (takeFuel) fuelCurrent -= dt * Spaceship::Selected().Fuel;
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
+#include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/progression/BonusGlobal.h"
 #include "game/tutorial/Tutorial.h"
@@ -49,7 +50,7 @@ void Manager::OpenWindowBeforeStart() {
     Global::Player& p = *Global::Instance->player;
     targetKilometers = MissionLength(p.level);
     SetText(wbsLevel, Language::Text("menu_wbslevel") + std::to_string(p.level));
-    SetText(wbsKilometers, Global::FormatNumber(targetKilometers) + " km");
+    SetText(wbsKilometers, WithKilometres(Global::FormatNumber(targetKilometers)));
     GenerateRequirements();
     for (size_t i = 0; i < wbsBoosters.size() && i < p.boosters.size(); ++i)
         SetText(wbsBoosters[i], p.boosters[i] <= 0 ? std::string("+") : std::to_string(p.boosters[i]));
@@ -60,27 +61,31 @@ void Manager::OpenWindowBeforeStart() {
         if (windowInformation) {
             windowInformation->WindowChangeState();
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
-                info->Set("Thank you!\n\nBonus coins: " + std::to_string(p.moneyExtra));
+                info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
         StartRoutine(IE_AddMoney(p.moneyExtra));
         p.moneyExtra = 0;
         Global::Instance->SavePlayer(true);
     }
 
-    // Feature hints, each once per device, with their booster gifts.
+    // Feature hints, each once per device, with their booster gifts. Several that come
+    // due together show one after another, each with its gift as it shows.
     Tutorial* t = Tutorial::Instance;
     if (!t) return;
+    engine::Ref<Manager> self(this);
     auto hint = [&](int n, int minLevel, int booster, const char* key) {
         if (p.level < minLevel || Tutorial::HasKey(n, "open")) return;
-        Tutorial::SetKey(n, "open");
-        if (booster >= 0) {
+        t->OfferHint(n, Language::Text(key), [self, booster] {
+            if (booster < 0 || !Global::Instance) return;
             if (Bonus_Global::Instance && static_cast<size_t>(booster) < Bonus_Global::Instance->isBonusUnlocked.size())
                 Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
-            p.AddBoosters(booster, kBoosterPack);
+            Global::Player& player = *Global::Instance->player;
+            player.AddBoosters(booster, kBoosterPack);
             Global::Instance->SavePlayer(true);
-        }
-        t->EnableTutorialCanvas(n);
-        t->StartRoutine(t->IE_EnableAstronautCanvas(Language::Text(key)));
+            // The window the hint explains it in shows the gift.
+            if (self && static_cast<size_t>(booster) < self->wbsBoosters.size())
+                SetText(self->wbsBoosters[static_cast<size_t>(booster)], std::to_string(player.Boosters(booster)));
+        });
     };
     hint(8, 10, -1, "tutorial8_info");
     hint(2, 15, 0, "tutorial2_info");
@@ -154,7 +159,7 @@ void Manager::GenerateRequirements() {
         Global::SetMiddlePos(row, 54);
     }
     // 8. Every tenth level from 20 pays a gift.
-    if (wbsGiftImage) wbsGiftImage->SetActive(level % 10 == 0 && level >= 15);
+    if (wbsGiftImage) wbsGiftImage->SetActive(level % kGiftEveryLevels == 0 && level >= 15);
     // 9.
     _isRequirementsGenerated = true;
 }

@@ -1,7 +1,5 @@
 // The readout in the flight screen's corner: the speed before take-off, then the level in
 // a mission or the part of the endless leaderboard the player is about to overtake.
-#include <algorithm>
-
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +9,7 @@
 #include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
+#include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
@@ -41,14 +40,14 @@ void RecordMark(const Manager::TextRef& level, bool on) {
 
 std::string Manager::SpeedText(float shipSpeed, float currentSpeed) {
     float v = (shipSpeed * static_cast<float>(static_cast<int>(currentSpeed * 100))) * 2;
-    return Language::Text("game_speed") + ShortestDecimal(v) + "km/s";
+    return Language::Text("game_speed") + WithKilometresPerSecond(ShortestDecimal(v));
 }
 
 std::string Manager::EndlessLeaderboardText(int playerPos) const {
     const auto& list = EndlessScores();
     auto line = [&](int position) {
-        return std::to_string(position) + ". " + Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))) +
-               " km";
+        return std::to_string(position) + ". " +
+               WithKilometres(Global::FormatNumber(Score(list, static_cast<size_t>(position - 1))));
     };
     if (playerPos >= 3) return line(playerPos - 2) + "\n" + line(playerPos - 1) + "\n" + line(playerPos);
     if (playerPos == 2) return line(1) + "\n" + line(2);
@@ -103,6 +102,8 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         levelText = EndlessLeaderboardText(playerPos);
     }
     if (text_Level) text_Level->SetText(levelText);
+    // 4.
+    float aS = 1, aL = 0;
     // 5. The speed until steering starts, then a second more.
     while (!canControlUpDownMovement) {
         writeSpeed();
@@ -110,12 +111,13 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
     }
     writeSpeed();
     co_await engine::Seconds(1);
-    // 6. The change: the speed fades out, then the level fades in, in one second; the
-    // two share the corner and never show at once.
-    for (float t = 0; t < 1;) {
-        t = std::min(1.0f, t + engine::Time::deltaTime());
-        SetAlpha(text_Speed, std::max(0.0f, 1 - 2 * t));
-        SetAlpha(text_Level, std::max(0.0f, 2 * t - 1));
+    // 6. The cross-fade: the speed out while the level comes in, over the same second.
+    while (aL < 1) {
+        const float dt = engine::Time::deltaTime();
+        aS -= dt;
+        aL += dt;
+        SetAlpha(text_Speed, aS);
+        SetAlpha(text_Level, aL);
         co_await Global::wait;
     }
     // 7. Tracking the ranking in an endless run.
@@ -146,11 +148,15 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
     // 8. The end of steering, and of the end-of-run window.
     co_await engine::Until([this] { return !canControlUpDownMovement; });
     co_await engine::Until([this] { return !isEnd; });
-    // 9. Back to the speed the same way: the level out, then the speed in.
-    for (float t = 0; t < 1;) {
-        t = std::min(1.0f, t + engine::Time::deltaTime());
-        SetAlpha(text_Level, std::max(0.0f, 1 - 2 * t));
-        SetAlpha(text_Speed, std::max(0.0f, 2 * t - 1));
+    // 9. The fade back to the speed, the same way round.
+    aS = 0;
+    aL = 1;
+    while (aS < 1) {
+        const float dt = engine::Time::deltaTime();
+        aS += dt;
+        aL -= dt;
+        SetAlpha(text_Speed, aS);
+        SetAlpha(text_Level, aL);
         writeSpeed();
         co_await Global::wait;
     }
@@ -159,7 +165,7 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         writeSpeed();
         co_await Global::wait;
     }
-    if (text_Speed) text_Speed->SetText(Language::Text("game_speed") + "0 km/s");
+    if (text_Speed) text_Speed->SetText(Language::Text("game_speed") + WithKilometresPerSecond("0"));
 }
 
 }  // namespace floemark

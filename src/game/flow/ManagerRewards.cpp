@@ -21,6 +21,7 @@
 #include "game/profile/Global.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Boosters.h"
+#include "game/progression/Rewards.h"
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
@@ -50,11 +51,10 @@ void Manager::ClaimReward() {
     Tutorial* t = Tutorial::Instance;
     if (!t) return;
     const int level = Global::Instance->player->level;
+    // One after another when several come due at once.
     auto hint = [&](int n, int minLevel, const char* key) {
         if (level < minLevel || Tutorial::HasKey(n, "open")) return;
-        t->EnableTutorialCanvas(n);
-        t->StartRoutine(t->IE_EnableAstronautCanvas(Language::Text(key)));
-        Tutorial::SetKey(n, "open");
+        t->OfferHint(n, Language::Text(key));
     };
     hint(9, 20, "tutorial9_info");
     hint(10, 50, "tutorial10_info");
@@ -72,11 +72,11 @@ void Manager::OpenAdditionalReward() {
 Manager::RewardTally Manager::TallyReward(int iceDurability, float shipSpeed, int raisedLevel) {
     RewardTally r;
     r.rewardLevel = raisedLevel - 1;
-    r.coinReward = static_cast<int>(shipSpeed * 100);
+    r.coinReward = static_cast<int>(shipSpeed * kCoinsPerSpeed);
     if (100 <= iceDurability) {
         // Intact ice pays double; the window shows exactly what the coin pays.
         r.doubleReward = true;
-        r.coinReward = 2 * r.coinReward;
+        r.coinReward = IntactIcePay(shipSpeed);
         r.counters.push_back(100);
         return r;
     }
@@ -107,7 +107,7 @@ engine::Routine Manager::IE_ClaimReward() {
     const int rewardLevel = tally.rewardLevel;
     // 3.
     if (rewardTextLevel)
-        rewardTextLevel->SetText(" " + Language::Text("menu_wbslevel") + "\n+" + std::to_string(rewardLevel));
+        rewardTextLevel->SetText("+" + Global::FormatNumber(rewardLevel));  // coins: its caption and coin say so
     Toggle(rewardWindow);
     co_await engine::Seconds(1);
     // 4. The coin icon.
@@ -144,7 +144,7 @@ engine::Routine Manager::IE_ClaimReward() {
     const int additionalRewardID = engine::Random::Range(0, std::max(1, static_cast<int>(addRewardSprites.size())));
     // 9. Every tenth level from 20 adds a gift to unwrap.
     engine::Ref<engine::GameObject> gift;
-    if ((p.level - 1) % 10 == 0 && p.level >= 15) {
+    if ((p.level - 1) % kGiftEveryLevels == 0 && p.level >= 15) {
         Show(addRewardOpenText, true);
         Show(addRewardImageGift, true);
         co_await engine::Until([this] { return _isAdditionalRewardOpened; });
@@ -185,7 +185,7 @@ engine::Routine Manager::IE_ClaimReward() {
             c->nonTarget = false;
             c->Destroy();
         }
-        p.AddBoosters(additionalRewardID, 1);
+        p.AddBoosters(additionalRewardID, kGiftBoosters);
         Global::Instance->SavePlayer(true);
     }
     // 13. Back to the menu.

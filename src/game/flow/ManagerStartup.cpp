@@ -30,6 +30,16 @@
 
 namespace floemark {
 
+namespace {
+// The reason the record keeps, in the server's words; the one the game gives is shown in
+// the chosen language.
+constexpr std::string_view kMoneyHack = "Money hack";
+}  // namespace
+
+std::string Manager::BanReasonText(const std::string& reason) {
+    return reason == kMoneyHack ? Language::Text("banned_moneyhack") : reason;
+}
+
 engine::Routine Manager::IE_Start() {
     // 1. The screens' first state.
     if (UIBanned) UIBanned->SetActive(false);
@@ -79,6 +89,9 @@ engine::Routine Manager::IE_Start() {
     for (const char* tag : {"Target", "TargetIce"})
         for (engine::GameObject* t : scene().FindGameObjectsWithTag(tag)) t->SetActive(false);
     Global* g = Global::Instance;
+    // The newest version is asked for now, beside the profile's look-up, so that a server
+    // that keeps silent holds the start once, not twice.
+    _versionAnswer = Parse::GetVersion();
     g->Load();
 
     // 7.
@@ -94,7 +107,7 @@ engine::Routine Manager::IE_Start() {
         p.isBanned = false;
         g->SavePlayer(false);
     } else {
-        p.bannedReason = "Money hack";
+        p.bannedReason = kMoneyHack;
         p.isBanned = true;
         g->SavePlayer(false);
         if (AudioSoundtrack::Instance) AudioSoundtrack::Instance->SetVolume(0);
@@ -121,7 +134,7 @@ engine::Routine Manager::IE_Start() {
     // 12. A banned profile goes no further.
     if (p.isBanned) {
         if (UIBanned) UIBanned->SetActive(true);
-        if (TextBanned) TextBanned->SetText("You are banned!\n\nReason: " + p.bannedReason);
+        if (TextBanned) TextBanned->SetText(Language::Text("banned_info") + BanReasonText(p.bannedReason));
         startFinished = true;
         co_return;
     }
@@ -160,7 +173,9 @@ int Manager::OwnVersion() {
 
 engine::Routine Manager::IE_CheckIsGameUpdated() {
     const int own = OwnVersion();
-    std::string answer = co_await Parse::GetVersion();
+    engine::Task<std::string> asked = _versionAnswer ? std::move(*_versionAnswer) : Parse::GetVersion();
+    _versionAnswer.reset();
+    std::string answer = co_await asked;
     int server = 0;
     std::optional<int> announced = answer == "[]" ? std::nullopt : ReadServerVersion(answer);
     if (announced) {

@@ -76,8 +76,10 @@ void Manager::TutorialNameInsert() {
     const std::string& name = tutorial0_NameInputField->text();
     int n = NameLength(name);
     // A name with control characters (typed or pasted) would stop its record from ever
-    // reaching the server, and would show on the boards as it is.
-    if (n >= 3 && n <= 20 && !HasControlCharacters(name)) tutorial0_NameInserted = true;
+    // reaching the server, and would show on the boards as it is; one with format
+    // characters would show there as something else than its letters.
+    if (n >= kNameShortest && n <= kNameLongest && !HasControlCharacters(name) && !HasFormatCharacters(name))
+        tutorial0_NameInserted = true;
 }
 
 engine::Routine Manager::IE_StartTutorial() {
@@ -131,7 +133,8 @@ engine::Routine Manager::IE_StartTutorial() {
     // 5. The intro story.
     ShowTypedText* intro = tutorial0_IntroText ? tutorial0_IntroText->GetComponent<ShowTypedText>() : nullptr;
     if (intro) intro->Show(Language::Text("tutorial0_intro"));
-    co_await engine::Until([intro] { return !intro || intro->isShown; });
+    // A tap while the story types shows it whole; the next one goes on.
+    co_await IE_UntilTyped(intro);
     co_await engine::Until([this] { return TouchedDown; });
 
     // 6. The intro fades; the astronaut comes.

@@ -1,5 +1,6 @@
 #include "game/flow/ProcessState.h"
 
+#include "engine/core/Random.h"
 #include "game/backend/Parse.h"
 #include "game/localisation/Language.h"
 #include "game/progression/Spaceship.h"
@@ -15,6 +16,7 @@ void ResetProcessState() {
     Settings::isMusicDisabled = false;
     Settings::isSFXDisabled = false;
     Settings::isColorblindSelected = false;
+    engine::Random::InitState(kFreshProcessSeed);
 }
 
 }  // namespace floemark

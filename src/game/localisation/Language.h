@@ -70,8 +70,8 @@ public:
     void OnDestroy() override;
 
     // Makes the table of `language` active and sets `isSet`. An empty code returns at
-    // once; a code that is not one of the eight ("en", "pl", "de", "po", "fr", "it", "ru",
-    // "es"; exact and case-sensitive) changes nothing.
+    // once; a code that is not one of the game's languages (LanguageTables::Codes(); exact
+    // and case-sensitive) changes nothing.
     static void SetLanguage(std::string_view language);
     // The switch the language buttons and the start-up use: the table, the record's
     // `lang` (saved on the device once start-up has finished), every registered text on

@@ -1,5 +1,6 @@
 #include "game/profile/Global.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Invariant.h"
@@ -17,6 +18,16 @@ using engine::Platform;
 void Global::Awake() {
     Instance = this;
     windows.clear();
+    // A device whose identifier file could not be read keeps its place on the server when
+    // its stored profile says which device it was: only a device with nothing to go on
+    // starts with a new identifier (and a second server record for the same player).
+    if (Platform::device().identifierReplaced()) {
+        Player stored;
+        const std::string text = Platform::store().GetString(kPlayerSaveKey);
+        if (ReadPlayerText(text, stored) && HasUsableId(stored) &&
+            Platform::device().TakeBackIdentifier(stored.deviceId))
+            engine::Console::Warn("device: the identifier is taken back from the stored profile");
+    }
     _deviceUniqueIdentifier = Platform::device().uniqueIdentifier();
     player = std::make_shared<Player>();
     player->deviceId = _deviceUniqueIdentifier;
@@ -32,7 +43,7 @@ void Global::OnDestroy() {
 engine::Routine Global::UpdateLoading() {
     for (;;) {
         if (isLoaded) co_return;
-        if (!player->objectId.empty()) {
+        if (!player->objectId.empty() || _creationUnderWay) {
             player->version = engine::Device::versionString();
             isLoaded = true;
         }
@@ -41,7 +52,20 @@ engine::Routine Global::UpdateLoading() {
 }
 
 void Global::SavePlayer(bool local) {
-    if (!HasUsableId(*player)) return;
+    if (!HasUsableId(*player)) {
+        // While the server copy of a device-only record is being made the game plays on:
+        // its saves keep the device copy (still device-only) and wait for the identity
+        // to reach the server copy too.
+        if (!_creationUnderWay) return;
+        ValidatePlayerData();
+        Player deviceOnly = *player;
+        deviceOnly.objectId = "LOCAL";
+        Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(deviceOnly));
+        Platform::store().Save();
+        player->compareDate = engine::Invariant::NowStamp();
+        _cloudSaveAfterCreation = _cloudSaveAfterCreation || !local;
+        return;
+    }
     ValidatePlayerData();
     Platform::store().SetString(kPlayerSaveKey, engine::RecordJson::Write(*player));
     Platform::store().Save();

@@ -80,13 +80,25 @@ public:
 
 private:
     engine::Routine IE_SaveCloudLater();
+    // The save once a creation found or made the server copy: to the server too when a
+    // save during the creation asked for it.
+    void SaveAfterCreation();
     engine::Routine IE_TutorialCheckIsPlayerExist();
     engine::Routine IE_TutorialNewPlayer(std::string nickname);
+    // Overwrites `into` from a look-up's answer when it holds this device's own record
+    // (with an identity); false, `into` as it was, for no record or another device's.
+    bool TakeOwnRecord(std::string_view answer, Player& into) const;
+    // The identity a creation's answer gives the new record; empty for a failed creation.
+    std::string CreatedId(std::string_view answer) const;
     // The device look-up query on the players' class.
     std::string DeviceQuery() const;
     // The server answered a device look-up of this scene with no match, and no creation
     // has been tried since: a creation needs no look-up of its own.
     bool _noServerRecord = false;
+    // A device-only record's server copy is being made (its identity is empty meanwhile).
+    bool _creationUnderWay = false;
+    // A save that asked for the server copy came while it was being made.
+    bool _cloudSaveAfterCreation = false;
     // The start when the device holds no record with an identity: whatever the stored
     // text still holds, as a device-only record.
     void StartWithoutStoredRecord();

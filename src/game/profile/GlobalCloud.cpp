@@ -24,11 +24,40 @@ std::string Global::DeviceQuery() const {
     return "?where={\"deviceId\":\"" + _deviceUniqueIdentifier + "\"}&order=-updatedAt&limit=1";
 }
 
+bool Global::TakeOwnRecord(std::string_view answer, Player& into) const {
+    // Read on its own first, without a device of its own: only the answer says whose it is.
+    Player found;
+    Parse::FromParseResponseToJson(answer, found);
+    // Another player's record (a wrong cache, a misrouted answer) is no answer: taking it
+    // would play their profile and send this device's saves to their record.
+    if (!HasUsableId(found) || found.deviceId != _deviceUniqueIdentifier) return false;
+    Parse::FromParseResponseToJson(answer, into);
+    return true;
+}
+
+std::string Global::CreatedId(std::string_view answer) const {
+    Player created;
+    if (Parse::IsEmptyAnswer(answer) || !engine::RecordJson::Read(answer, created)) return {};
+    // The server answers a creation with the new identity alone; an answer that names
+    // another device is not about this creation.
+    if (!created.deviceId.empty() && created.deviceId != _deviceUniqueIdentifier) return {};
+    return HasUsableId(created) ? created.objectId : std::string();
+}
+
 void Global::SaveCloudLater() { StartRoutine(IE_SaveCloudLater()); }
 
 engine::Routine Global::IE_SaveCloudLater() {
     // An empty identity stops every save until the creation has an answer, so this never
-    // runs twice at once; the text sent carries the empty identity.
+    // runs twice at once; the text sent carries the empty identity. The profile counts as
+    // loaded meanwhile: the start does not wait for the server to answer.
+    struct UnderWay {
+        bool& flag;
+        explicit UnderWay(bool& f) : flag(f) { flag = true; }
+        ~UnderWay() { flag = false; }
+        UnderWay(const UnderWay&) = delete;
+        UnderWay& operator=(const UnderWay&) = delete;
+    } underWay(_creationUnderWay);
+    _cloudSaveAfterCreation = false;
     player->objectId.clear();
     // The new server record is this device's: a record brought from another device (a
     // copied store) or stored without an identifier would never be found again, and the
@@ -42,10 +71,9 @@ engine::Routine Global::IE_SaveCloudLater() {
     std::string found = R"({"results":[]})";
     if (!_noServerRecord) found = co_await Parse::Request::Get(DeviceQuery());
     Player existing;
-    Parse::FromParseResponseToJson(found, existing);
-    if (HasUsableId(existing)) {
+    if (TakeOwnRecord(found, existing)) {
         record->objectId = existing.objectId;
-        if (record == player) SavePlayer(true);
+        if (record == player) SaveAfterCreation();
         co_return;
     }
     if (!Parse::IsNoMatch(found)) {
@@ -55,17 +83,22 @@ engine::Routine Global::IE_SaveCloudLater() {
     }
     _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
-    Player created;
-    if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
     // An answer without a usable identity (the server's error object) is a failed
     // creation like "[]": the record stays device-only and the next save tries again,
     // rather than keeping an empty identity that would stop every save.
-    if (HasUsableId(created)) {
-        record->objectId = created.objectId;
-        if (record == player) SavePlayer(true);
+    if (const std::string id = CreatedId(answer); !id.empty()) {
+        record->objectId = id;
+        if (record == player) SaveAfterCreation();
     } else {
         record->objectId = "LOCAL";
     }
+}
+
+void Global::SaveAfterCreation() {
+    // The guard of the creation still stands: the save below starts no other one.
+    const bool cloud = _cloudSaveAfterCreation;
+    _cloudSaveAfterCreation = false;
+    SavePlayer(!cloud);
 }
 
 // ---- the first run's look-up ----------------------------------------------------------
@@ -75,7 +108,7 @@ void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlaye
 engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
     _noServerRecord = Parse::IsNoMatch(answer);
-    if (!Parse::IsEmptyAnswer(answer)) Parse::FromParseResponseToJson(answer, *player);
+    TakeOwnRecord(answer, *player);
     // Only a record found counts: after an answer that is none (the server's error object,
     // say for a key it refuses) the tutorial goes on, rather than restarting into a profile
     // that was never loaded and waiting for it forever.
@@ -92,7 +125,7 @@ engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
 engine::Routine Global::LoadPlayerCloud(std::shared_ptr<Player> _player, bool forceUpdate) {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
     if (Parse::IsNoMatch(answer)) _noServerRecord = true;
-    Parse::FromParseResponseToJson(answer, *_player);
+    TakeOwnRecord(answer, *_player);
     ValidateRecord(*_player);
     // The server's copy won but could not be fetched again (the server failed in between):
     // the device's copy serves instead of a record without identity that never loads.
@@ -142,10 +175,9 @@ engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
     }
     _noServerRecord = false;
     std::string answer = co_await Parse::Request::Send(*record);
-    Player created;
-    if (!Parse::IsEmptyAnswer(answer)) engine::RecordJson::Read(answer, created);
     // An answer without a usable identity is a failed creation, as for the retry.
-    record->objectId = HasUsableId(created) ? created.objectId : "LOCAL";
+    const std::string id = CreatedId(answer);
+    record->objectId = id.empty() ? "LOCAL" : id;
     if (record == player) SavePlayer(true);
 }
 
@@ -191,13 +223,14 @@ engine::Routine Global::LoadPlayerCompare() {
     // server's copy of the device serves if it has one, else the device starts afresh.
     const bool stored = HasUsableId(*local);
     // 3. The server's copy, in the background.
-    StartRoutine(LoadPlayerCloud(cloud, false));
+    const engine::RoutineHandle fetch = StartRoutine(LoadPlayerCloud(cloud, false));
     co_await engine::NextFrame();
-    // 4. - 5. It has three seconds of frame time.
+    // 4. - 5. It has three seconds of frame time; an answer without this device's record
+    // (none on the server, a failure, another device's) leaves nothing to wait for.
     float timeoutTime = 3;
     for (;;) {
         if (cloud->objectId.size() >= 5) break;
-        if (timeoutTime > 0) {
+        if (timeoutTime > 0 && fetch.IsRunning()) {
             timeoutTime -= engine::Time::deltaTime();
             co_await wait;
             continue;

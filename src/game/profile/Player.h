@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/progression/Boosters.h"
+#include "game/progression/Ships.h"
 
 namespace floemark {
 
@@ -20,8 +21,7 @@ inline constexpr int kMaxCoins = 2'147'483'647;
 inline constexpr int kMaxCount = 1'000'000'000;
 inline constexpr int kMaxLevel = 50'000;
 inline constexpr double kMaxDistance = 1e15;
-inline constexpr size_t kBoosterKinds = 4;
-inline constexpr size_t kShipsToBuy = 4;
+inline constexpr size_t kBoosterKinds = static_cast<size_t>(kBoosterCount);
 
 struct PlayerRecord {
     std::string objectId;     // server id; "LOCAL" without a known server copy; empty while one is made
@@ -39,7 +39,7 @@ struct PlayerRecord {
         std::vector<int>(kBoosterCount, 0);  // by booster id: shield, explode, materialize, fuel
     std::string lang;
     int shipSelected = 0;
-    std::vector<int> shipUnlocked = {0, 0, 0, 0};  // by buy index
+    std::vector<int> shipUnlocked = std::vector<int>(kShipsToBuy, 0);  // by buy index
     bool isBanned = false;
     std::string bannedReason;
     bool forceCloudUpdate = false;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/RecordJson.h"
 #include "game/progression/Boosters.h"
 
 namespace floemark {
-
-static_assert(kBoosterKinds == static_cast<size_t>(kBoosterCount), "the record keeps one stock per booster");
 
 namespace {
 
@@ -54,7 +53,7 @@ void ValidateRecord(PlayerRecord& p) {
     p.levelendless = std::min(p.levelendless, kMaxDistance);
     Resize(p.boosters, kBoosterKinds, 0, kMaxCount);
     Resize(p.shipUnlocked, kShipsToBuy, 0, 1);
-    p.shipSelected = Clamp(p.shipSelected, 0, static_cast<int>(kShipsToBuy));
+    p.shipSelected = Clamp(p.shipSelected, 0, static_cast<int>(kShipCount) - 1);
     if (HasControlCharacters(p.nickname)) p.nickname = WithoutControlCharacters(p.nickname);
 }
 
@@ -74,6 +73,30 @@ bool HasControlCharacters(std::string_view text) {
 }
 
 std::string WithoutControlCharacters(std::string_view text) { return ShownName(text, -1); }
+
+bool HasFormatCharacters(std::string_view text) {
+    // Unicode 15's format characters (category Cf), as ranges of code points.
+    static constexpr std::pair<char32_t, char32_t> kFormat[] = {
+        {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
+        {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F}};
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t n = std::min(SequenceLength(lead), text.size() - i);
+        if (n == 1 && lead >= 0x80) {  // a stray byte, no character
+            ++i;
+            continue;
+        }
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (auto [first, last] : kFormat)
+            if (c >= first && c <= last) return true;
+        i += n;
+    }
+    return false;
+}
 
 std::string ShownName(std::string_view text, int characters) {
     std::string out;

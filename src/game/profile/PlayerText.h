@@ -27,6 +27,10 @@ bool ReadPlayerText(std::string_view text, PlayerRecord& record);
 
 // True when `text` holds a control character (U+0000 to U+001F, U+007F to U+009F).
 bool HasControlCharacters(std::string_view text);
+// True when `text` holds a format character (Unicode's category Cf: the right-to-left
+// override, zero-width spaces and joiners, the byte-order mark, tags and the like), which
+// would show a name as something else than its letters.
+bool HasFormatCharacters(std::string_view text);
 // `text` without its control characters.
 std::string WithoutControlCharacters(std::string_view text);
 // A name as the boards show it: without control characters, at most `characters` long.

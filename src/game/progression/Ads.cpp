@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
 #include "game/flight/CollectiblesMovement.h"
+#include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -130,6 +131,8 @@ void Ads::RefreshAdReward() {
 void Ads::ShowAdvert() {
     if (buttonAd) buttonAd->transform().SetLocalPosition({hiddenPos.x, hiddenPos.y, 0});
     SwitchAudioAd(false);
+    engine::AdvertService::Get().SetWords({Language::Text("ad_testtitle"), Language::Text("ad_testnote"),
+                                           Language::Text("ad_testclose"), Language::Text("ad_testearned")});
     if (rewardedAd) rewardedAd->Show();
 }
 

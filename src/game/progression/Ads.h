@@ -4,7 +4,6 @@
 // coin to the counter that pays 200 coins plus one per advert watched before.
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
-#include "game/profile/Player.h"
+#include "game/progression/Rewards.h"
 
 namespace engine {
 class RewardedAd;
@@ -66,7 +65,7 @@ public:
     // with velocity `v` (updated), smooth time `T`, frame duration `dt`.
     static engine::Vector2 SpringStep(engine::Vector2 p, engine::Vector2 q, engine::Vector2& v, float T, float dt);
     // The coins the next advert pays.
-    static int Reward(int watchedAds) { return std::min(watchedAds, kMaxCount) + 200; }
+    static int Reward(int watchedAds) { return AdvertReward(watchedAds); }
 
 private:
     engine::Routine Move(engine::Vector2 target, float smoothTime, engine::Vector2* velocity);

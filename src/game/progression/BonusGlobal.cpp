@@ -1,5 +1,7 @@
 #include "game/progression/BonusGlobal.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -40,8 +42,13 @@ void Bonus_Global::OpenBuyWindow(int _id) {
     bonusID = _id;
     for (size_t i = 0; i < bbImage.size(); ++i)
         if (bbImage[i]) bbImage[i]->SetActive(static_cast<int>(i) == bonusID);
-    if (bbPriceText) bbPriceText->SetText(std::to_string((*bbPrice)[static_cast<size_t>(bonusID)]));
+    if (bbPriceText) bbPriceText->SetText(Global::FormatNumber((*bbPrice)[static_cast<size_t>(bonusID)]));
     if (bbWindow) bbWindow->WindowChangeState();
+}
+
+bool Bonus_Global::CanAfford() const {
+    return bbPrice && IsBoosterId(bonusID) && Global::Instance &&
+           Global::Instance->player->money >= (*bbPrice)[static_cast<size_t>(bonusID)];
 }
 
 void Bonus_Global::BuyBonus() {
@@ -94,7 +101,7 @@ void Bonus_Select::OnEnable() {
     // registry already, so the refresh below reaches it too.
     Register();
     auto* button = GetComponent<engine::Button>();
-    const size_t id = static_cast<size_t>(bonusID < 0 ? 0 : bonusID > 3 ? 3 : bonusID);
+    const size_t id = static_cast<size_t>(std::clamp(bonusID, 0, kBoosterCount - 1));
     if (g->isBonusUnlocked[id]) {
         if (go_locked) go_locked->SetActive(false);
         if (button) button->SetInteractable(true);

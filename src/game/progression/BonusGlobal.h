@@ -34,6 +34,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> bbImage;  // one per booster, by id
     engine::Ref<engine::Text> bbPriceText;
     std::optional<std::array<int, kBoosterCount>> bbPrice;  // absent until the profile is loaded
+    // The player has the coins for the pack the purchase window offers.
+    bool CanAfford() const;
     int bonusID = 0;
 
     void Awake() override { Instance = this; }

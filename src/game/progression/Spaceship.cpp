@@ -13,18 +13,9 @@
 
 namespace floemark {
 
-std::array<Spaceship::SpaceshipStats, 5> Spaceship::Table() {
-    return {{{1, 1.6f, 5, 3, 0.9f},
-             {2, 1.3f, 4, 2.5f, 1.8f},
-             {3, 1.0f, 3, 2, 2.7f},
-             {4, 0.6f, 2, 1.5f, 3.6f},
-             {5, 0.3f, 1, 1, 4.5f}}};
-}
-
 const Spaceship::SpaceshipStats& Spaceship::Selected() {
-    static const std::array<SpaceshipStats, 5> table = Table();
     if (Instance) return Instance->Stats();
-    return table[static_cast<size_t>(std::clamp(selected, 0, 4))];
+    return kShipStats[static_cast<size_t>(std::clamp(selected, 0, 4))];
 }
 
 const Spaceship::SpaceshipStats& Spaceship::Stats() const {
@@ -73,13 +64,19 @@ void Spaceship::BuyNewSpaceship(int id) {
     const size_t i = static_cast<size_t>(id);
     if (p.level < spaceshipsLevel[i]) {
         if (WindowInformation) WindowInformation->WindowChangeState();
-        if (infoText) infoText->SetText(Language::Text("spaceships_notlevel") + std::to_string(spaceshipsLevel[i]));
+        if (infoText)
+            infoText->SetText(Language::Text("spaceships_notlevel") + Global::FormatNumber(spaceshipsLevel[i]));
         return;
     }
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
     savedBuyId = id;
-    if (spaceshipBuyInfo)
-        spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo") + std::to_string(spaceshipsCost[i]));
+    if (spaceshipBuyInfo) spaceshipBuyInfo->SetText(Language::Text("spaceships_buyinfo"));
+    if (spaceshipBuyPrice) spaceshipBuyPrice->SetText(Global::FormatNumber(spaceshipsCost[i]));
+}
+
+bool Spaceship::CanAfford() const {
+    const size_t b = static_cast<size_t>(std::clamp(savedBuyId, 0, 3));
+    return Global::Instance && Global::Instance->player->money >= spaceshipsCost[b];
 }
 
 void Spaceship::UnlockShip() {

@@ -1,6 +1,6 @@
-// The five spaceship types that can fly the rig: the fixed table of their stats, the
-// purchase table of the four that are bought, the current selection (kept across scene
-// reloads) and the purchase flow of the spaceships window.
+// The spaceships window and the ship that flies the rig: the tables of Ships.h as the
+// window shows and sells them, the current selection (kept across scene reloads) and the
+// purchase flow.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/progression/Ships.h"
 
 namespace engine {
 class GameObject;
@@ -25,13 +26,7 @@ class WindowsSystem;
 
 class Spaceship : public engine::Component {
 public:
-    struct SpaceshipStats {
-        float Speed = 0;
-        float IceDurability = 0;  // damage factor: larger means more damage per hit
-        float Fuel = 0;           // burn rate in tank units per second
-        float Agility = 0;
-        float Multiplier = 0;
-    };
+    using SpaceshipStats = floemark::SpaceshipStats;
 
     static inline Spaceship* Instance = nullptr;
     // The selected ship; process-wide, kept across scene reloads.
@@ -42,13 +37,16 @@ public:
     std::vector<engine::Ref<engine::Image>> spaceshipButtons;        // 5, one per ship
     engine::Color buttonSelected, buttonNormal;
     std::vector<engine::Ref<engine::GameObject>> buttonLocks;  // 4, by buy index
-    std::array<int, 4> spaceshipsCost = {10000, 20000, 50000, 100000};
-    std::array<int, 4> spaceshipsLevel = {50, 100, 150, 200};
-    std::array<SpaceshipStats, 5> spaceshipStats = Table();
+    std::array<int, kShipsToBuy> spaceshipsCost = kShipCosts;
+    std::array<int, kShipsToBuy> spaceshipsLevel = kShipLevels;
+    std::array<SpaceshipStats, kShipCount> spaceshipStats = Table();
     engine::Ref<WindowsSystem> WindowBuySpaceship;
     engine::Ref<WindowsSystem> WindowInformation;
-    engine::Ref<engine::Text> infoText;  // the information window's text
-    engine::Ref<engine::Text> spaceshipBuyInfo;
+    engine::Ref<engine::Text> infoText;           // the information window's text
+    engine::Ref<engine::Text> spaceshipBuyInfo;   // the purchase question
+    engine::Ref<engine::Text> spaceshipBuyPrice;  // the price beneath it, beside a coin
+    // The player has the coins for the ship the purchase question asks about.
+    bool CanAfford() const;
     int savedBuyId = 0;
 
     void Start() override;
@@ -66,7 +64,7 @@ public:
     void UnlockShip();
 
     // The fixed stats of the five ships.
-    static std::array<SpaceshipStats, 5> Table();
+    static std::array<SpaceshipStats, kShipCount> Table() { return kShipStats; }
     // The selected ship's stats, also before the component exists (ship 0 at launch).
     static const SpaceshipStats& Selected();
 

@@ -10,6 +10,11 @@
 
 namespace floemark {
 
+namespace {
+// The hints that wait for the player's confirmation, in the order they are closed.
+constexpr int kConfirmedHints[] = {2, 4, 5, 6, 7, 8, 9, 10, 11};
+}  // namespace
+
 using engine::Platform;
 using Korvanti::Extensions;
 
@@ -86,14 +91,45 @@ void Tutorial::CheckSwitchTutorial() {
         DisableTutorialCanvas(1);
         return;
     }
-    for (int n : {2, 4, 5, 6, 7, 8, 9, 10, 11}) {
+    for (int n : kConfirmedHints) {
         if (HasKey(n, "open") && !HasKey(n, "close")) {
             SetKey(n, "close");
             DisableTutorialCanvas(n);
             DisableAstronautCanvas();
+            // The next hint in line takes its place.
+            if (!waiting_.empty() && !AHintWaitsForConfirmation()) {
+                WaitingHint next = std::move(waiting_.front());
+                waiting_.erase(waiting_.begin());
+                OpenHint(std::move(next));
+            }
             return;
         }
     }
+}
+
+bool Tutorial::AHintWaitsForConfirmation() {
+    for (int n : kConfirmedHints)
+        if (HasKey(n, "open") && !HasKey(n, "close")) return true;
+    return false;
+}
+
+void Tutorial::OfferHint(int n, std::string speech, std::function<void()> onOpen) {
+    if (HasKey(n, "open")) return;
+    for (const WaitingHint& w : waiting_)
+        if (w.n == n) return;
+    WaitingHint hint{n, std::move(speech), std::move(onOpen)};
+    if (AHintWaitsForConfirmation() || !waiting_.empty()) {
+        waiting_.push_back(std::move(hint));
+        return;
+    }
+    OpenHint(std::move(hint));
+}
+
+void Tutorial::OpenHint(WaitingHint hint) {
+    SetKey(hint.n, "open");
+    if (hint.onOpen) hint.onOpen();
+    EnableTutorialCanvas(hint.n);
+    StartRoutine(IE_EnableAstronautCanvas(std::move(hint.speech)));
 }
 
 void Tutorial::DisableTutorialsAfterCloudReload() {

@@ -4,6 +4,7 @@
 // the hints its level has passed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,26 @@ public:
     void CheckSwitchTutorial();
     void DisableTutorialsAfterCloudReload();
 
+    // A hint the game opens when the player reaches its feature, with the astronaut's
+    // words: shown at once when no other hint waits for its confirmation, else after the
+    // ones offered before it, one at a time in the order they came. `onOpen` runs as it
+    // shows (a booster's gift): once, since only a shown hint is marked open.
+    void OfferHint(int n, std::string speech, std::function<void()> onOpen = {});
+    // Hints still waiting for their turn are let go (a flight starts): the next time the
+    // player reaches their features they are offered again.
+    void DropWaitingHints() { waiting_.clear(); }
+    // A hint other than 1 is up, waiting for its confirmation.
+    static bool AHintWaitsForConfirmation();
+
 private:
+    struct WaitingHint {
+        int n;
+        std::string speech;
+        std::function<void()> onOpen;
+    };
     engine::CanvasGroup* CanvasOf(int n) const;
+    void OpenHint(WaitingHint hint);
+    std::vector<WaitingHint> waiting_;
 };
 
 }  // namespace floemark

@@ -73,6 +73,7 @@ bool Settings::LanguageWindowShows() const {
 void Settings::OpenLanguageWindow() {
     if (!WindowLanguage) return;
     languageOpen_ = true;
+    WindowLanguage->SetBlocksRaycasts(true);
     WindowLanguage->SetAlpha(0);
     WindowLanguage->gameObject().SetActive(true);
     if (Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Open(WindowLanguage.Get());
@@ -80,6 +81,8 @@ void Settings::OpenLanguageWindow() {
 
 void Settings::CloseLanguageWindow() {
     languageOpen_ = false;
+    // While it fades out it is gone for the player's taps: they reach the settings beneath.
+    if (WindowLanguage) WindowLanguage->SetBlocksRaycasts(false);
     if (WindowLanguage && Korvanti::Extensions::Canvas) Korvanti::Extensions::Canvas->Close(WindowLanguage.Get());
 }
 

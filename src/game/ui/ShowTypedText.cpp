@@ -29,6 +29,15 @@ void ShowTypedText::Show(const std::string& t) {
     c_show = StartRoutine(IE_Show(t, 0.05f));
 }
 
+void ShowTypedText::ShowWhole() {
+    if (isShown) return;
+    StopRoutine(c_show);
+    std::string whole = s;
+    std::erase(whole, '#');
+    if (text && !whole.empty()) text->SetText(whole);
+    isShown = true;
+}
+
 engine::Routine ShowTypedText::IE_Show(std::string t, float time) {
     std::string result;
     for (size_t i = 0; i < t.size();) {

@@ -24,6 +24,9 @@ public:
     void OnEnable() override;
     // Types `t`; "#" is a half-second pause and never shown.
     void Show(const std::string& t);
+    // The words being typed, whole at once (a tap on them asks for it): the typing stops
+    // and they stand as they would once typed out.
+    void ShowWhole();
     engine::Routine IE_Show(std::string t, float time);
 };
 

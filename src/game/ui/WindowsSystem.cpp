@@ -95,6 +95,15 @@ void WindowsSystem::SetButtonOrder(int order) {
     }
 }
 
+void WindowsSystem::ShowVeil(bool shown, int order) {
+    if (!Window_Veil) return;
+    Window_Veil->SetActive(shown);
+    if (auto* c = Window_Veil->GetComponent<engine::Canvas>()) {
+        c->SetOverrideSorting(true);
+        c->SetSortingOrder(order);
+    }
+}
+
 void WindowsSystem::CloseOthers() {
     if (!Global::Instance) return;
     // A copy: closing changes nothing in the list, but a window may be added meanwhile.
@@ -115,6 +124,7 @@ engine::Routine WindowsSystem::RescaleWindow() {
         std::erase(active, identity_);
         isOpen = false;
         Audio::Get().PlayDoorClose();
+        ShowVeil(false, draw_order::kClosedWindow);
         if (Window_Title) Window_Title->SetActive(false);
         if (Window_Button) {
             Window_Button->SetInteractable(false);
@@ -146,6 +156,8 @@ engine::Routine WindowsSystem::RescaleWindow() {
     int order = OpeningOrder(gameObject().name() == "UIWindowGameOver", static_cast<int>(active.size()));
     SetOrder(order);
     SetButtonOrder(order + 1);
+    // Over another window (the game-over window lies beneath every dialog, so never over one).
+    ShowVeil(active.size() > 1 && order != draw_order::kGameOverWindow, order - 1);
     Audio::Get().PlayDoorOpen();
     if (canCloseOtherWindows) CloseOthers();
     if (Window_Title) Window_Title->SetActive(true);

@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::Button> Window_Button;  // may be absent
     engine::Ref<engine::GameObject> Window_Content;
     engine::Ref<engine::GameObject> Window_Title;  // may be absent
+    // May be absent: a dark veil over what lies beneath, shown while the window is open
+    // over another one, so that the player reads the dialog on top.
+    engine::Ref<engine::GameObject> Window_Veil;
     bool isOpen = false;
     float openingSpeed = 6;
     engine::Vector2 windowSize;
@@ -62,9 +65,10 @@ public:
     int identity() const { return identity_; }
 
     // The drawing order of an opening window with `openCount` windows open or opening
-    // (itself included).
+    // (itself included): 132, 135, 138, ...; its button draws one above it, its veil one
+    // below, over the windows opened before it.
     static int OpeningOrder(bool isGameOver, int openCount) {
-        return isGameOver ? draw_order::kGameOverWindow : draw_order::kWindows + 2 * openCount;
+        return isGameOver ? draw_order::kGameOverWindow : draw_order::kWindows + 3 * openCount - 1;
     }
 
 private:
@@ -72,6 +76,7 @@ private:
     // under a screen that was hidden before the window's first frame).
     void SetUp();
     void SetButtonOrder(int order);
+    void ShowVeil(bool shown, int order);
     void SetOrder(int order);
     void CloseOthers();
     int identity_ = 0;

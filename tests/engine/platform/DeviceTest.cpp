@@ -48,6 +48,25 @@ TEST(Device, AnUnreadableIdentifierFileIsKeptAsideAndReplaced) {
     EXPECT_EQ(Device(dir.path()).uniqueIdentifier(), id);
 }
 
+TEST(Device, AnIdentifierKnownFromElsewhereIsTakenBackAfterItsFileBecameUnreadable) {
+    TempDir dir;
+    const std::string old = Device(dir.path()).uniqueIdentifier();
+    EXPECT_FALSE(Device(dir.path()).identifierReplaced());
+    std::ofstream(dir / Device::kIdFile, std::ios::trunc) << "\x01\x02 half an id";
+    ::testing::internal::CaptureStderr();
+    Device device(dir.path());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(device.identifierReplaced());
+    EXPECT_NE(device.uniqueIdentifier(), old);
+    EXPECT_FALSE(device.TakeBackIdentifier("not an identifier"));
+    EXPECT_FALSE(device.TakeBackIdentifier(""));
+    EXPECT_TRUE(device.identifierReplaced());
+    ASSERT_TRUE(device.TakeBackIdentifier(old));
+    EXPECT_EQ(device.uniqueIdentifier(), old);
+    EXPECT_FALSE(device.identifierReplaced());
+    EXPECT_EQ(Device(dir.path()).uniqueIdentifier(), old) << "kept in the file for the next start";
+}
+
 TEST(Device, ALinkPlantedAtTheIdentifiersNamesIsNeverWrittenThrough) {
     for (const char* planted : {"device-id.tmp", "device-id"}) {
         TempDir dir, elsewhere;

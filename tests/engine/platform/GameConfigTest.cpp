@@ -73,7 +73,7 @@ TEST(GameConfig, UnusableFilesAndValuesAreReportedByKeyNeverByValue) {
     EXPECT_EQ(console.find("secret"), std::string::npos) << console;
 
     std::ofstream(dir / "typed.json")
-        << R"({"playersUrl":"http://a/p","statisticsUrl":"http://a/s","restKey":12345678,)"
+        << R"({"playersUrl":"https://a/p","statisticsUrl":"https://a/s","restKey":12345678,)"
            R"("offline":"yes","colour":"blue"})";
     ::testing::internal::CaptureStderr();
     GameConfig typed = GameConfig::Load(dir / "typed.json");
@@ -123,6 +123,38 @@ TEST(GameConfig, TheGivenFileWinsThenTheProgramsFolderThenTheUsersConfig) {
     std::ofstream(dir / "bin/floemark.json") << "{}";
     EXPECT_EQ(GameConfig::Locate({}, dir / "bin", dir / "config"), dir / "bin/floemark.json");
     EXPECT_EQ(GameConfig::Locate(dir / "missing.json", dir / "bin", dir / "config"), dir / "missing.json");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameConfig, AServerElsewhereOverPlainHttpIsNotUsedAndTheReasonIsSaid) {
+    struct Case {
+        const char* players;
+        const char* statistics;
+        bool server;
+    } cases[] = {
+        {"https://example.org/parse/classes/Player", "https://example.org/parse/classes/Statistics", true},
+        {"http://127.0.0.1:1337/parse/classes/Player", "http://localhost:1337/parse/classes/Statistics", true},
+        {"http://example.org/parse/classes/Player", "https://example.org/parse/classes/Statistics", false},
+        {"https://example.org/parse/classes/Player", "http://203.0.113.9/parse/classes/Statistics", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::ofstream(dir / "floemark.json") << R"({"playersUrl":")" << c.players << R"(","statisticsUrl":")"
+                                             << c.statistics << R"(","applicationId":"a","restKey":"r"})";
+        ::testing::internal::CaptureStderr();
+        GameConfig config = GameConfig::Load(dir / "floemark.json");
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(config.hasServer(), c.server) << c.players << " " << c.statistics;
+        if (c.server) {
+            EXPECT_EQ(console, "") << c.players;
+        } else {
+            EXPECT_NE(console.find("plain HTTP to"), std::string::npos) << console;
+            EXPECT_NE(console.find("HTTPS"), std::string::npos) << console;
+        }
+    }
 }
 
 }  // namespace

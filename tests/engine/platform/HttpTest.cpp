@@ -47,6 +47,57 @@ TEST(HttpEncoding, ComponentsEncodeAllButUnreservedAndUrlsOnlyWhatTheyCannotCarr
     }
 }
 
+TEST(HttpSafety, PlainHttpGoesOnlyToThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://example.org/parse/classes/Player", true},
+        {"HTTPS://Example.org:8443/parse", true},
+        {"http://127.0.0.1:1337/parse/classes/Player", true},
+        {"http://127.8.9.10/parse", true},
+        {"http://localhost:8080/parse", true},
+        {"http://LOCALHOST/parse", true},
+        {"http://[::1]:8080/parse", true},
+        {"http://example.org/parse/classes/Player", false},
+        {"http://192.168.1.20:1337/parse", false},
+        {"http://10.0.0.1/parse", false},
+        {"http://0.0.0.0:1337/parse", false},
+        {"http://127.evil.example/parse", false},
+        {"http://localhost.example.org/parse", false},
+        {"http://127.0.0.1@example.org/parse", false},
+        {"http://example.org\\@127.0.0.1/parse", false},
+        {"http://example.org%2f@127.0.0.1/", false},
+        {"http://[::2]/parse", false},
+        {"ftp://127.0.0.1/parse", false},
+        {"file:///etc/passwd", false},
+        {"127.0.0.1/parse", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const auto why = Http::RefusedUrl(c.url);
+        EXPECT_EQ(!why.has_value(), c.allowed) << c.url << ": " << why.value_or("");
+    }
+    const auto plain = Http::RefusedUrl("http://example.org/parse");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_NE(plain->find("plain HTTP to example.org"), std::string::npos) << *plain;
+    EXPECT_NE(plain->find("HTTPS"), std::string::npos) << *plain;
+}
+
+TEST(HttpSafety, APlainRequestToAnAddressThatIsNotLoopbackIsNeverSent) {
+    // 0.0.0.0 reaches this machine's listeners all the same, but is no loopback address:
+    // a client that sent plain HTTP there would send it anywhere.
+    LoopbackServer server;
+    CurlHttp http;
+    const std::string url = "http://0.0.0.0:" + std::to_string(server.port()) + "/parse";
+    HttpResponse r = Await(http, http.Get(url));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, HttpError::Other);
+    EXPECT_NE(r.errorText.find("plain HTTP"), std::string::npos) << r.errorText;
+    EXPECT_TRUE(server.requests().empty()) << "nothing was sent";
+    EXPECT_TRUE(Await(http, http.Get(server.Url("/parse"))).ok()) << "the loopback address is answered";
+}
+
 TEST(Http, SendsMethodEncodedUrlHeadersAndJsonBodyAsTheyAre) {
     struct Case {
         HttpMethod method;

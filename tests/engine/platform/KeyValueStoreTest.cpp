@@ -16,6 +16,7 @@
 #include <random>
 #include <variant>
 
+#include "FullDiskVfs.h"
 #include "TempDir.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -381,6 +382,202 @@ TEST(KeyValueStore, AFileAnotherProgramHoldsLockedStaysAndTheWritesWaitForIt) {
     EXPECT_TRUE(store->keepsWrites());
     store.reset();
     EXPECT_EQ(KeyValueStore::Open(file)->GetString("playerSave"), "{\"level\":31}");
+}
+
+}  // namespace
+
+namespace {
+
+// Every file beside the store that the store kept aside: damaged ones and copies of
+// files that could not be read.
+std::vector<fs::path> SetAside(const fs::path& dir) {
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos || name.find(".unread-") != std::string::npos)
+            kept.push_back(e.path());
+    }
+    return kept;
+}
+
+bool Chattr(const std::string& how, const fs::path& file) {
+    return std::system(("chattr " + how + " '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+}
+
+// A store that cannot be written at the start: what it holds is read and played from,
+// the game's writes wait in memory, and once it takes writes again they join what it
+// held. It is never replaced or set aside, and nothing is written over it unread.
+struct Unwritable {
+    const char* name;
+    // Makes it unwritable; false when this machine cannot.
+    bool (*make)(const fs::path& file, platform_test::FullDiskVfs& disk);
+    void (*undo)(const fs::path& file, platform_test::FullDiskVfs& disk);
+};
+void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
+
+class UnwritableAtStart : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableAtStart, IsReadPlayedFromAndKeptUntilItTakesWritesAgain) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    {
+        auto store = KeyValueStore::Open(file);
+        store->SetInt("intro", 1);
+        store->SetString("playerSave", "{\"level\":12,\"money\":3000}");
+        store->SetInt("settings_music", 1);
+    }
+    platform_test::FullDiskVfs disk(false);
+    if (!GetParam().make(file, disk)) GTEST_SKIP() << "this machine cannot make " << GetParam().name;
+    ::testing::internal::CaptureStderr();
+    {
+        auto store = KeyValueStore::Open(file);
+        EXPECT_EQ(store->GetString("playerSave"), "{\"level\":12,\"money\":3000}") << "the profile is read";
+        EXPECT_EQ(store->GetInt("intro"), 1);
+        store->SetString("playerSave", "{\"level\":13,\"money\":3100}");
+        store->Save();
+        EXPECT_FALSE(store->keepsWrites());
+        EXPECT_EQ(store->GetString("playerSave"), "{\"level\":13,\"money\":3100}") << "the session sees its writes";
+        EXPECT_TRUE(SetAside(dir.path()).empty()) << "a sound store is not set aside";
+
+        GetParam().undo(file, disk);
+        store->Save();
+        EXPECT_TRUE(store->keepsWrites());
+    }
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console.find("no transaction is active"), std::string::npos) << "the warning names the real cause";
+    auto again = KeyValueStore::Open(file);
+    EXPECT_EQ(again->GetString("playerSave"), "{\"level\":13,\"money\":3100}") << console;
+    EXPECT_EQ(again->GetInt("intro"), 1);
+    EXPECT_EQ(again->GetInt("settings_music"), 1) << "what it held is still there";
+    EXPECT_TRUE(SetAside(dir.path()).empty()) << console;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableAtStart,
+    ::testing::Values(Unwritable{
+                          "FullDisk",
+                          [](const fs::path&, platform_test::FullDiskVfs& disk) { return disk.SetFull(true), true; },
+                          [](const fs::path&, platform_test::FullDiskVfs& disk) { disk.SetFull(false); }},
+                      // As a backup tool leaves it: in rollback-journal mode, made immutable.
+                      Unwritable{"ImmutableRollbackJournal",
+                                 [](const fs::path& file, platform_test::FullDiskVfs&) {
+                                     sqlite3* db = nullptr;
+                                     sqlite3_open(file.c_str(), &db);
+                                     const bool rollback = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr,
+                                                                        nullptr, nullptr) == SQLITE_OK;
+                                     sqlite3_close(db);
+                                     return rollback && !fs::exists(file.string() + "-wal") && Chattr("+i", file);
+                                 },
+                                 [](const fs::path& file, platform_test::FullDiskVfs&) { Chattr("-i", file); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStore, AFullDiskNamesItselfAsTheCauseOfAFailedWrite) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    platform_test::FullDiskVfs disk(false);  // the store's files are opened through it
+    auto store = KeyValueStore::Open(file);
+    store->SetString("playerSave", "{\"level\":3}");
+    disk.SetFull(true);
+    ::testing::internal::CaptureStderr();
+    store->SetString("playerSave", std::string(64 * 1024, 'x'));
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_NE(console.find("full"), std::string::npos) << console;
+    EXPECT_EQ(console.find("no transaction is active"), std::string::npos) << console;
+    disk.SetFull(false);
+    store->Save();
+    EXPECT_TRUE(store->keepsWrites());
+}
+
+TEST(KeyValueStore, AStoreThatCouldNotBeReadAtTheStartIsCopiedBeforeAnythingIsWrittenOverIt) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    {
+        auto store = KeyValueStore::Open(file);
+        store->SetInt("intro", 1);
+        store->SetString("playerSave", "{\"level\":12}");
+    }
+    platform_test::FullDiskVfs disk(false);
+    disk.SetUnreadable(true);
+    ::testing::internal::CaptureStderr();
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->HasKey("playerSave")) << "nothing could be read";
+    // The game, knowing nothing of it, starts a new pilot.
+    store->SetString("playerSave", "{\"level\":1}");
+    EXPECT_FALSE(store->keepsWrites());
+    EXPECT_TRUE(SetAside(dir.path()).empty());
+    disk.SetUnreadable(false);
+    store->Save();
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->keepsWrites()) << console;
+    store.reset();
+    const auto kept = SetAside(dir.path());
+    ASSERT_EQ(kept.size(), 1u) << console;
+    EXPECT_NE(kept[0].filename().string().find("store.sqlite.unread-"), std::string::npos);
+    EXPECT_EQ(KeyValueStore::Open(kept[0])->GetString("playerSave"), "{\"level\":12}") << "the old profile is kept";
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("intro"), 1);
+}
+
+// A store whose files change under the game while it plays: it goes on, holds what it
+// cannot write, and what was written before stays written.
+TEST(KeyValueStore, SharedMemoryMadeImmutableDuringPlayEndsInNoBusErrorAndLosesNothing) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    const fs::path shm = file.string() + "-shm";
+    auto store = KeyValueStore::Open(file);
+    store->SetString("playerSave", "{\"level\":5}");
+    ASSERT_TRUE(fs::exists(shm));
+    if (!Chattr("+i", shm)) GTEST_SKIP() << "this file system has no immutable files";
+    ::testing::internal::CaptureStderr();
+    for (int level = 6; level <= 40; ++level) {
+        store->SetString("playerSave", "{\"level\":" + std::to_string(level) + "}");
+        store->SetString("filler" + std::to_string(level), std::string(3000, 'f'));
+        EXPECT_EQ(store->GetString("playerSave"), "{\"level\":" + std::to_string(level) + "}");
+    }
+    store.reset();
+    auto again = KeyValueStore::Open(file);
+    EXPECT_EQ(again->GetString("playerSave"), "{\"level\":40}");
+    again->SetInt("intro", 1);
+    again.reset();
+    Chattr("-i", shm);
+    ::testing::internal::GetCapturedStderr();
+    auto last = KeyValueStore::Open(file);
+    EXPECT_EQ(last->GetString("playerSave"), "{\"level\":40}");
+    EXPECT_EQ(last->GetInt("intro"), 1);
+    EXPECT_EQ(last->GetString("filler20").size(), 3000u);
+}
+
+TEST(KeyValueStore, LogsTakenAwayDuringPlayLoseNothingAtAKill) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite";
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        auto store = KeyValueStore::Open(file);
+        store->SetString("playerSave", "{\"level\":7}");
+        std::error_code ec;
+        for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side, ec);
+        store->SetString("playerSave", "{\"level\":8}");
+        store->SetInt("intro", 1);
+        char done = 1;
+        if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->GetString("playerSave"), "{\"level\":8}");
+    EXPECT_EQ(store->GetInt("intro"), 1);
 }
 
 }  // namespace

@@ -30,4 +30,13 @@ private:
     std::filesystem::path path_;
 };
 
+// Where a test keeps the pictures it takes for a person to look at: the folder that
+// FLOEMARK_SCREENSHOT_DIR names (kept), else a folder of the test program's own, removed
+// when the program ends.
+inline std::filesystem::path PictureFolder() {
+    if (const char* kept = std::getenv("FLOEMARK_SCREENSHOT_DIR"); kept && *kept) return kept;
+    static const TempDir own;
+    return own.path();
+}
+
 }  // namespace platform_test

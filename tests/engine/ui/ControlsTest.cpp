@@ -211,4 +211,25 @@ TEST_F(Controls, InputFieldTakesTypedTextUpToItsLimitWhileFocused) {
     EXPECT_EQ(field.text(), "abcde");
 }
 
+// The limit counts as a web page's maxlength does, in UTF-16 code units: an emoji takes
+// two, and one that would pass the limit is not taken at all, never half of it.
+TEST_F(Controls, InputFieldCountsItsLimitInUtf16UnitsAsAPageDoes) {
+    struct Case {
+        std::string typed, kept;
+    };
+    const Case cases[] = {
+        {"abc\U0001F680", "abc\U0001F680"},  // 3 + 2 = 5
+        {"abcd\U0001F680", "abcd"},          // 4 + 2 would pass 5
+        {"\U0001F680\U0001F680\U0001F680", "\U0001F680\U0001F680"},
+        {"\u017C\u00F3\u0142w!x", "\u017C\u00F3\u0142w!"},
+    };
+    InputField& field = Ui::CreateInputField(canvas->transform(), "Name", {120, 20}, "", 5);
+    for (const Case& c : cases) {
+        field.SetText(c.typed);
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+        EXPECT_LE(InputField::CountCharacters(field.text()), 5) << c.typed;
+    }
+    EXPECT_EQ(InputField::CountCharacters("Zo\u00EB \U0001F680"), 6);
+}
+
 }  // namespace

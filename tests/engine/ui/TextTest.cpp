@@ -129,3 +129,46 @@ TEST_F(Texts, TruncatedTextsDropTheLinesBelowTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixel font draws what a player may type into a name: an emoji from Unifont's upper
+// planes, in the same pixel look; a character no font has as one clear mark (U+FFFD); the
+// marks that are never drawn (a variation selector, a joiner) take no room.
+TEST(FontFallback, NamesWithEmojiAreDrawnAndWhatNoFontHasShowsAsOneMark) {
+    const auto& pixel = Font::Pixel();
+    ASSERT_TRUE(pixel->available() && Font::PixelUpper()->available())
+        << "fonts-unifont is missing: " << Font::PixelUpper()->path();
+    struct Case {
+        const char* text;
+        const char* drawn;  // what the font lays out and draws
+        int width;          // pixels at Unifont's own 16
+    };
+    const Case cases[] = {
+        {"Ana", "Ana", 24},
+        {"\U0001F680 Ana", "\U0001F680 Ana", 16 + 8 + 24},           // the rocket is wide
+        {"\u2764\uFE0F", "\u2764", 16},                              // the selector takes no room
+        {"\U0001F469\u200D\U0001F680", "\U0001F469\U0001F680", 32},  // nor does the joiner
+        {"a\uE000b", "a\uFFFDb", 24},                                // private use: no font has it
+        {"\U0010FFFD", "\uFFFD", 8},
+        {"Zo\u00EB d'Arc", "Zo\u00EB d'Arc", 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pixel->Drawable(c.text), c.drawn);
+        const TextLayout layout = pixel->Layout(c.text, 16, 0);
+        EXPECT_EQ(layout.width, c.width);
+    }
+    // The rocket drawn is Unifont's upper rocket, not the missing-glyph box.
+    const Picture rocket = pixel->Render(pixel->Layout("\U0001F680", 16, 0), 16, 0);
+    const Picture box = Font::PixelUpper()->Render(Font::PixelUpper()->Layout("\U0001F680", 16, 0), 16, 0);
+    const Picture missing = pixel->Render(pixel->Layout("\uFFFD", 16, 0), 16, 0);
+    ASSERT_EQ(rocket.width(), 16);
+    EXPECT_EQ(rocket.pixels(), box.pixels());
+    EXPECT_NE(rocket.width(), missing.width());
+    EXPECT_FALSE(pixel->HasGlyph(U'\U0001F680')) << "not its own glyph";
+    EXPECT_TRUE(pixel->Draws(U'\U0001F680'));
+    EXPECT_TRUE(Font::Sans()->Draws(U'\U0001F680')) << "through the pixel font";
+}
+
+}  // namespace

@@ -58,7 +58,7 @@ protected:
         return out;
     }
     void Fill(Leaderboard::LeaderboardData& data, std::string_view answer, bool normal = true) {
-        Leaderboard::AddResultsToList(answer, data);
+        Leaderboard::AddResultsToList(answer, data, !normal);
         board->InstantiateButtons(data, normal);
     }
     // The screen point (pixels from the bottom-left) over a point of a rectangle.
@@ -95,9 +95,9 @@ TEST_F(Boards, ThreeEntriesLieAt25And70And115BelowTheTopAndThePlayerFindsItsPlac
     EXPECT_FLOAT_EQ(data.Content->size().y, 140);
     EXPECT_FLOAT_EQ(data.Content->size().x, 230);
 
-    EXPECT_EQ(entries[0]->text_nickname->text(), "1.AcePilot");
+    EXPECT_EQ(entries[0]->text_nickname->text(), "1. Ace Pilot") << "the place and the name, a blank between";
     EXPECT_EQ(entries[0]->text_score->text(), "1 234");
-    EXPECT_EQ(entries[2]->text_nickname->text(), "3.a");
+    EXPECT_EQ(entries[2]->text_nickname->text(), "3. a:b,c");
     EXPECT_EQ(entries[0]->image->sprite(), board->ranks[12]);
     EXPECT_EQ(entries[1]->image->sprite(), board->ranks[11]);
     EXPECT_EQ(entries[2]->image->sprite(), board->ranks[11]);
@@ -105,7 +105,7 @@ TEST_F(Boards, ThreeEntriesLieAt25And70And115BelowTheTopAndThePlayerFindsItsPlac
     // The player's own entry and panel.
     EXPECT_EQ(entries[1]->GetComponent<engine::Image>()->color(), board->buttonColor);
     EXPECT_NE(entries[0]->GetComponent<engine::Image>()->color(), board->buttonColor);
-    EXPECT_EQ(data.TextNickname->text(), "2. MeMyself");
+    EXPECT_EQ(data.TextNickname->text(), "2. Me Myself");
     EXPECT_EQ(data.TextScore->text(), "12");
     EXPECT_EQ(data.ImageRank->sprite(), board->ranks[11]);
     EXPECT_EQ(data.ImageButtonToRank->sprite(), board->ranks[11]);
@@ -117,7 +117,7 @@ TEST_F(Boards, WithoutAnAnswerTheBoardIsEmptyThePanelUnrankedAndNotFetchedAgain)
     const Leaderboard::LeaderboardData& data = board->LeaderboardNormal;
     EXPECT_TRUE(board->windowNormal->isOpen);
     EXPECT_TRUE(Entries(data).empty());
-    EXPECT_EQ(data.TextNickname->text(), "-. Me Myself");
+    EXPECT_EQ(data.TextNickname->text(), "- Me Myself") << "a dash for the place, no point after it";
     EXPECT_EQ(data.TextScore->text(), "12");
     EXPECT_EQ(data.ImageRank->sprite(), board->ranks[0]);
     EXPECT_EQ(board->lastLev, 12);
@@ -133,7 +133,10 @@ TEST_F(Boards, WithoutAnAnswerTheBoardIsEmptyThePanelUnrankedAndNotFetchedAgain)
 
 TEST_F(Boards, EntriesOfAnOldLevelGoWhenTheWindowShowsThemAgain) {
     Fill(board->LeaderboardNormal, kThreePlayers);
-    Fill(board->LeaderboardEndless, kThreePlayers, false);
+    std::string endless = kThreePlayers;
+    for (size_t at; (at = endless.find("\"level\":")) != std::string::npos;)
+        endless.replace(at, 8, "\"levelendless\":");
+    Fill(board->LeaderboardEndless, endless, false);
     WindowsSystem& window = *board->windowNormal;
     window.WindowChangeState();
     w.Step(60);
@@ -195,11 +198,11 @@ TEST_F(Boards, AThousandEntriesScrollByDragAndOnlyTheVisibleOnesAreOn) {
     Fill(data, answer);
     // Made a few at a time from the top, so no frame makes thousands of objects.
     EXPECT_LE(Entries(data).size(), 60u);
-    EXPECT_EQ(Entries(data).front()->text_nickname->text(), "1.P0");
+    EXPECT_EQ(Entries(data).front()->text_nickname->text(), "1. P0");
     w.Step(30);
     auto entries = Entries(data);
     ASSERT_EQ(entries.size(), 1000u);
-    EXPECT_EQ(entries[999]->text_nickname->text(), "1000.P999");
+    EXPECT_EQ(entries[999]->text_nickname->text(), "1000. P999");
     EXPECT_EQ(entries[999]->image->sprite(), board->ranks[1]);
     auto active = [&] {
         int n = 0;
@@ -252,7 +255,7 @@ TEST_F(Boards, ARebuildLeavesOnlyTheNewEntriesAndShowsThePlayersNewPlace) {
     auto entries = Entries(data);
     ASSERT_EQ(entries.size(), 44u);
     for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i]->text_nickname->text(), std::to_string(i + 1) + ".P" + std::to_string(i)) << i;
+        EXPECT_EQ(entries[i]->text_nickname->text(), std::to_string(i + 1) + ". P" + std::to_string(i)) << i;
         EXPECT_FLOAT_EQ(entries[i]->transform().localPosition().y, -25.0f - 45.0f * static_cast<float>(i)) << i;
         EXPECT_EQ(entries[i]->GetComponent<engine::Image>()->color() == board->buttonColor, i == 2) << i;
     }

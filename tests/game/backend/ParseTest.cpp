@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/RecordJson.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {
@@ -56,11 +57,40 @@ TEST(Parse, RequestsCarryTheTwoHeadersAndTheirMethod) {
     EXPECT_EQ(r.headers[1].value, "rest");
 }
 
-TEST(Parse, AnAnswerCountsAsEmptyWhereverItHoldsTheTwoCharacters) {
-    EXPECT_TRUE(Parse::IsEmptyAnswer("[]"));
-    EXPECT_TRUE(Parse::IsEmptyAnswer(R"({"results":[]})"));
-    EXPECT_TRUE(Parse::IsEmptyAnswer(R"({"nickname":"[]"})"));
-    EXPECT_FALSE(Parse::IsEmptyAnswer(R"({"results":[{"objectId":"a"}]})"));
+TEST(Parse, AnAnswerIsEmptyOnlyWhenItsResultsAre) {
+    struct Case {
+        const char* answer;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"[]", true},
+        {"", true},
+        {R"({"results":[]})", true},
+        {R"({ "results" : [ ] })", true},
+        {R"({"results":[{"objectId":"a"}]})", false},
+        // Brackets inside a name are a name.
+        {R"({"results":[{"objectId":"abcde","nickname":"Ace[]"}]})", false},
+        {R"({"nickname":"[]"})", false},
+        {R"({"objectId":"abcde","createdAt":"2024-03-15T10:00:00.000Z"})", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Parse::IsEmptyAnswer(c.answer), c.empty) << c.answer;
+}
+
+TEST(Parse, NamesInAnAnswerAreOnlyNames) {
+    // Texts that look like the wrapper, brackets or keys inside a record's values.
+    const char* names[] = {"Ace[]", R"({"results":[)", "]}", R"(\"objectId\":\"x\")", "a,b{c}", "[]"};
+    for (const char* name : names) {
+        Global::Player sent;
+        sent.objectId = "own12";
+        sent.nickname = name;
+        sent.level = 7;
+        const std::string answer = R"({"results":[)" + engine::RecordJson::Write(sent) + "]}";
+        Global::Player p;
+        Parse::FromParseResponseToJson(answer, p);
+        EXPECT_EQ(p.nickname, sent.nickname) << answer;
+        EXPECT_EQ(p.objectId, "own12") << answer;
+        EXPECT_EQ(p.level, 7) << answer;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ TEST(VersionAnswer, ReadsTheFourthMemberAndToleratesOtherOrders) {
         {"[]", std::nullopt},
         {R"({"code":101,"error":"Object not found."})", std::nullopt},
         {"", std::nullopt},
+        // Texts inside the other members are only texts.
+        {R"({"objectId":"a,\"version\":\"99\"","createdAt":"x","updatedAt":"y","version":"12"})", 12},
+        {R"({"objectId":"a","createdAt":",,,\"version\":\"99\"","updatedAt":"y"})", std::nullopt},
     };
     for (auto [answer, expected] : cases) EXPECT_EQ(ReadServerVersion(answer), expected) << answer;
 }

@@ -83,12 +83,14 @@ TEST_F(IceFixture, AnAsteroidHitCostsItsMassOverSixTimesTheShipsDamageFactorAndT
 
 TEST_F(IceFixture, ChipsBurstOutOnTheSideOfTheImpactWithOneTurnPerHit) {
     Hit(Rock(60, {0.3f, -0.4f, 0}));
+    // One turn for all the chips of the hit, as they come out (afterwards they tumble as
+    // they knock into each other).
+    ASSERT_FALSE(fragments->children().empty());
+    const float rotation = fragments->children().front()->rotation();
+    for (engine::Transform* chip : fragments->children()) EXPECT_EQ(chip->rotation(), rotation);
     w.Step();
-    float rotation = -1;
     for (engine::Transform* chip : fragments->children()) {
         ASSERT_EQ(chip->gameObject().tag(), "IceFragment");
-        if (rotation < 0) rotation = chip->rotation();
-        EXPECT_NEAR(chip->rotation(), rotation, 45) << "one turn, then the chips tumble";
         // Pushed toward the asteroid's side: down and to the right of the ice.
         engine::Vector2 v = chip->gameObject().GetComponent<engine::Rigidbody2D>()->velocity();
         EXPECT_GT(v.x, 0);

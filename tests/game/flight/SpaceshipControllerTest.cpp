@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -60,11 +63,12 @@ struct RigFixture : ::testing::Test {
         Input::SetFrame(f);
     }
     static float ScreenY(float worldY) { return (worldY + 2.7f) / 5.4f * 960; }
-    // The tether's rules alone: no pictures of ships or ice that the block must clear.
-    void Unpictured() {
-        for (engine::Transform* t : {&Left(), &Right(), rig->ice.Get()})
-            for (engine::SpriteRenderer* look : t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
-                look->SetSprite(nullptr);
+    // Where the rig holds its ships across: the left one at -x, the right one at x.
+    float ShipX() { return rig->shipFollowRight->localPosition().x; }
+    // Both ships, and the points they fly to, at these heights.
+    void Hold(float left, float right) {
+        for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-ShipX(), left, 0});
+        for (engine::Transform* t : {&Right(), rig->shipFollowRight.Get()}) t->SetLocalPosition({ShipX(), right, 0});
     }
 };
 
@@ -77,7 +81,7 @@ TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFo
     // Ship 0 has agility 3: three units a second, one frame so far.
     EXPECT_NEAR(Left().localPosition().y, 3.0f / 60, 1e-5);
     EXPECT_NEAR(Right().localPosition().y, -3.0f / 60, 1e-5);
-    EXPECT_EQ(Left().localPosition().x, -1.0f);
+    EXPECT_EQ(Left().localPosition().x, -ShipX());
 
     // Outside the band nothing moves; the last touch of a zone wins.
     Touch({{20, ScreenY(2.0f)}, {30, ScreenY(0.2f)}, {40, ScreenY(-0.4f)}});
@@ -90,21 +94,20 @@ TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFo
 }
 
 TEST_F(RigFixture, WithTheLeftShipOneUnitHigherForHalfASecondTheIceSlidesHalfTheTetherRight) {
-    Unpictured();
     w.Fly(4);
     rig->icePos = 0.3f;
-    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 0.5f, 0});
-    for (engine::Transform* t : {&Right(), rig->shipFollowRight.Get()}) t->SetLocalPosition({1, -0.5f, 0});
+    Hold(0.5f, -0.5f);
     w.Step(30);
     EXPECT_NEAR(rig->icePos, 0.8f, 1e-4);
     // The ice hangs on the tether at that place, turned toward the right ship.
+    const float x = ShipX();
     Vector3 ice = rig->ice->localPosition();
-    EXPECT_NEAR(ice.x, -1 + 2 * 0.8f, 1e-4);
+    EXPECT_NEAR(ice.x, -x + 2 * x * 0.8f, 1e-4);
     EXPECT_NEAR(ice.y, 0.5f - 0.8f, 1e-4);
-    EXPECT_NEAR(rig->ice->localRotation(), std::atan2(-1.0f, 2.0f) * engine::kRad2Deg, 0.01);
+    EXPECT_NEAR(rig->ice->localRotation(), std::atan2(-1.0f, 2 * x) * engine::kRad2Deg, 0.01);
 
     // Level ships: it stays where it is.
-    for (engine::Transform* t : {&Right(), rig->shipFollowRight.Get()}) t->SetLocalPosition({1, 0.5f, 0});
+    Hold(0.5f, 0.5f);
     w.Step(30);
     EXPECT_NEAR(rig->icePos, 0.8f, 1e-4);
 }
@@ -113,80 +116,119 @@ TEST_F(RigFixture, TheIceKeepsAMarginFromTheShipsThatGrowsWithItsSize) {
     EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(100), 0.14f);
     EXPECT_FLOAT_EQ(SpaceshipController::IceMargin(0), 0.07f);
     w.Fly(4);
-    // As drawn, the block's picture keeps the ice farther off the ships; a smaller block
-    // comes closer.
-    std::vector<float> highs;
-    for (float durability : {100.0f, 50.0f}) {
-        w.ice->durability = durability;
+    // The block slides as far as its margin lets it, drawn as it is, whatever the tilt.
+    struct Case {
+        float durability, low, high;
+    };
+    for (Case c : {Case{100, 0.14f, 0.86f}, Case{50, 0.105f, 0.895f}, Case{10, 0.077f, 0.923f}}) {
+        w.ice->durability = c.durability;
         w.ice->CalculateScale();
-        for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 1.5f, 0});
-        w.Step(120);
-        EXPECT_LT(rig->icePos, 1 - SpaceshipController::IceMargin(durability));
-        highs.push_back(rig->icePos);
-    }
-    EXPECT_GT(highs[1], highs[0]);
-    // The share of the tether alone, with nothing drawn to clear.
-    Unpictured();
-    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, 1.5f, 0});
-    w.Step(120);
-    EXPECT_NEAR(rig->icePos, 0.895f, 1e-5);
-    for (engine::Transform* t : {&Left(), rig->shipFollowLeft.Get()}) t->SetLocalPosition({-1, -1.5f, 0});
-    w.Step(120);
-    EXPECT_NEAR(rig->icePos, 0.105f, 1e-5);
-}
-
-// The four corners of a sprite as it is drawn.
-std::array<engine::Vector2, 4> DrawnCorners(const engine::SpriteRenderer& look) {
-    const engine::Affine2 unit = look.UnitToWorld();
-    return {unit.Apply({0, 0}), unit.Apply({1, 0}), unit.Apply({1, 1}), unit.Apply({0, 1})};
-}
-
-// Two drawn pictures overlap unless an edge of one of them separates them.
-bool Overlap(const std::array<engine::Vector2, 4>& p, const std::array<engine::Vector2, 4>& q) {
-    for (const auto* shape : {&p, &q})
-        for (size_t i = 0; i < 4; ++i) {
-            const engine::Vector2 e = (*shape)[(i + 1) % 4] - (*shape)[i];
-            const engine::Vector2 n{-e.y, e.x};
-            float pMin = 1e9f, pMax = -1e9f, qMin = 1e9f, qMax = -1e9f;
-            for (engine::Vector2 v : p)
-                pMin = std::min(pMin, engine::Vector2::Dot(v, n)), pMax = std::max(pMax, engine::Vector2::Dot(v, n));
-            for (engine::Vector2 v : q)
-                qMin = std::min(qMin, engine::Vector2::Dot(v, n)), qMax = std::max(qMax, engine::Vector2::Dot(v, n));
-            if (pMax <= qMin || qMax <= pMin) return false;
+        for (float tilt : {1.5f, 0.4f}) {
+            Hold(tilt, -tilt);
+            w.Step(240);
+            EXPECT_NEAR(rig->icePos, c.high, 1e-5) << c.durability << " at tilt " << tilt;
+            Hold(-tilt, tilt);
+            w.Step(240);
+            EXPECT_NEAR(rig->icePos, c.low, 1e-5) << c.durability << " at tilt " << tilt;
         }
-    return true;
+    }
 }
 
-TEST(RigLayout, TheIceAtEitherEndOfTheTetherStaysClearOfBothShipsAtEveryTiltForEveryShip) {
+// Whether a point of the world lies on a drawn pixel of `look` (not a see-through one), as
+// it is drawn now: turned, scaled and flipped.
+bool OnDrawnPixel(const engine::SpriteRenderer& look, engine::Vector2 world) {
+    const engine::Sprite* sprite = look.sprite().get();
+    if (!sprite || !look.enabled() || !look.gameObject().activeInHierarchy() || look.color().a <= 0) return false;
+    const engine::Vector2 unit = look.UnitToWorld().Inverse().Apply(world);
+    if (unit.x < 0 || unit.x >= 1 || unit.y < 0 || unit.y >= 1) return false;
+    const float u = look.flipX() ? 1 - unit.x : unit.x, v = look.flipY() ? 1 - unit.y : unit.y;
+    const engine::Rect& r = sprite->rect();
+    const int x = std::min(static_cast<int>(r.x + u * r.width), static_cast<int>(r.xMax()) - 1);
+    const int y = std::min(static_cast<int>(r.y + v * r.height), static_cast<int>(r.yMax()) - 1);
+    return sprite->texture()->picture().GetPixel(x, y).a > 0;
+}
+
+// The ship a picture belongs to: its object or its parent's, whichever is a ship.
+std::string PathOf(const engine::SpriteRenderer& look) {
+    const engine::Transform* parent = look.transform().parent();
+    return parent && parent->gameObject().CompareTag("Spaceship") ? parent->gameObject().name()
+                                                                  : look.gameObject().name();
+}
+
+// The box a picture covers as drawn now.
+struct Bounds {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    explicit Bounds(const engine::SpriteRenderer& look) {
+        const engine::Affine2 unit = look.UnitToWorld();
+        for (engine::Vector2 c :
+             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}}) {
+            const engine::Vector2 p = unit.Apply(c);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    bool Meets(const Bounds& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A point of the ice's drawn pixels that lies on a drawn pixel of a ship or a flame, if
+// any: the ice's picture is sampled twice across each of its pixels each way.
+std::optional<std::string> IceOnShip(const SpaceshipController& rig) {
+    const auto* ice = rig.ice->gameObject().GetComponent<engine::SpriteRenderer>();
+    const Bounds iceBox(*ice);
+    std::vector<const engine::SpriteRenderer*> near;
+    for (const engine::Transform* ship : {rig.shipLeft.Get(), rig.shipRight.Get()})
+        for (const engine::SpriteRenderer* look : ship->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+            if (look->sprite() && look->gameObject().activeInHierarchy() && Bounds(*look).Meets(iceBox))
+                near.push_back(look);
+    if (near.empty()) return std::nullopt;
+    const engine::Rect r = ice->sprite()->rect();
+    const engine::Affine2 toWorld = ice->UnitToWorld();
+    const int n = 2;
+    for (int y = 0; y < static_cast<int>(r.height) * n; ++y)
+        for (int x = 0; x < static_cast<int>(r.width) * n; ++x) {
+            const engine::Vector2 at = toWorld.Apply(
+                {(static_cast<float>(x) + 0.5f) / (r.width * n), (static_cast<float>(y) + 0.5f) / (r.height * n)});
+            if (!OnDrawnPixel(*ice, at)) continue;
+            for (const engine::SpriteRenderer* look : near)
+                if (OnDrawnPixel(*look, at))
+                    return look->gameObject().name() + " of " + PathOf(*look) + " at (" + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + ")";
+        }
+    return std::nullopt;
+}
+
+TEST(RigLayout, TheIceAtEitherEndOfItsRangeStaysClearOfBothShipsAndTheirFlamesAtEveryTiltForEveryShip) {
     const int was = Spaceship::selected;
-    const std::pair<float, float> tilts[] = {{0, 0},        {1.5f, -1.5f}, {-1.5f, 1.5f},  {1.5f, 0}, {0, -1.5f},
-                                             {0.4f, -0.4f}, {1.5f, 1.5f},  {-1.5f, -0.7f}, {1, -1.5f}};
+    std::vector<float> heights;
+    for (float y = -SpaceshipController::kFollowLimit; y <= SpaceshipController::kFollowLimit + 1e-4f; y += 0.5f)
+        heights.push_back(y);
     for (int ship = 0; ship < 5; ++ship) {
         Spaceship::selected = ship;
         FlightWorld w;
         SpaceshipController& rig = *w.rig;
         w.Step();
         w.Fly(Spaceship::Selected().Speed + 3);  // the flames at their longest
-        for (auto [left, right] : tilts)
-            for (float durability : {100.0f, 60.0f, 15.0f})
-                for (float end : {0.0f, 1.0f}) {
-                    w.ice->durability = durability;
-                    w.ice->CalculateScale();
-                    for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get()})
-                        t->SetLocalPosition({-1, left, 0});
-                    for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()})
-                        t->SetLocalPosition({1, right, 0});
-                    rig.icePos = end;
-                    w.Step(2);
-                    const auto ice = DrawnCorners(*rig.ice->gameObject().GetComponent<engine::SpriteRenderer>());
-                    // Each ship with its flames.
-                    for (engine::Transform* s : {rig.shipLeft.Get(), rig.shipRight.Get()})
-                        for (engine::SpriteRenderer* look :
-                             s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
-                            EXPECT_FALSE(Overlap(ice, DrawnCorners(*look)))
-                                << "ship " << ship << " tilt " << left << "/" << right << " ice " << durability
-                                << " at " << end << ": " << look->gameObject().name();
-                }
+        const float x = rig.shipFollowRight->localPosition().x;
+        for (float left : heights)
+            for (float right : heights)
+                for (float durability : {100.0f, 85.0f, 70.0f, 50.0f, 30.0f, 15.0f, 2.0f})
+                    for (float end : {0.0f, 1.0f}) {
+                        w.ice->durability = durability;
+                        w.ice->CalculateScale();
+                        for (engine::Transform* t : {rig.shipLeft.Get(), rig.shipFollowLeft.Get()})
+                            t->SetLocalPosition({-x, left, 0});
+                        for (engine::Transform* t : {rig.shipRight.Get(), rig.shipFollowRight.Get()})
+                            t->SetLocalPosition({x, right, 0});
+                        // Pushed to the end twice: the second frame turns it as it hangs there.
+                        for (int frame = 0; frame < 2; ++frame) {
+                            rig.icePos = end;
+                            w.Step();
+                        }
+                        const float m = SpaceshipController::IceMargin(durability);
+                        EXPECT_NEAR(rig.icePos, end == 0 ? m : 1 - m, 1e-5);
+                        if (auto where = IceOnShip(rig))
+                            ADD_FAILURE() << "ship " << ship << ", heights " << left << "/" << right << ", ice "
+                                          << durability << " at " << rig.icePos << ": on the " << *where;
+                    }
     }
     Spaceship::selected = was;
 }
@@ -222,7 +264,7 @@ TEST_F(RigFixture, FlamesStretchWithTheSpeedAndShowATenthAtRest) {
     EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(0, 4), 0.1f);
     // Before take-off there is no top speed: a tenth, not a division by zero.
     EXPECT_FLOAT_EQ(SpaceshipController::FlameScale(0, 0), 0.1f);
-    ASSERT_EQ(rig->shipEngines.size(), 2u);
+    ASSERT_FALSE(rig->shipEngines.empty());
     EXPECT_FLOAT_EQ(rig->shipEngines[0]->transform().localScale().y, 0.1f);
     w.Fly(2);
     w.Step();

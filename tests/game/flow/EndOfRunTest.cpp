@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameRun.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/ui/ShowTypedText.h"
 
 namespace floemark {
@@ -65,7 +66,7 @@ TEST_F(EndOfRun, AnEmptyTankShowsOnlyTheFuelReasonAndOffersKilometresAndAFullTan
     EXPECT_EQ(Shown(), (std::vector<int>{4}));
     EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[4]), "X");
     EXPECT_EQ(m->overContinuePriceText->text(), "1 000");
-    EXPECT_EQ(Announcement(), "+6400 km\n100% Fuel");
+    EXPECT_EQ(Announcement(), "+6 400 km\n100% Fuel");
     for (engine::GameObject* rock : run.host().scene().FindGameObjectsWithTag("Asteroid"))
         EXPECT_EQ(rock->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Static);
     const float km = m->currentKilometers;
@@ -78,7 +79,7 @@ TEST_F(EndOfRun, MissingRedGemsAreShownAndAContinueFliesTheLengthenedMissionOn) 
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     EXPECT_EQ(Shown(), (std::vector<int>{1}));
     EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[1]), "2");
-    EXPECT_EQ(Announcement(), "+6400 km");
+    EXPECT_EQ(Announcement(), "+6 400 km");
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     EXPECT_EQ(run.player().money, 4000) << "paid at once";
     EXPECT_EQ(run.player().moneySpent, 1000);
@@ -92,8 +93,9 @@ TEST_F(EndOfRun, MissingRedGemsAreShownAndAContinueFliesTheLengthenedMissionOn) 
     EXPECT_LT(m->currentKilometers, 6400.0f);
 }
 
-TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelStaysPut) {
-    const engine::Vector3 fuelAt = m->overRequirementsNotMet[4]->transform().localPosition();
+// The run leaves the fuel out of the centred row; the window gives it a line of its own
+// beneath the four, clear of them.
+TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelHasALineOfItsOwn) {
     for (int j = 0; j < 3; ++j) {
         m->_reqEnabled[static_cast<size_t>(j)] = true;
         m->reqValues[static_cast<size_t>(j)] = j + 1;
@@ -106,13 +108,16 @@ TEST_F(EndOfRun, WhenAllFiveReasonsFailTheFourIconsInTheRowAreCentredAndFuelStay
     run.JumpTo(1);
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[3]), ">20%");
+    EXPECT_EQ(GameRun::TextOf(m->overRequirementsNotMet[3]), "20%") << "the ice that is left";
     std::vector<float> xs;
     for (int j = 0; j < 4; ++j)
         xs.push_back(m->overRequirementsNotMet[static_cast<size_t>(j)]->transform().localPosition().x);
     EXPECT_EQ(xs, (std::vector<float>{-81, -27, 27, 81}));
-    EXPECT_EQ(m->overRequirementsNotMet[4]->transform().localPosition(), fuelAt);
-    EXPECT_EQ(Announcement(), "+6400 km\n100% Fuel") << "the fuel's words come last";
+    run.Frames(1);  // the window's content is laid out in the frame it first shows
+    const engine::Vector3 fuelAt = m->overRequirementsNotMet[4]->transform().localPosition();
+    EXPECT_EQ(fuelAt.x, 0);
+    EXPECT_LE(fuelAt.y, m->overRequirementsNotMet[0]->transform().localPosition().y - 20) << "a line beneath";
+    EXPECT_EQ(Announcement(), "+6 400 km\n100% Fuel") << "the fuel's words come last";
 }
 
 TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextPress) {
@@ -120,6 +125,10 @@ TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextP
     run.player().moneyTotal = 400;
     m->fuelCurrent = 0.2f;
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
+    run.Frames(1);
+    auto* why = run.host().scene().Find("ButtonContinue")->GetComponent<ButtonWhyNot>();
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->note->activeSelf()) << "the continue says why it cannot act, before it is pressed";
     const float km = m->currentKilometers;
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     run.Frames(30);
@@ -132,6 +141,7 @@ TEST_F(EndOfRun, WithoutTheCoinsAContinueBuysNothingAndTheWindowWaitsForTheNextP
     // With the coins, the next press continues, at the same price.
     m->AddMoney(600);
     run.Frames(40);
+    EXPECT_FALSE(why->note->activeSelf());
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
     EXPECT_EQ(m->fuelCurrent, m->fuelMax);

@@ -98,7 +98,7 @@ TEST(FlightSequence, TheIceRequirementIsMetAtExactlyItsValue) {
             ASSERT_TRUE(Ended(run)) << ice;
             EXPECT_EQ(run.player().level, 5);
             EXPECT_TRUE(m.overRequirementsNotMet[3]->activeSelf());
-            EXPECT_EQ(GameRun::TextOf(m.overRequirementsNotMet[3]), ">39%");
+            EXPECT_EQ(GameRun::TextOf(m.overRequirementsNotMet[3]), "39%");
         }
     }
 }

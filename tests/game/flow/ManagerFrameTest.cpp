@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/Missions.h"
+#include "game/progression/Ships.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {
@@ -51,6 +53,26 @@ TEST_F(FrameFixture, AtFullSpeedAShipCoversTwoHundredTimesSpeedTimesSpeedPlusThr
     }
 }
 
+// The server bounds what play reaches by the kilometres a second that its table gives each
+// ship (KilometresPerSecond at the ship's top speed): the frame flies that far, on every
+// ship, counting a mission down and an endless run up.
+TEST_F(FrameFixture, EveryShipFliesAsFarASecondAsTheServersTableSays) {
+    for (size_t ship = 0; ship < kShipCount; ++ship) {
+        const float s = kShipStats[ship].Speed;
+        const float perSecond = KilometresPerSecond(RigTopSpeed(s), s);
+        for (const bool endless : {true, false}) {
+            Fly(RigTopSpeed(s), static_cast<int>(ship));
+            m->isEndlessMode = endless;
+            const float start = endless ? 0 : 100000;
+            m->currentKilometers = start;
+            m->takeFuel = false;
+            w.Step(60);
+            const float flown = endless ? m->currentKilometers : start - m->currentKilometers;
+            EXPECT_NEAR(flown, perSecond, perSecond * 1e-3) << "ship " << ship << (endless ? ", endless" : ", mission");
+        }
+    }
+}
+
 TEST_F(FrameFixture, AMissionCounterStopsAtExactlyZeroThenShowsADash) {
     Fly(4, 0);
     m->currentKilometers = 10;
@@ -64,6 +86,30 @@ TEST_F(FrameFixture, AMissionCounterStopsAtExactlyZeroThenShowsADash) {
     m->shipCurrentSpeed = 0;
     w.Step();
     EXPECT_EQ(m->text_KilometersCounter->text(), "12 345");
+}
+
+TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
+    // Take-off, docking and the end-of-run window keep the distance left, but only a
+    // dash shows; steering brings the number.
+    struct Case {
+        const char* phase;
+        bool steering, ended;
+        float km;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"take-off", false, false, 46475, "-"},   {"flight", true, false, 46475, "46 475"},
+        {"docking", false, false, 1200, "-"},     {"ended", false, true, 44662, "-"},
+        {"flight, arrived", true, false, 0, "-"}, {"endless flight", true, false, 5, "5"},
+    };
+    for (const Case& c : cases) {
+        m->canControlUpDownMovement = c.steering;
+        m->isEnd = c.ended;
+        m->shipCurrentSpeed = 0;
+        m->currentKilometers = c.km;
+        w.Step();
+        EXPECT_EQ(m->text_KilometersCounter->text(), c.shown) << c.phase;
+    }
 }
 
 TEST_F(FrameFixture, FuelBurnsAtTheShipsRateEvenAtRestWhileSteering) {

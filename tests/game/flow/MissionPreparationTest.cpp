@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameRun.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace floemark {
 namespace {
@@ -166,27 +167,62 @@ TEST(BonusCoins, AreThankedForCountedInAndPaidOnce) {
     EXPECT_EQ(run.player().money, 350);
 }
 
-TEST(LevelHints, EveryPassedThresholdGivesItsBoosterOnceWithItsHint) {
-    GameRun run(Profile(45), 1, /*hintsSeen=*/false);
+// The hints the player sees now: their canvases shown.
+std::vector<int> HintsShown() {
+    std::vector<int> out;
+    const auto& canvases = Tutorial::Instance->tutorialCanvas;
+    for (size_t n = 1; n < canvases.size(); ++n)
+        if (canvases[n] && canvases[n]->gameObject().activeInHierarchy() && canvases[n]->alpha() > 0)
+            out.push_back(static_cast<int>(n));
+    return out;
+}
+
+TEST(LevelHints, HintsThatComeDueTogetherShowOneAfterAnotherInTheirOrderEachWithItsGiftOnce) {
+    // A level-40 profile that arrives with three of every booster and no hint seen, as a
+    // record restored from a file does.
+    GameRun run(Profile(40, 0, R"("boosters":[3,3,3,3])"), 1, /*hintsSeen=*/false);
     run.ToMenu();
+    run.OpenMission();
+    struct Turn {
+        int hint;
+        std::vector<int> boosters;  // once it shows
+    };
+    const Turn turns[] = {{8, {3, 3, 3, 3}}, {2, {6, 3, 3, 3}}, {4, {6, 6, 3, 3}}, {5, {6, 6, 6, 3}}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE("hint " + std::to_string(turn.hint));
+        run.Frames(70);  // the one before has faded out, this one in
+        EXPECT_EQ(HintsShown(), std::vector<int>{turn.hint});
+        EXPECT_EQ(run.player().boosters, turn.boosters);
+        EXPECT_EQ(run.Stored().boosters, turn.boosters);
+        for (size_t b = 0; b < 3; ++b)  // the window shows the gifts as they come
+            EXPECT_EQ(run.manager().wbsBoosters[b]->text(), std::to_string(turn.boosters[b])) << b;
+        for (int n : {2, 4, 5, 6, 8})
+            EXPECT_EQ(Tutorial::HasKey(n, "open") && !Tutorial::HasKey(n, "close"), n == turn.hint) << n;
+        ASSERT_EQ(run.Run("wait tap-to-continue 30"), std::nullopt);
+        ASSERT_EQ(run.Run("tap TutorialConfirm" + std::to_string(turn.hint)), std::nullopt);
+    }
+    run.Frames(70);
+    EXPECT_EQ(HintsShown(), std::vector<int>{});
+    EXPECT_FALSE(Tutorial::HasKey(6, "open")) << "the fuel booster's hint waits for level 45";
+    for (int booster : {0, 1, 2}) EXPECT_TRUE(Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)]);
+    // The mission window again: every hint has been seen, no gift comes twice.
     run.manager().OpenWindowBeforeStart();
-    EXPECT_EQ(run.player().boosters, (std::vector<int>{3, 3, 3, 3}));
-    EXPECT_EQ(run.Stored().boosters, (std::vector<int>{3, 3, 3, 3}));
-    for (bool unlocked : Bonus_Global::Instance->isBonusUnlocked) EXPECT_TRUE(unlocked);
-    for (int n : {2, 4, 5, 6, 8}) EXPECT_TRUE(Tutorial::HasKey(n, "open")) << n;
-    run.Frames(90);
-    EXPECT_TRUE(Tutorial::Instance->tutorialCanvas[8]->gameObject().activeSelf());
     run.manager().OpenWindowBeforeStart();
-    run.manager().OpenWindowBeforeStart();
-    EXPECT_EQ(run.player().boosters, (std::vector<int>{3, 3, 3, 3})) << "once per device";
+    run.Frames(70);
+    EXPECT_EQ(HintsShown(), std::vector<int>{});
+    EXPECT_EQ(run.player().boosters, (std::vector<int>{6, 6, 6, 3})) << "once per device";
 }
 
 TEST(LevelHints, AtLevelFifteenOnlyTheShieldIsGiven) {
     GameRun run(Profile(15), 1, false);
     run.ToMenu();
-    run.manager().OpenWindowBeforeStart();
-    EXPECT_EQ(run.player().boosters, (std::vector<int>{3, 0, 0, 0}));
+    run.OpenMission();
     EXPECT_TRUE(Tutorial::HasKey(8, "open"));
+    EXPECT_EQ(run.player().boosters, (std::vector<int>{0, 0, 0, 0})) << "the shield comes with its own hint";
+    ASSERT_EQ(run.Run("wait tap-to-continue 30"), std::nullopt);
+    ASSERT_EQ(run.Run("tap TutorialConfirm8"), std::nullopt);
+    EXPECT_EQ(run.player().boosters, (std::vector<int>{3, 0, 0, 0}));
+    EXPECT_TRUE(Tutorial::HasKey(2, "open"));
     EXPECT_FALSE(Tutorial::HasKey(4, "open"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/backend/Leaderboard.h"
 #include "game/flow/GameRun.h"
+#include "game/localisation/Language.h"
 
 namespace floemark {
 namespace {
@@ -32,11 +33,16 @@ struct Readout : ::testing::Test {
     }
 };
 
-TEST_F(Readout, TheSpeedIsTheShipsSpeedTimesTheWholeHundredthsTimesTwoWithoutAGroupOrABlank) {
-    EXPECT_EQ(Manager::SpeedText(1.5f, 4.5f), "Speed: 1350km/s");
-    EXPECT_EQ(Manager::SpeedText(2, 4.999f), "Speed: 1996km/s");
-    EXPECT_EQ(Manager::SpeedText(1.25f, 0.01f), "Speed: 2.5km/s");
-    EXPECT_EQ(Manager::SpeedText(5, 8), "Speed: 8000km/s");
+// The number without a group, then the unit after a blank, as the speed at rest reads.
+TEST_F(Readout, TheSpeedIsTheShipsSpeedTimesTheWholeHundredthsTimesTwoWithoutAGroup) {
+    EXPECT_EQ(Manager::SpeedText(1.5f, 4.5f), "Speed: 1350 km/s");
+    EXPECT_EQ(Manager::SpeedText(2, 4.999f), "Speed: 1996 km/s");
+    EXPECT_EQ(Manager::SpeedText(1.25f, 0.01f), "Speed: 2.5 km/s");
+    EXPECT_EQ(Manager::SpeedText(5, 8), "Speed: 8000 km/s");
+    Language::SetLanguage("ru");
+    EXPECT_EQ(Manager::SpeedText(5, 8), "Скорость: 8000 км/с");
+    EXPECT_EQ(m->EndlessLeaderboardText(1), "1. 50 000 км");
+    Language::SetLanguage("en");
 }
 
 TEST_F(Readout, TheRankingTextNamesTheScoreToBeatLastWithTheTwoAheadOfIt) {
@@ -47,7 +53,7 @@ TEST_F(Readout, TheRankingTextNamesTheScoreToBeatLastWithTheTwoAheadOfIt) {
     EXPECT_EQ(m->EndlessLeaderboardText(2), "1. 1 234 567 km\n2. 900 km");
 }
 
-TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringTheSpeedFadingOutBeforeItFadesIn) {
+TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecondWhileTheSpeedFadesOut) {
     run.OpenMission();
     ASSERT_EQ(run.Run("tap WindowBeforeStartButton"), std::nullopt);
     run.Frames(30);
@@ -58,15 +64,14 @@ TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringTheSpeedFadingOutBefore
     EXPECT_EQ(m->text_Level->text(), "Level 20");
     run.Frames(55);
     EXPECT_EQ(LevelAlpha(), 0) << "still the speed, a second after steering starts";
-    // The two share one corner: while one shows, the other is gone.
-    bool speedGone = false;
-    for (int frame = 0; frame < 75; ++frame) {
+    run.Frames(35);
+    EXPECT_NEAR(LevelAlpha(), 0.5f, 0.1f);
+    EXPECT_NEAR(m->text_Speed->color().a, 0.5f, 0.1f);
+    // One cross-fade: every frame of it, what the speed loses the level gains.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_NEAR(m->text_Speed->color().a + LevelAlpha(), 1, 1e-4f) << "frame " << frame;
         run.Frames(1);
-        const float speed = m->text_Speed->color().a, level = LevelAlpha();
-        EXPECT_FALSE(speed > 0 && level > 0) << "frame " << frame << ": speed " << speed << ", level " << level;
-        speedGone = speedGone || speed == 0;
     }
-    EXPECT_TRUE(speedGone);
     EXPECT_GE(LevelAlpha(), 1);
     EXPECT_FALSE(RecordMark());
 }
@@ -125,6 +130,16 @@ TEST(ReadoutRest, AfterDockingTheSpeedFadesBackAndRestsAtZero) {
     run.FlyMission();
     run.Frames(150);
     run.Arrive();
+    // Steering ends at the arrival: the level fades out over a second as the speed fades in.
+    const Manager& m = run.manager();
+    ASSERT_TRUE(run.Until([&] { return m.text_Speed->color().a > 0; }, 5));
+    run.Frames(29);
+    EXPECT_NEAR(m.text_Speed->color().a, 0.5f, 0.1f);
+    EXPECT_NEAR(m.text_Level->color().a, 0.5f, 0.1f);
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_NEAR(m.text_Speed->color().a + m.text_Level->color().a, 1, 1e-4f) << "frame " << frame;
+        run.Frames(1);
+    }
     ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);
     EXPECT_EQ(run.manager().text_Speed->text(), "Speed: 0 km/s");
     EXPECT_GE(run.manager().text_Speed->color().a, 1);

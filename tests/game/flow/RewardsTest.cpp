@@ -65,7 +65,9 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     GameRun run(Profile(12, 1000, R"("shipSelected":1,"shipUnlocked":[1,0,0,0])"));
     Dock(run, 73);
     Manager& m = run.manager();
-    EXPECT_EQ(m.rewardTextLevel->text(), " Level \n+12");
+    EXPECT_EQ(m.rewardTextLevel->text(), "+12");
+    EXPECT_EQ(run.host().scene().Find("LevelBonusCaption")->GetComponent<engine::Text>()->text(), "Level bonus")
+        << "coins, not levels";
     std::vector<std::string> coins;
     ASSERT_TRUE(run.Until(
         [&] {
@@ -138,6 +140,28 @@ TEST(Reward, TheClaimAtLevelTwentyExplainsTheEndlessRun) {
     EXPECT_TRUE(Tutorial::HasKey(9, "open"));
     run.Frames(70);
     EXPECT_TRUE(Tutorial::Instance->tutorialCanvas[9]->gameObject().activeSelf());
+}
+
+TEST(Reward, AClaimThatBringsThreeHintsShowsThemOneAfterAnother) {
+    // Level 55 reached with the endless run, the ships and the waves still to explain.
+    GameRun run(Profile(54), 1, /*hintsSeen=*/false);
+    for (int n = 1; n <= 8; ++n) Tutorial::SetDone(n);
+    Dock(run, 90);
+    ASSERT_TRUE(run.Until([&] { return run.manager().rewardButtonClaim->activeSelf(); }, 5));
+    ASSERT_EQ(run.Run("tap ButtonClaim"), std::nullopt);
+    for (int hint : {9, 10, 11}) {
+        SCOPED_TRACE("hint " + std::to_string(hint));
+        run.Frames(70);
+        for (int n : {9, 10, 11}) {
+            EXPECT_EQ(Tutorial::Instance->tutorialCanvas[static_cast<size_t>(n)]->gameObject().activeSelf(), n == hint)
+                << n;
+            EXPECT_EQ(Tutorial::HasKey(n, "open"), n <= hint) << n;
+        }
+        ASSERT_EQ(run.Run("wait tap-to-continue 30"), std::nullopt);
+        ASSERT_EQ(run.Run("tap TutorialConfirm" + std::to_string(hint)), std::nullopt);
+    }
+    run.Frames(70);
+    for (int n : {9, 10, 11}) EXPECT_TRUE(Tutorial::HasKey(n, "close")) << n;
 }
 
 struct Coins : ::testing::Test {

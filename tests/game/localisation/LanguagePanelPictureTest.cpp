@@ -1,11 +1,12 @@
 // The main screen's information panel and three window texts drawn headless in Russian
-// and in Polish, at the phone's 540 x 960 pixels. The pictures are written next to the
-// test program (language-panel-ru.png, language-panel-pl.png) for a person to look at.
+// and in Polish, at the phone's 540 x 960 pixels. The pictures (language-panel-ru.png,
+// language-panel-pl.png) are kept for a person to look at in FLOEMARK_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/platform/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Ui.h"
@@ -75,7 +76,8 @@ struct PanelPicture : ::testing::Test {
         w.language->SetLang(code);
         w.Step();
         renderer->Render(w.world.scene);
-        EXPECT_EQ(renderer->SavePng(std::string("language-panel-") + code + ".png"), std::nullopt);
+        const auto file = platform_test::PictureFolder() / (std::string("language-panel-") + code + ".png");
+        EXPECT_EQ(renderer->SavePng(file.string()), std::nullopt);
         return renderer->ReadPixels();
     }
 };

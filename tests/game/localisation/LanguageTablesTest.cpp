@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace floemark {
 namespace {
@@ -53,11 +56,30 @@ TEST(LanguageTables, EnglishTextsAreExact) {
         {"lang_info",
          "Languages with a \u2022 in the name have been translated by the translator. Check in-game settings for "
          "more details."},
-        {"tutorial0_info5", "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Hear you soon "},
+        {"tutorial0_info5",
+         "I think you're mission ready. Let\u2019s Haul Ice Across the Universe. Talk to you soon, "},
         {"tutorial0_intro",
          "It is the Year 2350\n\nHumanity has colonized the Solar System.\nThe most precious resource in the Solar "
-         "System is water. Ice the \u2018white gold\u2019 must be transported across the Solar System in order to "
-         "melt it into water to sustain life.\nYou have been chosen to be an\n\nFloemark\n\n\nTap to continue..."},
+         "System is water. Ice, the \u2018white gold\u2019, must be transported across the Solar System in order to "
+         "melt it into water to sustain life.\nYou have been chosen to be a\n\nFloemark\n\n\nTap to continue..."},
+        {"tutorial0_nameinfo", "Name must have at least 3 and at most 20 characters"},
+        {"tutorial0_info1",
+         "Your rig has two spaceships to move the ice. Drag your fingers up and down on both spaceships to move the "
+         "ice "
+         "from side to side. Collect all the white and red targets."},
+        {"tutorial0_info2",
+         "You have to deliver your ice to space stations. Every time you hit an asteroid, part of your life-giving "
+         "cargo is destroyed. Let's try a test run."},
+        {"tutorial2_info",
+         "We have new Quantum power shields, which allow you to protect your precious ice cargo for a few seconds."},
+        {"settings_infolang",
+         "If you want to help translate the game, or you have an idea, write to the e-mail address below."},
+        {"spaceships_buyinfo", "Do you want to buy this spaceship?"},
+        {"info_bonuscoins", "Thank you!\n\nBonus coins: "},
+        {"banned_info", "You are banned!\n\nReason: "},
+        {"info_notenoughcoins", "Not enough coins"},
+        {"unit_km", "km"},
+        {"unit_kms", "km/s"},
         {"info_notunlocked", "Not\nunlocked\nyet"},
         {"info_loading", "Loading..."},
         {"info_profiledamaged",
@@ -71,19 +93,28 @@ TEST(LanguageTables, EnglishTextsAreExact) {
     EXPECT_EQ(policy.find("\n\n"), std::string_view::npos) << "no empty line";
     EXPECT_NE(policy.find("Accept"), std::string_view::npos) << "the last line names the Accept button";
 
-    ASSERT_EQ(LanguageTables::KeyCount(), 110u);
+    ASSERT_EQ(LanguageTables::KeyCount(), 123u);
     const auto english = LanguageTables::Table("en");
     EXPECT_EQ(english.front().key, "update_title");
-    EXPECT_EQ(english.back().key, "info_notsaved");
+    EXPECT_EQ(english.back().key, "policy_nopage");
 }
 
+// The languages are the ones of the game's one list (languages.json), in its order and
+// under its names, as both language windows show them; English, the reference, first.
 TEST(LanguageTables, CodesAreExactAndCaseSensitive) {
-    const std::vector<std::string_view> expected = {"en", "pl", "de", "po", "fr", "it", "ru", "es"};
+    std::ifstream file(FLOEMARK_LANGUAGE_LIST);
+    const nlohmann::json list = nlohmann::json::parse(file);
+    std::vector<std::string> listed;
+    for (const nlohmann::json& language : list) listed.push_back(language.at("code"));
     const auto codes = LanguageTables::Codes();
-    EXPECT_EQ(std::vector<std::string_view>(codes.begin(), codes.end()), expected);
-    for (const std::string_view code : expected) {
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.end()), listed);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), "en");
+    for (const nlohmann::json& language : list) {
+        const std::string code = language.at("code");
         EXPECT_TRUE(LanguageTables::Has(code)) << code;
         EXPECT_EQ(LanguageTables::Table(code).size(), LanguageTables::KeyCount()) << code;
+        EXPECT_EQ(LanguageTables::DisplayName(code), language.at("name").get<std::string>()) << code;
     }
 
     for (const std::string_view code : {"EN"sv, "En"sv, "pt"sv, ""sv, "e"sv, "en "sv, "eng"sv, "jp"sv, "ko"sv}) {
@@ -126,11 +157,10 @@ TEST(LanguageTables, TranslationsKeepTheShapeOfEnglish) {
 // Nothing in a text that the screens would show as a stray mark or act upon: no markup
 // or placeholder characters ("#" is the typed text's pause), no invisible characters, no
 // blank doubled or next to a line break, "%" only where English has it, and the no-break
-// space only to hold a French mark (: ! ? % « ») to its word.
+// spaces only where French holds a mark to its word.
 TEST(LanguageTables, TextsCarryNoStrayFormatting) {
     const std::string_view invisible[] = {"\u00ad", "\u200b", "\u200c", "\u200d", "\u200e", "\u200f",
                                           "\u2028", "\u2029", "\u2060", "\ufeff", "\t",     "\r"};
-    const std::string_view nbsp = "\u00a0";
     for (const std::string_view code : LanguageTables::Codes()) {
         for (const LanguageEntry& entry : LanguageTables::Table(code)) {
             const std::string_view t = entry.text;
@@ -141,14 +171,47 @@ TEST(LanguageTables, TextsCarryNoStrayFormatting) {
                 EXPECT_EQ(t.find(blank), std::string_view::npos) << where;
             const std::string_view en = English(entry.key);
             EXPECT_EQ(std::count(t.begin(), t.end(), '%'), std::count(en.begin(), en.end(), '%')) << where;
-            for (size_t at = t.find(nbsp); at != std::string_view::npos; at = t.find(nbsp, at + 1)) {
-                const std::string_view after = t.substr(at + nbsp.size());
-                const bool beforeMark = after.starts_with(":") || after.starts_with("!") || after.starts_with("?") ||
-                                        after.starts_with("%") || after.starts_with("\u00bb");
-                const bool afterMark = at >= 2 && t.substr(at - 2, 2) == "\u00ab";
-                EXPECT_TRUE(code == "fr" && (beforeMark || afterMark)) << where << " at " << at;
+            if (code != "fr") {
+                EXPECT_EQ(t.find("\u00a0"), std::string_view::npos) << where;
+                EXPECT_EQ(t.find("\u202f"), std::string_view::npos) << where;
             }
         }
+    }
+}
+
+// French holds its marks to their words as French printing does: a narrow no-break space
+// (U+202F) before "!", "?", ";" and "%", a no-break space (U+00A0) before ":" and inside
+// the quotes "« »"; and no other blank stands before a mark, so a line never starts with
+// one. Both fonts draw both spaces as blanks, and neither is a place to wrap.
+TEST(LanguageTables, FrenchSpacesItsMarks) {
+    const std::string_view nbsp = "\u00a0", narrow = "\u202f";
+    for (const LanguageEntry& entry : LanguageTables::Table("fr")) {
+        const std::string_view t = entry.text;
+        const std::string where = std::string(entry.key) + ": \"" + std::string(t) + '"';
+        for (size_t at = 0; at < t.size(); ++at) {
+            const char c = t[at];
+            const std::string_view before = t.substr(0, at);
+            if (c == '!' || c == '?' || c == ';' || c == '%') {
+                EXPECT_TRUE(before.ends_with(narrow) || before.ends_with("!") || before.ends_with("?"))
+                    << where << " at " << at;
+            }
+            if (c == ':') {
+                EXPECT_TRUE(before.ends_with(nbsp)) << where << " at " << at;
+            }
+        }
+        for (size_t at = t.find(nbsp); at != std::string_view::npos; at = t.find(nbsp, at + 1)) {
+            const std::string_view after = t.substr(at + nbsp.size());
+            EXPECT_TRUE(after.starts_with(":") || after.starts_with("\u00bb") || t.substr(0, at).ends_with("\u00ab"))
+                << where << " at " << at;
+        }
+        for (size_t at = t.find(narrow); at != std::string_view::npos; at = t.find(narrow, at + 1)) {
+            const std::string_view after = t.substr(at + narrow.size());
+            EXPECT_TRUE(after.starts_with("!") || after.starts_with("?") || after.starts_with(";") ||
+                        after.starts_with("%"))
+                << where << " at " << at;
+        }
+        for (const std::string_view mark : {" !"sv, " ?"sv, " ;"sv, " :"sv, " %"sv})
+            EXPECT_EQ(t.find(mark), std::string_view::npos) << where;
     }
 }
 
@@ -175,9 +238,6 @@ TEST(LanguageTables, TranslatedLanguagesCarryTheMark) {
         EXPECT_NE(LanguageTables::Text(code, "lang_info")->find("\u2022"), std::string_view::npos) << code;
         names.push_back(name);
     }
-    EXPECT_EQ(LanguageTables::DisplayName("en"), "English");
-    EXPECT_EQ(LanguageTables::DisplayName("po"), "Portugu\u00eas \u2022");
-    EXPECT_EQ(LanguageTables::DisplayName("ru"), "\u0420\u0443\u0441\u0441\u043a\u0438\u0439 \u2022");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two languages share a name";
 }

@@ -249,18 +249,35 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
         {"the environment's note",
          [m] { return TextOf(m->environment_textInfo); },
          {Words("info_environment0"), Words("info_environment1"), Words("info_environment2")}},
-        {"the endless speed", [m] { return TextOf(m->text_Speed); }, {Words("game_speed", "", "12.25km/s")}},
-        {"the reward's level", [m] { return TextOf(m->rewardTextLevel); }, {Words("menu_wbslevel", " ", "\n+1")}},
+        {"the endless speed", [m] { return TextOf(m->text_Speed); }, {[] {
+             return Language::Text("game_speed") + "12.25 " + Language::Text("unit_kms");
+         }}},
+        {"the reward's level bonus", [m] { return TextOf(m->rewardTextLevel); }, {[] {
+             return std::string("+9 999");
+         }}},
         {"the end-of-run title", [m] { return TextOf(m->overTitle); }, {Words("over_missionfailed")}},
         {"what a continue gives",
          [m] { return TextOf(m->overText5000); },
-         {Words("over_ice", "+12345 km\n"), Words("over_fuel", "+12345 km\n"), Words("over_fuel", "+")}},
+         {[] { return "+12 345 " + Language::Text("unit_km") + "\n" + Language::Text("over_ice"); },
+          [] { return "+12 345 " + Language::Text("unit_km") + "\n" + Language::Text("over_fuel"); },
+          Words("over_fuel", "+")}},
         {"the spaceship's lock",
          [ships] { return TextOf(ships->infoText); },
          {Words("spaceships_notlevel", "", "200")}},
         {"the spaceship's price question",
          [ships] { return TextOf(ships->spaceshipBuyInfo); },
-         {Words("spaceships_buyinfo", "", "100000")}},
+         {Words("spaceships_buyinfo")}},
+        {"the spaceship's price", [ships] { return TextOf(ships->spaceshipBuyPrice); }, {[] {
+             return std::string("100 000");
+         }}},
+        {"the bonus coins' thanks",
+         [m] {
+             return m->windowInformation ? m->windowInformation->GetComponent<WindowInfo>()->infoText.Get() : nullptr;
+         },
+         {Words("info_bonuscoins", "", "1 000 000")}},
+        {"the ban's reason", [m] { return TextOf(m->TextBanned); }, {[] {
+             return Language::Text("banned_info") + Language::Text("banned_moneyhack");
+         }}},
         {"the astronaut's speech", [m] { return TypedTextOf(m->tutorialAstronautText); }, speech},
         {"the intro story", [m] { return TextOf(m->tutorial0_IntroText); }, {Words("tutorial0_intro")}},
         {"the flight's level", [m] { return TextOf(m->text_Level); }, {Words("menu_wbslevel", "", "9999")}},
@@ -273,6 +290,9 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
         out.push_back({"a line of the privacy note",
                        [&scene, i] { return TextAt(scene, "Policy", "policy_info" + std::to_string(i + 1)); },
                        {[i] { return LineOf(Language::Text("policy_info"), i); }}});
+    out.push_back({"the privacy note's line without a page",
+                   [&scene] { return TextAt(scene, "Policy", "policy_info3"); },
+                   {Words("policy_nopage")}});
     return out;
 }
 

@@ -1,11 +1,15 @@
-# Breaks a copy of a language table in one way (CASE) and checks that the generator
-# refuses it with a clear message. Run by the tests in BrokenTables.cmake:
+# Breaks a copy of a language table, or of the list of languages, in one way (CASE) and
+# checks that the generator refuses it with a clear message. The copy is a game of two
+# languages, English and German: a list and its tables/ folder. Run by the tests in
+# BrokenTables.cmake:
 #   cmake -DGENERATOR=... -DENGLISH=en.json -DTABLE=de.json -DWORK=dir -DCASE=... -P this
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+file(MAKE_DIRECTORY ${WORK}/tables)
 file(READ ${TABLE} text)
-set(broken ${WORK}/de.json)
+configure_file(${ENGLISH} ${WORK}/tables/en.json COPYONLY)
+set(broken ${WORK}/tables/de.json)
 set(output ${WORK}/LanguageTablesData.cpp)
+set(list_text "[\n  {\"code\": \"en\", \"name\": \"English\"},\n  {\"code\": \"de\", \"name\": \"Deutsch\"}\n]\n")
 
 # Replaces the first match of a pattern; fails the test when the table no longer has it.
 macro(break_table pattern replacement)
@@ -48,15 +52,33 @@ elseif(CASE STREQUAL "bad_utf8")
 elseif(CASE STREQUAL "empty_text")
   break_table("\"menu_yes\": \"[^\n]*\"," "\"menu_yes\": \"\",")
   set(expect "de\\.json: error: key 'menu_yes': the text is empty")
+# The list of languages: a table of no listed language, a listed language without its
+# table, a code that is no code, one given twice, a language without its name.
+elseif(CASE STREQUAL "unlisted_table")
+  file(WRITE ${WORK}/tables/nl.json "${text}")
+  set(expect "nl\\.json: error: not a language of languages\\.json; list it there or remove the table")
+elseif(CASE STREQUAL "listed_without_table")
+  string(REPLACE "\n]" ",\n  {\"code\": \"nl\", \"name\": \"Nederlands\"}\n]" list_text "${list_text}")
+  set(expect "nl\\.json: error: cannot be read")
+elseif(CASE STREQUAL "code_not_lower_case")
+  string(REPLACE "\"de\"" "\"DE\"" list_text "${list_text}")
+  set(expect "languages\\.json: error: language 2: the code 'DE' is not 1 to 8 lower-case letters")
+elseif(CASE STREQUAL "code_twice")
+  string(REPLACE "\"de\"" "\"en\"" list_text "${list_text}")
+  set(expect "languages\\.json: error: language 2: the code 'en' is given twice")
+elseif(CASE STREQUAL "name_missing")
+  string(REPLACE ", \"name\": \"Deutsch\"" "" list_text "${list_text}")
+  set(expect "languages\\.json: error: language 2: must be {\"code\": \\.\\.\\., \"name\": \\.\\.\\.} with two texts")
 else()
   message(FATAL_ERROR "unknown case '${CASE}'")
 endif()
 file(WRITE ${broken} "${text}")
+file(WRITE ${WORK}/languages.json "${list_text}")
 # A stale output from an earlier build must not survive a refused table.
 file(WRITE ${output} "// stale\n")
 
 execute_process(
-  COMMAND ${GENERATOR} ${output} en=${ENGLISH} de=${broken}
+  COMMAND ${GENERATOR} ${output} ${WORK}/languages.json
   RESULT_VARIABLE result
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
@@ -66,6 +88,13 @@ if(CASE STREQUAL "intact")
   if(NOT result EQUAL 0 OR NOT written MATCHES "table_de\\[\\] = {")
     message(FATAL_ERROR "an intact table was refused (exit ${result}):\n${err}")
   endif()
+  # The languages as the list gives them, in its order, each with its own name.
+  foreach(line "{\"en\", \"English\", table_en}" "{\"de\", \"Deutsch\", table_de}" "codes[] = {\"en\", \"de\"}")
+    string(FIND "${written}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the generated source lacks '${line}':\n${written}")
+    endif()
+  endforeach()
   return()
 endif()
 if(result EQUAL 0)

@@ -12,6 +12,7 @@
 #include "game/flow/GameRun.h"
 #include "game/progression/Ads.h"
 #include "game/progression/Spaceship.h"
+#include "game/tutorial/Tutorial.h"
 #include "support/GameTestWorld.h"
 
 namespace floemark {
@@ -105,6 +106,12 @@ TEST(RecordBounds, TheMissionWindowGivesItsBoosterGiftsToShortOrEmptyStocks) {
         GameRun run(Profile(c.level, 0, c.boosters), 1, /*hintsSeen=*/false);
         run.ToMenu();
         run.OpenMission();
+        // Each gift comes with its hint: the player confirms them one by one.
+        for (int hint = 0; hint < 5 && Tutorial::AHintWaitsForConfirmation(); ++hint) {
+            ASSERT_EQ(run.Run("wait tap-to-continue 30"), std::nullopt);
+            ASSERT_EQ(run.Run("tap-screen"), std::nullopt);
+        }
+        EXPECT_FALSE(Tutorial::AHintWaitsForConfirmation());
         EXPECT_EQ(run.player().boosters, c.after);
         EXPECT_EQ(run.Stored().boosters, c.after);
     }

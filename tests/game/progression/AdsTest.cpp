@@ -8,7 +8,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/TestAdvertService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/flight/CollectiblesMovement.h"
+#include "game/localisation/Language.h"
 #include "game/progression/Ads.h"
 #include "game/ui/WindowsSystem.h"
 #include "support/GameTestWorld.h"
@@ -112,6 +114,24 @@ TEST_F(AdsFixture, SoundIsSilencedWhileTheAdvertPlaysAndRestoredAfter) {
     EXPECT_EQ(music->volume, 0.5f);
     EXPECT_TRUE(w.audio->isEnabled);
     EXPECT_FALSE(claim->activeSelf());
+}
+
+// The test advert speaks the player's language, as every word the player reads does.
+TEST_F(AdsFixture, TheTestAdvertsWordsAreThoseOfTheChosenLanguage) {
+    w.language->SetLang("de");
+    w.Step();
+    ads->ShowAdvert();
+    engine::GameObject* overlay = w.world.scene.Find(engine::TestAdvertService::kOverlayName);
+    ASSERT_NE(overlay, nullptr);
+    auto words = [&](const char* path) {
+        engine::Transform* t = overlay->transform().Find(path);
+        return t ? t->gameObject().GetComponent<engine::Text>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(words("Title"), "Testwerbung");
+    EXPECT_EQ(words("Note"), "Hier würde eine Werbung mit Belohnung laufen.");
+    EXPECT_EQ(words("ButtonCloseAdvert/Text"), "Schließen");
+    w.Step(70);
+    EXPECT_EQ(words("Countdown"), "Belohnung erhalten");
 }
 
 TEST_F(AdsFixture, FailuresToLoadOrShowRestoreTheSoundAndCloseTheWindow) {

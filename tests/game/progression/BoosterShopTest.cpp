@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameRun.h"
 #include "game/progression/BonusGlobal.h"
+#include "game/ui/TextNotUnlocked.h"
 
 namespace floemark {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(BoosterRow, BuyingTheShieldWithExactlyItsPriceLeavesNoCoinsAndThreeShield
     EXPECT_TRUE(GameRun::IsOpen(m->windowBeforeStart)) << "the shop opens over the mission window";
     EXPECT_TRUE(Shop().bbImage[0]->activeSelf());
     EXPECT_FALSE(Shop().bbImage[1]->activeSelf());
-    EXPECT_EQ(Shop().bbPriceText->text(), "1060");
+    EXPECT_EQ(Shop().bbPriceText->text(), "1 060");
     ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
     EXPECT_EQ(run.player().money, 0);
     EXPECT_EQ(run.player().moneySpent, 1060);
@@ -75,17 +76,26 @@ TEST_F(BoosterRow, BuyingTheShieldWithExactlyItsPriceLeavesNoCoinsAndThreeShield
     EXPECT_EQ(run.Stored().money, 0);
 }
 
-TEST_F(BoosterRow, ALockedBoosterCannotBeTappedAndTooFewCoinsBuyNothing) {
+// A locked booster cannot be chosen, and a tap on its lock gets the answer every locked
+// button gives (the error sound and the not-unlocked note); too few coins buy nothing and
+// the purchase says so.
+TEST_F(BoosterRow, ALockedBoosterAnswersATapAndTooFewCoinsBuyNothing) {
     auto* explode = run.host().scene().Find("BonusSelectExplode");
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->GetComponent<engine::Button>()->interactable());
-    EXPECT_NE(run.Run("tap BonusSelectExplode"), std::nullopt);
     EXPECT_TRUE(explode->GetComponent<Bonus_Select>()->go_locked->activeSelf());
+    EXPECT_TRUE(run.host().scene().FindObjectsOfType<TextNotUnlocked>().empty());
+    ASSERT_EQ(run.Run("tap BonusSelectExplode/Locked"), std::nullopt);
+    EXPECT_EQ(run.host().scene().FindObjectsOfType<TextNotUnlocked>().size(), 1u) << "the lock answers the tap";
+    EXPECT_FALSE(Shop().bbWindow->isOpen) << "and opens nothing";
     EXPECT_FALSE(run.host().scene().Find("BonusSelectShield")->GetComponent<Bonus_Select>()->go_locked->activeSelf());
     run.player().money = 1059;
     run.player().moneyTotal = 1059;
     ASSERT_EQ(run.Run("tap BonusSelectShield"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuyBooster 3"), std::nullopt);
+    run.Frames(1);
+    EXPECT_TRUE(run.host().scene().Find("ButtonBuyBooster")->transform().Find("WhyNot")->gameObject().activeSelf())
+        << "it says why before it is pressed";
     ASSERT_EQ(run.Run("tap ButtonBuyBooster"), std::nullopt);
     run.Frames(30);
     EXPECT_TRUE(Shop().bbWindow->isOpen);

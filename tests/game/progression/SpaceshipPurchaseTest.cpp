@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameRun.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/ButtonWhyNot.h"
+#include "scene/ControlNames.h"
 
 namespace floemark {
 namespace {
@@ -37,7 +39,8 @@ TEST_F(Catalogue, BelowTheShipsLevelTheLockExplainsAndAtItTheQuestionNamesThePri
     Open(run);
     ASSERT_EQ(run.Run("tap SpaceshipLock1"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuySpaceship 3"), std::nullopt);
-    EXPECT_EQ(Ships().spaceshipBuyInfo->text(), "Do you want to buy this spaceship for 10000");
+    EXPECT_EQ(Ships().spaceshipBuyInfo->text(), "Do you want to buy this spaceship?");
+    EXPECT_EQ(Ships().spaceshipBuyPrice->text(), "10 000") << "as the catalogue writes it";
     EXPECT_TRUE(Ships().WindowInformation->isOpen == false);
     EXPECT_EQ(run.Run("tap ButtonBuySpaceshipNo"), std::nullopt);
     run.Frames(40);
@@ -50,6 +53,10 @@ TEST_F(Catalogue, ConfirmingBuysOnlyWithTheWholePriceThroughTheCoinRoutine) {
     Open(run);
     ASSERT_EQ(run.Run("tap SpaceshipLock1"), std::nullopt);
     ASSERT_EQ(run.Run("wait window:WindowBuySpaceship 3"), std::nullopt);
+    run.Frames(1);
+    auto* why = run.host().scene().Find(controls::kBuySpaceshipYes)->GetComponent<ButtonWhyNot>();
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->note->activeSelf()) << "Yes says why it cannot buy, before it is pressed";
     ASSERT_EQ(run.Run("tap ButtonBuySpaceshipYes"), std::nullopt);
     run.Frames(30);
     EXPECT_TRUE(Ships().WindowBuySpaceship->isOpen) << "9999 coins buy nothing";
@@ -58,6 +65,7 @@ TEST_F(Catalogue, ConfirmingBuysOnlyWithTheWholePriceThroughTheCoinRoutine) {
 
     run.manager().AddMoney(1);
     run.Frames(80);
+    EXPECT_FALSE(why->note->activeSelf());
     ASSERT_EQ(run.Run("tap ButtonBuySpaceshipYes"), std::nullopt);
     EXPECT_FALSE(Ships().buttonLocks[0]->activeSelf());
     EXPECT_EQ(run.player().shipUnlocked[0], 1);

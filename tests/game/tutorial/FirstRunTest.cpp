@@ -14,8 +14,11 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "game/audio/Audio.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flight/SpaceshipController.h"
@@ -86,71 +89,92 @@ TEST(FirstRunScreens, TheirTextsFitInEveryLanguage) {
     }
 }
 
-TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsOffWithoutOne) {
+// Without a host there is no page: no link that does nothing, and the policy's third line,
+// which would send the player to it, says there is none.
+TEST(FirstRunScreens, ThePolicyLinkOpensThePrivacyPageOfTheConfiguredHostAndIsNotShownWithoutOne) {
     platform_test::TempDir dir;
     const std::string config = (dir / "floemark.json").string();
     std::ofstream(config) << R"({"privacyHost": "floemark.example.org"})";
     {
         FirstRunPlayer p(config);
-        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "tap PolicyLink\n"), "");
+        ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+        EXPECT_EQ(p.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+                  "You can find more about the privacy policy by pressing the button below.");
+        ASSERT_EQ(p.Play("tap PolicyLink\n"), "");
         EXPECT_EQ(Platform::links().opened(), std::vector<std::string>{"https://floemark.example.org/privacy-policy"});
         ASSERT_EQ(p.Play("tap PolicyAccept\nframes 2\n"), "");
         EXPECT_TRUE(p.manager().isPolicyAccepted);
     }
     FirstRunPlayer offline;
-    ASSERT_EQ(offline.Play(FirstRunPlayer::kToPolicy), "");
-    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not interactable"), std::string::npos);
+    ASSERT_EQ(offline.Play(std::string(FirstRunPlayer::kToPolicy) + "frames 1\n"), "");
+    EXPECT_NE(offline.Play("tap PolicyLink\n").find("not shown"), std::string::npos);
+    EXPECT_EQ(offline.Named("policy_info3")->GetComponent<engine::Text>()->text(),
+              "This version of the game has no privacy policy page to open.");
     EXPECT_TRUE(Platform::links().opened().empty());
 }
 
 // ---- the name -----------------------------------------------------------------------------
 
+// The field takes no more than twenty units while the player types (an emoji takes two),
+// as the page's own text field does; what is typed past them is not taken.
 TEST(FirstRunName, TakesThreeToTwentyCharactersCountedInUtf16Units) {
     struct Case {
-        std::string name;
+        std::string typed, kept;
         bool taken;
     };
     const std::string twenty = "Abcdefghijklmnopqrst";
+    const std::string rocket = "\xF0\x9F\x9A\x80";
+    auto rockets = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += rocket;
+        return s;
+    };
     const std::vector<Case> cases = {
-        {"Jo", false},
-        {"Joe", true},
-        {twenty, true},
-        {twenty + "u", false},
-        {"J\xF0\x9F\x9A\x80", true},  // a letter and a rocket: 2 characters, 3 units
-        {"J" +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 10; ++i) s += "\xF0\x9F\x9A\x80";
-                 return s;
-             }(),
-         false},  // 11 characters, 21 units
+        {"Jo", "Jo", false},
+        {"Joe", "Joe", true},
+        {twenty, twenty, true},
+        {twenty + "uvw", twenty, true},
+        {"J" + rocket, "J" + rocket, true},           // 2 characters, 3 units
+        {"J" + rockets(10), "J" + rockets(9), true},  // the tenth would make 21 units
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("name: " + c.name);
+        SCOPED_TRACE("typed: " + c.typed);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + std::string(FirstRunPlayer::kToName) +
-                         FirstRunPlayer::GiveName(c.name) + "frames 90\n"),
+                         FirstRunPlayer::GiveName(c.typed) + "frames 90\n"),
                   "");
         Manager& m = p.manager();
-        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.name);
+        EXPECT_EQ(m.tutorial0_NameInputField->text(), c.kept);
+        EXPECT_EQ(m.tutorial0_NameInputField->characterLimit(), Manager::kNameLongest);
         EXPECT_EQ(m.tutorial0_NameInserted, c.taken);
         EXPECT_EQ(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen, !c.taken);
         if (c.taken) {
             ASSERT_EQ(p.Play("wait says:tutorial0_welcome2 20\n"), "");
-            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.name + "!");
+            EXPECT_EQ(m.tutorialAstronautText->s, Language::Text("tutorial0_welcome2") + c.kept + "!");
         }
     }
 }
 
-TEST(FirstRunName, ANameWithControlCharactersIsRefused) {
-    // Typing drops them, but a name put in the field whole (pasted) can carry them; such a
-    // name would keep the new player's record from the server and reach the boards.
+TEST(FirstRunName, ANameWithControlOrFormatCharactersIsRefused) {
+    // Typing drops control characters, but a name put in the field whole (pasted) can carry
+    // them; such a name would keep the new player's record from the server and reach the
+    // boards. Format characters (a right-to-left override, zero-width ones, the byte-order
+    // mark, tags) would show on everyone's board as something else than the name's letters.
     const std::string names[] = {"Ice\x1b[2J",
                                  "Ice\x07"
                                  "Cat",
-                                 "Ice\r\nCat", std::string("Ice\0Cat", 7),
+                                 "Ice\r\nCat",
+                                 std::string("Ice\0Cat", 7),
                                  "Ice\xC2\x85"
-                                 "Cat"};
+                                 "Cat",
+                                 "Ice\u202ECat",
+                                 "Ice\u200BCat",
+                                 "Ice\u200FCat",
+                                 "Ice\u2060Cat",
+                                 "Ice\u2064Cat",
+                                 "\uFEFFIceCat",
+                                 "Ice\u00ADCat",
+                                 "Ice\U000E0041Cat"};
     for (const std::string& name : names) {
         SCOPED_TRACE("name: " + name);
         FirstRunPlayer p;
@@ -168,7 +192,7 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
         const char* code;
         const char* greeting;  // after the name
     };
-    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u00a0!"}}) {
+    for (const Case c : {Case{"en", "Zo\u00e9!"}, Case{"fr", "Zo\u00e9\u202f!"}}) {
         SCOPED_TRACE(c.code);
         FirstRunPlayer p;
         ASSERT_EQ(p.Play("wait first-run 30\ntap Language_" + std::string(c.code) +
@@ -178,6 +202,46 @@ TEST(FirstRun, TheGreetingEndsWithTheLanguagesOwnExclamation) {
         const std::string& said = p.manager().tutorialAstronautText->s;
         EXPECT_EQ(said, Language::Text("tutorial0_welcome2") + c.greeting);
     }
+}
+
+// ---- typed words ---------------------------------------------------------------------------
+
+// The words as they stand once typed out: the pauses are not shown.
+std::string Whole(const std::string& key) {
+    std::string words = Language::Text(key);
+    std::erase(words, '#');
+    return words;
+}
+
+TEST(FirstRun, ATapWhileWordsAreTypedShowsThemWholeAndTheNextTapGoesOn) {
+    FirstRunPlayer p;
+    Manager& m = p.manager();
+    // The story, a second and a half into its typing.
+    ASSERT_EQ(p.Play(std::string(FirstRunPlayer::kToPolicy) + "tap PolicyAccept\nseconds 2.5\n"), "");
+    auto* story = p.Named("tutorial0_IntroText")->GetComponent<ShowTypedText>();
+    ASSERT_FALSE(story->isShown);
+    ASSERT_NE(story->text->text(), Whole("tutorial0_intro"));
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    EXPECT_TRUE(story->isShown);
+    EXPECT_EQ(story->text->text(), Whole("tutorial0_intro"));
+    ASSERT_EQ(p.Play("seconds 3\n"), "");
+    EXPECT_FALSE(m.canvasTutorialAstronaut->gameObject().activeSelf()) << "the story waits for the next tap";
+    EXPECT_EQ(story->text->color().a, 1);
+
+    // The astronaut's words, the same way.
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    ASSERT_TRUE(FramesUntil(
+        p, [&] { return m.tutorialAstronautText->s == Language::Text("tutorial0_welcome"); }, 180));
+    ASSERT_EQ(p.Play("seconds 0.5\n"), "");
+    ASSERT_FALSE(m.tutorialAstronautText->isShown);
+    ASSERT_EQ(p.Play("tap-screen\n"), "");
+    EXPECT_TRUE(m.tutorialAstronautText->isShown);
+    EXPECT_EQ(m.tutorialAstronautText->text->text(), Whole("tutorial0_welcome"));
+    ASSERT_EQ(p.Play("seconds 3\n"), "");
+    EXPECT_FALSE(m.tutorial0_WindowName->GetComponent<WindowsSystem>()->isOpen)
+        << "the greeting waits for the next tap";
+    EXPECT_TRUE(m.tutorialAstronautTapToContinue->activeSelf());
+    EXPECT_EQ(p.Play("tap-screen\nwait window:tutorial0_WindowName 5\n"), "");
 }
 
 // ---- the lesson's targets -------------------------------------------------------------------
@@ -270,6 +334,9 @@ struct TestRuns : ::testing::Test {
     // A big rock into the worn-down ice, which breaks it.
     void BreakTheIce() {
         ice().durability = 5;
+        // Out of the way first: a rock made where another one flies is not made.
+        for (GameObject* rock : p.scene().FindGameObjectsWithTag("Asteroid")) p.scene().Destroy(rock);
+        p.Frames(1);
         const Vector3 at = ice().transform().position();
         p.scene().Instantiate(m().asteroids[14], m().asteroidParent.Get(), {at.x, at.y - 0.7f, 0}, 0);
         ASSERT_TRUE(FramesUntil(
@@ -342,6 +409,67 @@ TEST_F(TestRuns, MissingTheFuelUntilTheTankIsEmptyRepeatsTheFuelRunFrom30) {
     ASSERT_EQ(p.Play("pilot fuel says:tutorial0_info4 60\n"), "");
     EXPECT_GT(m().fuelCurrent, 95);
     EXPECT_FALSE(m().canControlUpDownMovement);
+}
+
+// A rectangle of the screen in world units, and where a picture of the world reaches.
+struct Area {
+    float x0, y0, x1, y1;
+    bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Area AreaOf(const engine::RectTransform& r) {
+    engine::Vector2 c[4];
+    r.GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+float TopOf(const GameObject& o) {
+    float top = -1e9f;
+    for (const engine::SpriteRenderer* r : o.GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (!r->sprite() || !r->gameObject().activeInHierarchy()) continue;
+        const engine::Affine2 unit = r->UnitToWorld();
+        for (engine::Vector2 c :
+             {engine::Vector2{0, 0}, engine::Vector2{1, 0}, engine::Vector2{1, 1}, engine::Vector2{0, 1}})
+            top = std::max(top, unit.Apply(c).y);
+    }
+    return top;
+}
+
+TEST(FirstRunRocks, TheAstronautSpeaksAboveTheRigsReachWhileTheRocksComeInFromBelow) {
+    struct Case {
+        const char* language;
+        int width, height;
+    };
+    for (Case c : {Case{"en", 540, 960}, Case{"fr", 540, 960}, Case{"ru", 1080, 2400}, Case{"de", 1920, 1080}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        FirstRunPlayer p({}, nullptr, 7, c.width, c.height);
+        const std::string language =
+            std::string("wait first-run 30\ntap Language_") + c.language + "\ntap LanguageConfirm\nwait policy 10\n";
+        ASSERT_EQ(p.Play(language + std::string(FirstRunPlayer::kToName) + FirstRunPlayer::GiveName("Ada") +
+                         std::string(FirstRunPlayer::kToLesson) + std::string(FirstRunPlayer::kLesson) +
+                         "wait says:tutorial0_info3 20\nseconds 1\n"),
+                  "");
+        Manager& m = p.manager();
+        // The highest the ships and their flames go: both held at the top of their reach.
+        const auto& rig = *SpaceshipController::Instance;
+        for (engine::Transform* t :
+             {rig.shipLeft.Get(), rig.shipFollowLeft.Get(), rig.shipRight.Get(), rig.shipFollowRight.Get()})
+            t->SetLocalPosition({t->localPosition().x, SpaceshipController::kFollowLimit, 0});
+        p.Frames(1);
+        const float reach = std::max(TopOf(rig.shipLeft->gameObject()), TopOf(rig.shipRight->gameObject()));
+        const auto* bubble = p.Named("Bubble");
+        const auto* astronaut = p.Named("Astronaut");
+        ASSERT_TRUE(bubble && astronaut);
+        for (const GameObject* speaker : {bubble, astronaut}) {
+            const Area a = AreaOf(engine::Ui::Rect(const_cast<GameObject&>(*speaker)));
+            EXPECT_GT(a.y0, reach) << speaker->name() << ": above the ships and their flames";
+            // The distance stays in view (its plate is as big as what it shows).
+            EXPECT_FALSE(a.Meets(AreaOf(engine::Ui::Rect(*p.Named("PlateKilometers")))))
+                << speaker->name() << " lies on the distance";
+        }
+        // Its words show whole in the smaller bubble.
+        const engine::Text* words = m.tutorialAstronautText->text.Get();
+        EXPECT_TRUE(words->Fits()) << words->text();
+        EXPECT_EQ(words->text(), Language::Text("tutorial0_info3"));
+    }
 }
 
 // ---- a first run left before its end ---------------------------------------------------------

@@ -93,8 +93,8 @@ TEST_F(OverlayScene, EveryHintHasItsCanvasAndTheSpeechLayerIsSharedWithTheGameMa
         EXPECT_EQ(t.tutorialCanvas[n]->gameObject().name(), "CanvasTutorial" + std::to_string(n));
     }
     const std::pair<size_t, const char*> texts[] = {
-        {1, "Press button below to start"},
-        {3, "Press button below to use"},
+        {1, "Press the button below to start"},
+        {3, "Press the button below to use it"},
         {7, "You are now ready to compete with other Floemarks! Check the leaderboard!"},
     };
     for (auto [n, words] : texts) {

@@ -8,8 +8,11 @@
 #include "app/sim/ScreenCommands.h"
 #include "engine/core/Application.h"
 #include "engine/platform/TempDir.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
+#include "scene/WindowKit.h"
 #include "support/FirstRunPlayer.h"
 
 namespace floemark {
@@ -55,6 +58,43 @@ TEST(SettingsScreens, TheBackKeyClosesTheLanguageWindowAloneAndThenTheSettings) 
     EXPECT_EQ(m.Windows(), "[]");
     ASSERT_EQ(m.player->Play("key escape\nseconds 1\n"), "");
     EXPECT_EQ(m.Windows(), R"(["WindowExit"])") << "with nothing open, the press asks to quit";
+}
+
+// The language in force is marked in the list, and the mark follows a switch.
+TEST(SettingsScreens, TheLanguageListMarksTheLanguageInForce) {
+    Menu m;
+    ASSERT_EQ(m.player->Play("tap ButtonLanguage\nseconds 1.5\n"), "");
+    auto marked = [&] {
+        std::vector<std::string> out;
+        for (std::string_view code : LanguageTables::Codes())
+            if (m.player->Named("ButtonLanguage_" + std::string(code))
+                    ->transform()
+                    .Find("Chosen")
+                    ->gameObject()
+                    .activeSelf())
+                out.emplace_back(code);
+        return out;
+    };
+    auto face = [&](const char* code) {
+        return m.player->Named(std::string("ButtonLanguage_") + code)->GetComponent<engine::Image>()->sprite();
+    };
+    EXPECT_EQ(marked(), std::vector<std::string>{"de"});
+    EXPECT_EQ(face("de"), kit::Look::Get().buttonChosen);
+    EXPECT_EQ(face("en"), kit::Look::Get().button);
+    ASSERT_EQ(m.player->Play("tap ButtonLanguage_it\nframes 2\n"), "");
+    EXPECT_EQ(marked(), std::vector<std::string>{"it"});
+    EXPECT_EQ(face("it"), kit::Look::Get().buttonChosen);
+    EXPECT_EQ(face("de"), kit::Look::Get().button);
+}
+
+// Once it is closed, the list no longer catches taps while it fades out: the settings
+// beneath take them at once.
+TEST(SettingsScreens, AClosedLanguageListTakesNoTapsWhileItFades) {
+    Menu m;
+    ASSERT_EQ(m.player->Play("tap ButtonLanguage\nseconds 1.5\ntap ButtonLanguageClose\nframes 2\n"), "");
+    ASSERT_TRUE(m.Shows("WindowLanguage")) << "still fading out";
+    EXPECT_EQ(m.player->Play("tap ButtonCredits\nseconds 1.5\n"), "");
+    EXPECT_EQ(m.Windows(), R"(["WindowSettings","WindowCredits"])");
 }
 
 TEST(SettingsScreens, TheAboutWindowSpeaksThePlayersLanguageAndGivesTheAddressOnlyWhenThereIsOne) {

@@ -87,6 +87,24 @@ TEST_F(TypingFixture, AnEmptyTextIsShownAtOnceAndANewTextReplacesAHalfTypedOne) 
     EXPECT_EQ(text->text(), "New");
 }
 
+TEST_F(TypingFixture, WordsShownWholeStandAsTypedOutAndTypeNoFurther) {
+    typed->Show("Hi#, you!\nBye.");
+    w.Step(3);
+    const int sounds = typing->voiceCount();
+    typed->ShowWhole();
+    EXPECT_TRUE(typed->isShown);
+    EXPECT_EQ(text->text(), "Hi, you!\nBye.") << "without the pause marks";
+    w.Step(120);
+    EXPECT_EQ(text->text(), "Hi, you!\nBye.");
+    EXPECT_EQ(typing->voiceCount(), sounds) << "no more typing";
+    // Once shown, again changes nothing; nor does it for an empty text.
+    typed->ShowWhole();
+    EXPECT_EQ(text->text(), "Hi, you!\nBye.");
+    typed->Show("");
+    typed->ShowWhole();
+    EXPECT_EQ(text->text(), "Hi, you!\nBye.");
+}
+
 struct NoteFixture : ::testing::Test {
     GameTestWorld w;
     engine::Transform* always = nullptr;

@@ -2,8 +2,12 @@
 // pointers follow their buttons, the doors cover any screen.
 #include <gtest/gtest.h>
 
+#include "engine/art/Sound.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/localisation/Language.h"
+#include "game/ui/ButtonWhyNot.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
 #include "support/GameTestWorld.h"
@@ -72,6 +76,72 @@ TEST_F(KitFixture, ControlsSpeakTheChosenLanguageAndShowTheirState) {
     yes.SetInteractable(false);
     w.Step();
     EXPECT_EQ(face->sprite(), kit::Look::Get().buttonDisabled);
+}
+
+// A dialog opened over another window dims it: its veil lies over the screen just under
+// the dialog, and takes the taps that miss the dialog; the first window has none.
+TEST_F(KitFixture, AWindowOpenedOverAnotherVeilsItUntilItCloses) {
+    kit::Window under = kit::BuildWindow(*layer, {.name = "WindowUnder", .size = {200, 120}});
+    kit::Window over =
+        kit::BuildWindow(*layer, {.name = "WindowOver", .size = {120, 80}, .canCloseOtherWindows = false});
+    w.Step();
+    under.system->WindowChangeState();
+    w.Step(80);
+    ASSERT_TRUE(under.system->isOpen);
+    EXPECT_FALSE(under.system->Window_Veil->activeSelf()) << "nothing beneath the first window to dim";
+    over.system->WindowChangeState();
+    w.Step(80);
+    ASSERT_TRUE(over.system->isOpen && under.system->isOpen);
+    engine::GameObject& veil = *over.system->Window_Veil;
+    ASSERT_TRUE(veil.activeInHierarchy());
+    const int dialog = over.object->GetComponent<engine::Canvas>()->sortingOrder();
+    EXPECT_EQ(veil.GetComponent<engine::Canvas>()->sortingOrder(), dialog - 1);
+    EXPECT_GT(dialog - 1, under.object->GetComponent<engine::Canvas>()->sortingOrder() + 1)
+        << "over the window beneath and its button";
+    auto* image = veil.GetComponent<engine::Image>();
+    EXPECT_TRUE(image->raycastTarget());
+    EXPECT_GT(image->color().a, 0.3f);
+    EXPECT_LT(image->color().a, 0.5f) << "it dims, it does not hide";
+    over.system->WindowChangeState();
+    w.Step();
+    EXPECT_FALSE(veil.activeSelf()) << "gone as the dialog starts to close";
+}
+
+// A button that cannot act says so before it is pressed (its face dimmed, the reason shown)
+// and when it is (the error sound, the reason jumps); it acts again once it can.
+TEST_F(KitFixture, AButtonThatCannotActShowsWhyAndAnswersAPressWithTheErrorSound) {
+    auto& wrong = w.world.scene.CreateObject("Wrong").AddComponent<engine::AudioSource>();
+    wrong.clip = engine::Sound::Tone({.seconds = 1, .frequency = 120}).ToClip("wrong");
+    w.audio->audioWrong = &wrong;
+    bool coins = false;
+    int bought = 0;
+    engine::Button& buy = kit::MakeButton(*layer, "ButtonBuy", "spaceships_buytitle", {96, 22}, [&] {
+        if (coins) ++bought;
+    });
+    ButtonWhyNot& why = kit::AddWhyNot(buy, "info_notenoughcoins", [&] { return coins; });
+    auto* face = buy.GetComponent<engine::Image>();
+    w.Step();
+    ASSERT_TRUE(why.note);
+    EXPECT_TRUE(why.note->activeSelf());
+    EXPECT_EQ(why.note->GetComponent<engine::Text>()->text(), "Not enough coins");
+    EXPECT_EQ(face->sprite(), kit::Look::Get().buttonDisabled) << "dimmed before it is pressed";
+    EXPECT_TRUE(buy.interactable()) << "it still takes the press, to answer it";
+    buy.Click();
+    w.Step();
+    EXPECT_EQ(bought, 0);
+    EXPECT_TRUE(wrong.isPlaying());
+    EXPECT_GT(why.note->transform().localScale().x, 1.1f) << "the reason jumps";
+    w.Step(30);
+    EXPECT_EQ(why.note->transform().localScale().x, 1.0f);
+
+    coins = true;
+    w.Step();
+    EXPECT_FALSE(why.note->activeSelf());
+    EXPECT_EQ(face->sprite(), kit::Look::Get().button);
+    wrong.Stop();
+    buy.Click();
+    EXPECT_EQ(bought, 1);
+    EXPECT_FALSE(wrong.isPlaying());
 }
 
 TEST_F(KitFixture, AHintPointerRestsAboveTheButtonItIsAimedAt) {

@@ -127,11 +127,11 @@ TEST_F(WindowsFixture, OpeningOverTwoOpenWindowsCountsItselfFirstThenClosesBothW
     Settle(b);
     ASSERT_TRUE(a.isOpen && b.isOpen);
     EXPECT_EQ(Order(a), 132);
-    EXPECT_EQ(Order(b), 134);
+    EXPECT_EQ(Order(b), 135);
     EXPECT_FALSE(doorClose->isPlaying());
 
     c.WindowChangeState();
-    EXPECT_EQ(Order(c), 136);
+    EXPECT_EQ(Order(c), 138);
     // Both others started closing within the call, each playing the closing door.
     EXPECT_FALSE(a.isOpen);
     EXPECT_FALSE(b.isOpen);
@@ -182,7 +182,7 @@ TEST_F(WindowsFixture, TheGameOverWindowIsDrawnAt115BeneathAWindowOpenedOverIt) 
     EXPECT_EQ(Order(over), 115);
     EXPECT_EQ(over.Window_Button->GetComponent<engine::Canvas>()->sortingOrder(), 116);
     Settle(info);
-    EXPECT_EQ(Order(info), 134);
+    EXPECT_EQ(Order(info), 135);
     EXPECT_TRUE(over.isOpen);
 }
 
@@ -219,7 +219,7 @@ TEST_F(WindowsFixture, AToggleWhileOpeningOpensAgainAndOneCloseClearsEveryCopy) 
     w.Step(5);
     ws.WindowChangeState();
     EXPECT_EQ(std::count(active().begin(), active().end(), ws.identity()), 2);
-    EXPECT_EQ(Order(ws), 134);
+    EXPECT_EQ(Order(ws), 135);
     w.Step(80);
     ASSERT_TRUE(ws.isOpen);
     Settle(ws);
