@@ -15,7 +15,8 @@
 // viewport are switched off and switched on again as they scroll into view, so a list of
 // a thousand entries costs about what its visible ones cost. The scroll view then owns
 // the active state of those children. It culls when it is shown and at the end of every
-// frame's updates, so no frame ever draws the entries out of view.
+// frame's updates, so no frame ever draws the entries out of view, and an entry that was
+// never in view is never switched on (nor started).
 #pragma once
 
 #include "engine/core/Component.h"
