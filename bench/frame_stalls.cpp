@@ -129,6 +129,11 @@ void BM_HeavyFlightStalls(benchmark::State& state) {
                 if (work[static_cast<size_t>(f)] > 10)
                     std::fprintf(stderr, "frame %d: %.2f ms\n", f, work[static_cast<size_t>(f)]);
         }
+        if (boardFrames == 0) {
+            // Closed again before all of it was made and shown: its frames say nothing.
+            state.SkipWithError("the board was not all made and shown before it closed");
+            return;
+        }
         for (int e : events)
             for (int f = e; f < std::min(kFrames, e + kAfter); ++f) eventWork.push_back(work[static_cast<size_t>(f)]);
         state.SetIterationTime(total / 1000 / kFrames);
