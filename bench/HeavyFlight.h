@@ -57,10 +57,10 @@ public:
         m.takeFuel = true;
         m.canControlUpDownMovement = true;
         m.spacestation->transform().SetPosition({0, 20, 0});
-        m.c_InstantiatePlanets = m.StartRoutine(m.IE_InstantiatePlanets());
-        m.c_InstantiateAsteroids = m.StartRoutine(m.IE_InstantiateAsteroids());
-        m.c_InstantiateAsteroidsWave = m.StartRoutine(m.IE_InstantiateAsteroidsWave());
-        m.c_InstantiateFuel = m.StartRoutine(m.IE_InstantiateFuel());
+        m.instantiatePlanetsHandle = m.StartRoutine(m.InstantiatePlanetsRoutine());
+        m.instantiateAsteroidsHandle = m.StartRoutine(m.InstantiateAsteroidsRoutine());
+        m.instantiateAsteroidsWaveHandle = m.StartRoutine(m.InstantiateAsteroidsWaveRoutine());
+        m.instantiateFuelHandle = m.StartRoutine(m.InstantiateFuelRoutine());
         probe_ = &host_.scene().CreateObject("StepProbe").AddComponent<StepProbe>();
         Frames(warmUpFrames);
     }

@@ -25,7 +25,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/Audio.h"
-#include "game/backend/Leaderboard.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace {
@@ -97,8 +97,8 @@ void BM_HeavyFlightStalls(benchmark::State& state) {
                 floemark::Leaderboard::Instance->windowNormal->WindowChangeState();
                 events.push_back(f);
             }
-            if (f == 1500) m.StartRoutine(m.IE_InstantiatePlanets());  // a planet now
-            if (f == 2100 && floemark::AudioSoundtrack::Instance) {    // the next track
+            if (f == 1500) m.StartRoutine(m.InstantiatePlanetsRoutine());  // a planet now
+            if (f == 2100 && floemark::AudioSoundtrack::Instance) {        // the next track
                 floemark::AudioSoundtrack::Instance->PlaySoundtrackIntro();
                 events.push_back(f);
             }

@@ -17,8 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/backend/Leaderboard.h"
 #include "game/profile/Global.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/WindowsSystem.h"
 
 using namespace floemark;

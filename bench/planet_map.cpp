@@ -41,7 +41,7 @@ void BM_GenerateMapLargestPlanet(benchmark::State& state) {
     engine::Engine loop(scene);
     scene.Load();
     auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
-    gen.pallete = Palette();
+    gen.palette = Palette();
     GameObject& planet = scene.CreateObject("Planet");
     auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
     GameObject* render = part("Render");

@@ -15,7 +15,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 #include "support/TestWorld.h"
 
 namespace fuzz {

@@ -5,7 +5,7 @@
 #include "engine/platform/Invariant.h"
 #include "game/backend/LeaderboardParsing.h"
 #include "game/profile/NumberFormat.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();

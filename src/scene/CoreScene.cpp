@@ -5,8 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
-#include "game/backend/Leaderboard.h"
 #include "game/backend/Parse.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/MapGenerator.h"
@@ -17,6 +17,8 @@
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/Leaderboard.h"
+#include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 
 namespace floemark {
@@ -95,7 +97,7 @@ void BuildCore(SceneParts& parts) {
     // interface's canvases draw over it at the screen's own resolution.
     auto& pixels = camera.AddComponent<PixelPerfect>();
     // The palette pass, when on, keeps the world in the game's own colours.
-    pixels.pallete = GameArt::Get().GamePalette().picture;
+    pixels.palette = GameArt::Get().GamePalette().picture;
     pixels.lowRes = true;
     pixels.height = 270;
     pixels.widthFromScreen = true;
@@ -105,14 +107,42 @@ void BuildCore(SceneParts& parts) {
     parts.global = &game.AddComponent<Global>();
     parts.parse = &game.AddComponent<Parse>();
     game.AddComponent<Korvanti::Extensions>();
-    game.AddComponent<Language>();
+    parts.language = &game.AddComponent<Language>();
     parts.manager = &game.AddComponent<Manager>();
     game.AddComponent<MapGenerator>();
     parts.spaceship = &game.AddComponent<Spaceship>();
-    game.AddComponent<Bonus_Global>();
+    game.AddComponent<BonusGlobal>();
     game.AddComponent<Leaderboard>();
     parts.tutorial = &game.AddComponent<Tutorial>();
     BuildSound(parts);
+    ConnectCore(parts);
+}
+
+void ConnectCore(SceneParts& parts) {
+    engine::Ref<Global> global(parts.global);
+    engine::Ref<Manager> manager(parts.manager);
+    engine::Ref<Tutorial> tutorial(parts.tutorial);
+    parts.language->keepChoice = [global, manager](const std::string& code) {
+        if (global && global->player) global->player->lang = code;
+        // During start-up the record is still being put together; it is saved at its end.
+        if (global && manager && manager->startFinished) global->SavePlayer(true);
+    };
+    parts.language->rewriteScreens = [manager] {
+        // With a code outside the eight and no table yet there is nothing to show: the
+        // panel keeps its words (the switch reported the unknown code).
+        if (manager && manager->textPanelInfo)
+            if (const std::string* selectMission = Language::text.Get("menu_selectmission"))
+                manager->textPanelInfo->SetText(*selectMission);
+    };
+    parts.global->restoredFromServer = [tutorial] {
+        if (tutorial) tutorial->DisableTutorialsAfterCloudReload();
+    };
+}
+
+void ConnectWindows(SceneParts& parts) {
+    if (!parts.tutorial) return;
+    for (WindowsSystem* window : parts.scene.FindObjectsOfType<WindowsSystem>(true))
+        parts.tutorial->FollowWindow(*window);
 }
 
 }  // namespace floemark

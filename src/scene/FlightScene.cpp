@@ -256,7 +256,7 @@ void BuildFlightWorld(SceneParts& parts) {
 
     // ---- the planets' palette ----
     if (auto* generator = parts.game ? parts.game->GetComponent<MapGenerator>() : nullptr)
-        generator->pallete = art.PlanetPalette().picture;
+        generator->palette = art.PlanetPalette().picture;
 
     // ---- parents of what the spawners and the hits create ----
     auto parent = [&scene](const char* name) { return &scene.CreateObject(name).transform(); };

@@ -13,6 +13,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildStartupScreens(parts);
     BuildFirstRun(parts);
     BuildSettingsAndAdverts(parts);
+    ConnectWindows(parts);
 }
 
 }  // namespace floemark

@@ -398,8 +398,8 @@ void BuildOverlays(SceneParts& parts) {
     BuildStoreNotice(parts);
 
     Manager& m = *parts.manager;
-    m.prefab_buttonGrayed = kit::GreyCoverTemplate();
-    m.text_notUnlocked = kit::NotUnlockedTemplate();
+    m.prefab_buttonGrayed = kit::GreyCoverTemplate(kit::ShowNotUnlocked(m));
+    m.notUnlockedLabel = kit::NotUnlockedTemplate();
     if (!m.canvasAlwaysActive) {
         // The notes need a canvas to sit on; the main screens may bring their own.
         engine::Canvas& always = Ui::CreateCanvas(parts.scene, "CanvasAlwaysActive", draw_order::kAlwaysActive);

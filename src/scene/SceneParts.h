@@ -12,6 +12,7 @@ namespace floemark {
 class Audio;
 class Global;
 class IceBehaviour;
+class Language;
 class Manager;
 class Parse;
 class Spaceship;
@@ -27,6 +28,7 @@ struct SceneParts {
     engine::GameObject* game = nullptr;  // the object that carries the central components
     Global* global = nullptr;
     Parse* parse = nullptr;
+    Language* language = nullptr;
     Manager* manager = nullptr;
     Spaceship* spaceship = nullptr;
     Audio* audio = nullptr;
@@ -48,6 +50,15 @@ struct SceneParts {
 
 // The camera, the central components and the sound.
 void BuildCore(SceneParts& parts);
+// Hands the central components what they use of each other: the language switch keeps
+// the choice in the player's record and rewrites the information panel; a record taken
+// from the server lets the hints its level has passed go. BuildCore calls it; so do
+// tests' small scenes of the central components (parts.global, language, manager and
+// tutorial set).
+void ConnectCore(SceneParts& parts);
+// Every window of the scene moves the hints on when the player toggles it. Runs once the
+// windows are built.
+void ConnectWindows(SceneParts& parts);
 // The dialog layer with the exit question and the information window, the feature hints
 // and the astronaut's speech, the loading doors, the grey cover and not-unlocked label
 // templates.

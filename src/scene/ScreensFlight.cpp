@@ -33,8 +33,8 @@ void BuildReadouts(Manager& m, engine::Transform& root) {
     counter.SetText("-");
     Place(counter, {0.5f, 1}, {0, -48});
     distance.texts = {&caption, &counter};
-    m.text_KilometersLeft = &caption;
-    m.text_KilometersCounter = &counter;
+    m.kilometersLeftLabel = &caption;
+    m.kilometersCounterLabel = &counter;
 
     // The speed in the upper right corner and, a line below it, the level or the endless
     // ranking that takes its place after take-off: one fades out as the other fades in, so
@@ -55,8 +55,8 @@ void BuildReadouts(Manager& m, engine::Transform& root) {
     record.gameObject().SetActive(false);
     levelPlate.texts = {&level};
     levelPlate.pictures = {&Ui::Rect(record)};
-    m.text_Speed = &speed;
-    m.text_Level = &level;
+    m.speedLabel = &speed;
+    m.levelLabel = &level;
 }
 
 void BuildFuelGauge(Manager& m, engine::Transform& root) {
@@ -151,7 +151,7 @@ void BuildBoosterButtons(SceneParts& parts, engine::Transform& root) {
         Place(tab, {1, 0}, {-8, 5});
         engine::Text& amount = kit::MakeText(tab.transform(), "Amount", "", {16, 10}, Look::kBody);
         amount.SetText("0");
-        engine::GameObject& cover = kit::AddGreyCover(b.gameObject());
+        engine::GameObject& cover = kit::AddGreyCover(b.gameObject(), kit::ShowNotUnlocked(m));
         plate.pictures.emplace_back(&Ui::Rect(b));
         m.buttonBonus.emplace_back(&b.gameObject());
         m.bonusAmountText.emplace_back(&amount);

@@ -68,7 +68,7 @@ engine::RectTransform& Block(engine::Transform& parent, std::string name, float 
 }
 
 // One booster of the row: its picture, its count (or "+"), the lock that names its level.
-Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
+BonusSelect& BoosterButton(engine::Transform& parent, int id, const std::function<void()>& showNotUnlocked) {
     engine::Scene::BuildScope scope(parent.gameObject().scene());
     const auto& kNames = controls::kBoosterChoices;
     engine::Image& face =
@@ -87,6 +87,7 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     Ui::Rect(lock).StretchToParent();
     // A tap on the lock gets the locked buttons' answer: the error sound and the note.
     auto& locked = lock.gameObject().AddComponent<ButtonGrayed>();
+    locked.showNotUnlocked = showNotUnlocked;
     auto& answer = lock.gameObject().AddComponent<engine::Button>();
     answer.SetTargetGraphic(&lock);
     answer.SetColors({Color::White(), Color::White(), Color::White()});
@@ -101,12 +102,12 @@ Bonus_Select& BoosterButton(engine::Transform& parent, int id) {
     level.SetLineSpacing(0.9f);
     Place(level, {0.5f, 0.5f}, {0, -8});
 
-    auto& select = face.gameObject().AddComponent<Bonus_Select>();
+    auto& select = face.gameObject().AddComponent<BonusSelect>();
     select.bonusID = id;
     select.go_locked = &lock.gameObject();
     select.image_button = &face;
-    select.text_bonusAmount = &amount;
-    button.onClick.AddListener(select, [s = engine::Ref<Bonus_Select>(&select)] {
+    select.bonusAmountLabel = &amount;
+    button.onClick.AddListener(select, [s = engine::Ref<BonusSelect>(&select)] {
         if (s) s->ActivateBonus();
     });
     return select;
@@ -165,6 +166,7 @@ void BuildBeforeStart(SceneParts& parts) {
     m.reqObject.clear();
     for (int j = 0; j < 4; ++j) m.reqObject.emplace_back(&RequirementValueIcon(icons.transform(), kReqNames[j], j));
     m.reqContent = &reqs.gameObject();
+    sizes.requirements = &reqs.gameObject();
     AimHint(parts, 8, &icons);
 
     // The environment note on its coloured plate.
@@ -188,9 +190,9 @@ void BuildBeforeStart(SceneParts& parts) {
     // The hint that shows each booster the first time its button is open.
     static constexpr std::array<int, kBoosterCount> kHints = {2, 4, 5, 6};
     for (int id = 0; id < kBoosterCount; ++id) {
-        Bonus_Select& b = BoosterButton(boosterBlock, id);
+        BonusSelect& b = BoosterButton(boosterBlock, id, kit::ShowNotUnlocked(m));
         Place(b, {0.5f, 0}, {-75.0f + 50.0f * static_cast<float>(id), 20});
-        m.wbsBoosters.emplace_back(b.text_bonusAmount);
+        m.wbsBoosters.emplace_back(b.bonusAmountLabel);
         AimHint(parts, kHints[static_cast<size_t>(id)], &b.gameObject());
     }
 
@@ -202,9 +204,9 @@ void BuildBeforeStart(SceneParts& parts) {
 }
 
 void BuildBoosterPurchase(SceneParts& parts) {
-    Bonus_Global* boosters = parts.game ? parts.game->GetComponent<Bonus_Global>() : nullptr;
+    BonusGlobal* boosters = parts.game ? parts.game->GetComponent<BonusGlobal>() : nullptr;
     if (!boosters) return;
-    engine::Ref<Bonus_Global> shop(boosters);
+    engine::Ref<BonusGlobal> shop(boosters);
     // Over the mission window, which stays open beneath it with its Play button in view;
     // the purchase button is inside, so the two windows' buttons do not meet.
     kit::Window w = kit::BuildWindow(*parts.windowLayer, {.name = "WindowBuyBooster",

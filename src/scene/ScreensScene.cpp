@@ -16,13 +16,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/Ui.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/graphics/CanvasParticle.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
 #include "game/progression/Spaceship.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/Settings.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/ControlNames.h"
@@ -177,7 +177,7 @@ void BuildCoinCounter(SceneParts& parts) {
     order.SetOverrideSorting(true);
     order.SetSortingOrder(draw_order::kParticles);
     auto& particles = host.AddComponent<CanvasParticle>();
-    particles.pallete = GameArt::Get().ParticlePalette().picture;
+    particles.palette = GameArt::Get().ParticlePalette().picture;
     particles.particle = ParticleTemplate();
 }
 

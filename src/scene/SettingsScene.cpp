@@ -169,8 +169,8 @@ void BuildAdverts(SceneParts& parts) {
     engine::Text& reward2 = kit::MakeText(claim.transform(), "AdReward2", "", {40, 16});
     Place(reward2, {60, 0});
     ads.WindowAdvert = w.system;
-    ads.text_adReward1 = &reward1;
-    ads.text_adReward2 = &reward2;
+    ads.adReward1Label = &reward1;
+    ads.adReward2Label = &reward2;
     ads.button_claimAdReward = &claim.gameObject();
 
     // The offer slides in from the menu's left edge.

@@ -12,9 +12,9 @@
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Ui.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/ui/DrawOrder.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
@@ -105,8 +105,8 @@ engine::Template EntryTemplate() {
         for (engine::Graphic* g : {static_cast<engine::Graphic*>(&name), static_cast<engine::Graphic*>(&score)})
             g->SetRaycastTarget(false);
         entry.image = &rank;
-        entry.text_nickname = &name;
-        entry.text_score = &score;
+        entry.nicknameLabel = &name;
+        entry.scoreLabel = &score;
     });
 }
 

@@ -249,11 +249,12 @@ ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::funct
 namespace {
 
 // Fills `root` (stretched over its parent) with the grey cover.
-void BuildCover(engine::GameObject& root) {
+void BuildCover(engine::GameObject& root, const std::function<void()>& showNotUnlocked) {
     Ui::Rect(root).StretchToParent();
     auto& image = root.AddComponent<engine::Image>(Look::Get().cover);
     image.SetType(engine::ImageType::Sliced);
     auto& cover = root.AddComponent<ButtonGrayed>();
+    cover.showNotUnlocked = showNotUnlocked;
     auto& button = root.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
     button.onClick.AddListener(cover, [c = engine::Ref<ButtonGrayed>(&cover)] {
@@ -267,14 +268,23 @@ void BuildCover(engine::GameObject& root) {
 
 }  // namespace
 
-engine::GameObject& AddGreyCover(engine::GameObject& button) {
+engine::GameObject& AddGreyCover(engine::GameObject& button, const std::function<void()>& showNotUnlocked) {
     engine::Scene::BuildScope scope(button.scene());
     engine::GameObject& root = Ui::CreateObject(button.transform(), "ButtonGrayed");
-    BuildCover(root);
+    BuildCover(root, showNotUnlocked);
     return root;
 }
 
-engine::Template GreyCoverTemplate() { return Ui::MakeTemplate("ButtonGrayed", BuildCover); }
+engine::Template GreyCoverTemplate(std::function<void()> showNotUnlocked) {
+    return Ui::MakeTemplate("ButtonGrayed",
+                            [show = std::move(showNotUnlocked)](engine::GameObject& root) { BuildCover(root, show); });
+}
+
+std::function<void()> ShowNotUnlocked(Manager& manager) {
+    return [m = engine::Ref<Manager>(&manager)] {
+        if (m) m->SpawnNotUnlocked();
+    };
+}
 
 engine::Template NotUnlockedTemplate() {
     return Ui::MakeTemplate("TextNotUnlocked", [](engine::GameObject& root) {
@@ -486,8 +496,8 @@ void SpeakerInFlight::LateUpdate() {
     if (!canvas || !astronaut || !bubble) return;
     // The first run's rock run: steering on, rocks sent, the player still without a level.
     const Manager* m = Manager::Instance;
-    const bool now = m && m->canControlUpDownMovement && m->c_InstantiateAsteroids.IsRunning() && Global::Instance &&
-                     Global::Instance->player->level == 0;
+    const bool now = m && m->canControlUpDownMovement && m->instantiateAsteroidsHandle.IsRunning() &&
+                     Global::Instance && Global::Instance->player->level == 0;
     if (now && !flying_) {
         astronautHome_ = astronaut->anchoredPosition();
         bubbleHome_ = bubble->anchoredPosition();
@@ -710,8 +720,15 @@ float CoverFit::ScaleFor(Vector2 size) {
 void CoverFit::LateUpdate() {
     auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
     if (!parent) return;
-    float s = ScaleFor(parent->size());
+    // The whole screen, the bands outside the safe area too.
+    const engine::Rect screen = parent->filledRect();
+    float s = ScaleFor(screen.size());
     if (transform().localScale().x != s) transform().SetLocalScale({s, s, 1});
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(&transform())) {
+        const engine::Rect own = parent->rect();
+        const engine::Vector2 shift = screen.center() - own.center();
+        if (rt->anchoredPosition() != shift) rt->SetAnchoredPosition(shift);
+    }
 }
 
 }  // namespace floemark::kit

@@ -65,6 +65,7 @@ namespace floemark {
 struct Art;
 class ShowTypedText;
 class ButtonWhyNot;
+class Manager;
 class WindowsSystem;
 
 namespace kit {
@@ -136,11 +137,15 @@ engine::Toggle& MakeToggle(engine::Transform& parent, std::string name, std::str
 // error sound. The note is the button's child "WhyNot".
 ButtonWhyNot& AddWhyNot(engine::Button& button, std::string_view key, std::function<bool()> canAct, bool below = false);
 // The grey cover of a locked button, laid over `button` and stretched to it: a press
-// plays the error sound and shows the not-unlocked label. Named "ButtonGrayed".
-engine::GameObject& AddGreyCover(engine::GameObject& button);
+// plays the error sound and calls `showNotUnlocked` (ShowNotUnlocked: the not-unlocked
+// label where the player touched). Named "ButtonGrayed".
+engine::GameObject& AddGreyCover(engine::GameObject& button, const std::function<void()>& showNotUnlocked);
 // The same cover as a template; its copies ("ButtonGrayed(Clone)") stretch over the
 // parent they are made under.
-engine::Template GreyCoverTemplate();
+engine::Template GreyCoverTemplate(std::function<void()> showNotUnlocked);
+// The game manager's not-unlocked label where the player touched, for the covers of
+// locked buttons.
+std::function<void()> ShowNotUnlocked(Manager& manager);
 // The not-unlocked label: "info_notunlocked" with its shadow, on a canvas of its own.
 engine::Template NotUnlockedTemplate();
 

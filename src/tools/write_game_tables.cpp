@@ -27,10 +27,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/Missions.h"
-#include "game/profile/Player.h"
 #include "game/progression/Boosters.h"
 #include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
+#include "game/record/Player.h"
 
 namespace {
 

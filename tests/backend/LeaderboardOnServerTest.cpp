@@ -11,8 +11,8 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/RecordJson.h"
-#include "game/backend/Leaderboard.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
+#include "game/ui/Leaderboard.h"
 #include "support/LocalServer.h"
 #include "support/ServerDevice.h"
 

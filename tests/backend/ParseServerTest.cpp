@@ -138,7 +138,7 @@ struct Looker : Component {
     std::string url;
     std::vector<HttpHeader> headers;
     std::optional<HttpResponse> answer;
-    Routine IE_Look() { answer = co_await http->Get(url, headers); }
+    Routine LookRoutine() { answer = co_await http->Get(url, headers); }
 };
 
 TEST_F(ParseServer, FindsTheCreatedPlayerByAWhereQueryOfQuotesBracesAndBlanks) {
@@ -149,7 +149,7 @@ TEST_F(ParseServer, FindsTheCreatedPlayerByAWhereQueryOfQuotesBracesAndBlanks) {
     look.http = http_.get();
     look.url = config_.playersUrl + "?where={\"deviceId\":\"" + p.deviceId + "\"}";
     look.headers = Headers();
-    look.StartRoutine(look.IE_Look());
+    look.StartRoutine(look.LookRoutine());
     http_->WaitIdle();
     w.Step();
     ASSERT_TRUE(look.answer);

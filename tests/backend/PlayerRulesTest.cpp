@@ -32,10 +32,10 @@
 #include "engine/platform/GameConfig.h"
 #include "engine/platform/RecordJson.h"
 #include "game/flow/Missions.h"
-#include "game/profile/Player.h"
 #include "game/progression/Boosters.h"
 #include "game/progression/Rewards.h"
 #include "game/progression/Ships.h"
+#include "game/record/Player.h"
 #include "support/LocalServer.h"
 #include "support/PacedServer.h"
 

@@ -196,14 +196,15 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     Store(device);
     const std::string server = Parse::Instance->ServerIP;
 
-    // The look-up goes to a server that keeps silent; everything after it to the real one.
-    // The request's own time limit is set far off, so what decides is the start's three
-    // seconds of game time however slowly a busy machine runs the frames.
+    // The look-ups go to a server that keeps silent: the start's, and the one the device-only
+    // record's creation makes first, so nothing the real server answers can overtake the
+    // store between two frames. The requests' own time limit is set far off, so what
+    // decides is the start's three seconds of game time however slowly a busy machine runs
+    // the frames.
     SilentPort silent;
     Platform::http().SetTimeout(std::chrono::seconds(60));
     Parse::Instance->ServerIP = silent.Url("/parse/classes/Player");
     w_->Step();
-    Parse::Instance->ServerIP = server;
     // Nearly three seconds: still waiting, nothing decided.
     w_->Step(178);
     EXPECT_TRUE(w_->player().objectId.empty());
@@ -211,10 +212,12 @@ TEST_F(StartupOnServer, NoAnswerWithinThreeSecondsKeepsTheStoredRecordAndFindsIt
     // The stored record, as a device-only one whose creation is under way.
     EXPECT_EQ(w_->player().nickname, "Patient");
     EXPECT_EQ(StoredRecord().objectId, "LOCAL");
-    // The look-up has reached the silent server, which then hangs up without an answer (on
-    // a busy machine the frames can run ahead of the connection, and a refused one would
-    // count as no network).
+    // Both look-ups have reached the silent server, which then hangs up without an answer
+    // (on a busy machine the frames can run ahead of the connections, and a refused one
+    // would count as no network).
     ASSERT_TRUE(silent.TakeCaller());
+    ASSERT_TRUE(silent.TakeCaller());
+    Parse::Instance->ServerIP = server;
     silent.Close();
     Platform::http().SetTimeout(engine::Http::kDefaultTimeout);
 

@@ -77,10 +77,10 @@ public:
         m.takeFuel = true;
         m.canControlUpDownMovement = true;
         m.spacestation->transform().SetPosition({0, 20, 0});
-        m.c_InstantiatePlanets = m.StartRoutine(m.IE_InstantiatePlanets());
-        m.c_InstantiateAsteroids = m.StartRoutine(m.IE_InstantiateAsteroids());
-        m.c_InstantiateAsteroidsWave = m.StartRoutine(m.IE_InstantiateAsteroidsWave());
-        m.c_InstantiateFuel = m.StartRoutine(m.IE_InstantiateFuel());
+        m.instantiatePlanetsHandle = m.StartRoutine(m.InstantiatePlanetsRoutine());
+        m.instantiateAsteroidsHandle = m.StartRoutine(m.InstantiateAsteroidsRoutine());
+        m.instantiateAsteroidsWaveHandle = m.StartRoutine(m.InstantiateAsteroidsWaveRoutine());
+        m.instantiateFuelHandle = m.StartRoutine(m.InstantiateFuelRoutine());
     }
 
     // The player's fingers: the ice goes for a fuel pickup when one is coming, else for
@@ -151,8 +151,8 @@ TEST(Flight, AMinuteAtLevelOneHitsRocksThrowsChipsRefuelsAndLeavesNothingBehind)
 
     // The end of the flight, as docking clears up: spawners off, fuel pickups gone, the
     // world deleted.
-    for (engine::RoutineHandle* h :
-         {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiatePlanets, &m.c_InstantiateFuel})
+    for (engine::RoutineHandle* h : {&m.instantiateAsteroidsHandle, &m.instantiateAsteroidsWaveHandle,
+                                     &m.instantiatePlanetsHandle, &m.instantiateFuelHandle})
         m.StopRoutine(*h);
     for (GameObject* fuel : run.host().scene().FindGameObjectsWithTag("Fuel")) run.host().scene().Destroy(fuel);
     m.DeleteAllObjects();

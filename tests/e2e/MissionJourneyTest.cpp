@@ -122,9 +122,11 @@ TEST(MissionJourney, ALevelOneMissionFlownByHandIsRewardedWithLevelTwoAndItsCoin
     EXPECT_EQ(m.rewardTextCoin->text(), std::to_string(paid));
     EXPECT_EQ(m.rewardTextIceLeft->text(), std::to_string(ice) + "%");
     Screenshot(run, "reward-level-1");
+    EXPECT_EQ(run.Stored().money, paid) << "paid on arrival, before the claim";
     ASSERT_EQ(run.Run("tap ButtonClaim"), std::nullopt);
     ASSERT_EQ(run.Run("wait menu 10"), std::nullopt);
-    ASSERT_TRUE(run.Until([&] { return run.Stored().money == paid; }, 3));
+    ASSERT_TRUE(run.Until([&] { return m.moneyText->text() == std::to_string(paid); }, 3))
+        << "the counter shows the pay once the coin is there";
 
     const Global::Player stored = run.Stored();
     EXPECT_EQ(stored.level, 2);

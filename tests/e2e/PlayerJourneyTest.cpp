@@ -103,7 +103,7 @@ TEST(PlayerJourney, AReturningPlayerAtLevelFiftyFourFliesIntoTheWavesOfLevelFift
                      "pilot play wave 300\n"),
               "");
     Manager& m = d.game().manager();
-    EXPECT_TRUE(m.c_InstantiateAsteroidsWave.IsRunning());
+    EXPECT_TRUE(m.instantiateAsteroidsWaveHandle.IsRunning());
     EXPECT_GT(m.currentKilometers, 0);
     EXPECT_LT(m.currentKilometers, Manager::MissionLength(55));
     // The autopilot takes over in flight and ends the mission.

@@ -23,9 +23,9 @@
 #include "engine/platform/TempDir.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/LoadingScreen.h"
 #include "support/LocalServer.h"
 

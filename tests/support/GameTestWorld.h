@@ -1,7 +1,7 @@
 // A small game scene for tests: the central components on one object (profile holder,
-// REST client, language, game manager, ships, tutorial, fades, sound) over a platform of
-// null services (a store in memory, no network), stepped at 1/60 s. A test adds the
-// screen parts it needs and calls Start().
+// REST client, language, game manager, ships, tutorial, fades, sound), connected as the
+// scene's core connects them, over a platform of null services (a store in memory, no
+// network), stepped at 1/60 s. A test adds the screen parts it needs and calls Start().
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "game/progression/Spaceship.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
+#include "scene/SceneParts.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -49,6 +50,16 @@ public:
         spaceship = &game->AddComponent<floemark::Spaceship>();
         tutorial = &game->AddComponent<floemark::Tutorial>();
         audio = &world.scene.CreateObject("Audio").AddComponent<floemark::Audio>();
+        floemark::SceneParts parts{world.scene};
+        parts.game = game;
+        parts.global = global;
+        parts.parse = parse;
+        parts.language = language;
+        parts.manager = manager;
+        parts.spaceship = spaceship;
+        parts.audio = audio;
+        parts.tutorial = tutorial;
+        floemark::ConnectCore(parts);
     }
     ~GameTestWorld() { engine::Platform::Reset(); }
 

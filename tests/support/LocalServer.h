@@ -135,8 +135,9 @@ public:
 
     int port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    // Takes the first caller's connection and reads its request's head, without answering;
-    // false when no request came within `limit`. Close() then ends it with no answer.
+    // Takes the next caller's connection and reads its request's head, without answering;
+    // false when no request came within `limit`. Close() then ends every one taken with no
+    // answer.
     bool TakeCaller(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         const auto until = std::chrono::steady_clock::now() + limit;
         auto left = [&] {
@@ -145,31 +146,33 @@ public:
         };
         pollfd p{fd_, POLLIN, 0};
         if (fd_ < 0 || ::poll(&p, 1, left()) != 1) return false;
-        caller_ = ::accept(fd_, nullptr, nullptr);
+        const int caller = ::accept(fd_, nullptr, nullptr);
+        if (caller < 0) return false;
+        callers_.push_back(caller);
         std::string head;
         char buffer[4096];
-        while (caller_ >= 0 && head.find("\r\n\r\n") == std::string::npos) {
-            pollfd c{caller_, POLLIN, 0};
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            pollfd c{caller, POLLIN, 0};
             if (::poll(&c, 1, left()) != 1) return false;
-            const ssize_t n = ::recv(caller_, buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(caller, buffer, sizeof buffer, 0);
             if (n <= 0) return false;
             head.append(buffer, static_cast<size_t>(n));
         }
-        return caller_ >= 0;
+        return true;
     }
     // Waiting connections are reset and a taken one is closed: their requests end without
     // an answer (a connection not yet made when this closes is refused instead, as by a
     // port nobody listens on).
     void Close() {
-        if (caller_ >= 0) ::close(caller_);
-        caller_ = -1;
+        for (const int caller : callers_) ::close(caller);
+        callers_.clear();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
 
 private:
     int fd_ = -1;
-    int caller_ = -1;
+    std::vector<int> callers_;
     int port_ = 0;
 };
 

@@ -12,8 +12,43 @@ export const here = path.dirname(new URL(import.meta.url).pathname);
 export const root = path.resolve(here, "../..");
 export const pageDir = process.env.FLOEMARK_WEB_PAGE || path.join(root, "build/web");
 export const shotDir = process.env.FLOEMARK_WEB_SHOTS || path.join(root, "build/web-tests");
-// A phone's screen in portrait.
-export const phone = { width: 405, height: 720 };
+// The screens the page is played on: phones held upright at three device pixels to a CSS
+// pixel, with touch, as a phone's browser reports itself; a tablet, a phone on its side, a
+// desktop window and the odd shapes.
+const touchDevice = { hasTouch: true, isMobile: true };
+export const screens = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...touchDevice },
+  tallPhone: { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3, ...touchDevice },
+  smallPhone: { viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, ...touchDevice },
+  tablet: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touchDevice },
+  sidewaysPhone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touchDevice },
+  desktop: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+  wide: { viewport: { width: 2560, height: 720 }, deviceScaleFactor: 1 },
+};
+export const phone = screens.phone.viewport;
+
+// A tab hidden and shown again, as the browser does it: the document reports itself
+// hidden, "visibilitychange" fires, and no animation frame comes until it is shown.
+// (A headless browser keeps every tab visible, so the page gets this in its place.)
+export function tabSwitcher() {
+  let hidden = false;
+  const waiting = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  Object.defineProperty(Document.prototype, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+  Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
+  window.requestAnimationFrame = (f) => (hidden ? waiting.push(f) : raf(f));
+  window.floemarkTab = {
+    hide() {
+      hidden = true;
+      document.dispatchEvent(new Event("visibilitychange"));
+    },
+    show() {
+      hidden = false;
+      document.dispatchEvent(new Event("visibilitychange"));
+      for (const f of waiting.splice(0)) raf(f);
+    },
+  };
+}
 
 export async function launch() {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
@@ -44,6 +79,11 @@ export class Game {
     game.cdp = await context.newCDPSession(page);
     await page.goto(url);
     return game;
+  }
+
+  // The page's size in CSS pixels.
+  size() {
+    return this.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
   }
 
   async reload() {
@@ -135,7 +175,62 @@ export class Game {
   async tapScreen() {
     await this.liftAll();
     await this.nextFrames(1);
-    await this.tapAt(phone.width / 2, phone.height / 2);
+    const { width, height } = await this.size();
+    await this.tapAt(width / 2, height / 2);
+  }
+
+  // ---- typing as a phone's keyboard sends it ----
+  // The page's text input over the game's field, as the page placed it: its middle, in
+  // CSS pixels, or null when the page shows none.
+  fieldInput() {
+    return this.page.evaluate(() => {
+      const e = document.getElementById("name");
+      if (!e || getComputedStyle(e).display === "none") return null;
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2, focused: document.activeElement === e, value: e.value };
+    });
+  }
+  // A finger's tap on the name field: the page's input takes the focus from the tap, so a
+  // phone would open its keyboard.
+  async tapField(seconds = 5) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const f = await this.fieldInput();
+      if (f) {
+        await this.tapAt(f.x, f.y);
+        if ((await this.fieldInput())?.focused) return;
+      }
+      if (Date.now() > end) throw new Error(`the name field took no focus from a tap: ${JSON.stringify(f)}`);
+      await this.nextFrames(2);
+    }
+  }
+  // Text as a phone keyboard commits it: Android's keyboards send the key 229 and then
+  // the text, with no key of its own.
+  async commitText(text) {
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", windowsVirtualKeyCode: 229, key: "Unidentified" });
+    await this.cdp.send("Input.insertText", { text });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "keyUp", windowsVirtualKeyCode: 229, key: "Unidentified" });
+  }
+  // A word composed by an input method (a suggestion strip, a syllable keyboard): shown as
+  // it grows, then committed, perhaps as something else (autocorrect).
+  async compose(steps, committed) {
+    for (const text of steps)
+      await this.cdp.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
+    await this.cdp.send("Input.insertText", { text: committed });
+  }
+  // The keyboard's Enter (a phone's done key).
+  async pressEnter() {
+    const key = { windowsVirtualKeyCode: 13, code: "Enter", key: "Enter" };
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "char", text: "\r", ...key });
+    await this.cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+  }
+  // The name, typed as a phone does: a tap on the field, the text committed by the
+  // keyboard, done.
+  async typeName(name) {
+    await this.tapField();
+    await this.commitText(name);
+    await this.nextFrames(2);
   }
   nextFrames(n) {
     return this.page.evaluate((k) => new Promise((done) => {
@@ -147,7 +242,9 @@ export class Game {
   // Two fingers, one in each outer quarter, held where floemark-sim's pilot would hold
   // them, until the condition holds; the astronaut's "tap to continue" is tapped away.
   // `shot` names a screenshot taken `shotAfter` seconds in.
-  async steer(mode, condition, seconds, shot = null, shotAfter = 10) {
+  // With `onShips` the fingers rest on the ships themselves, as a player who was told to
+  // drag on both spaceships holds them, rather than where floemark-sim's pilot would.
+  async steer(mode, condition, seconds, shot = null, shotAfter = 10, onShips = false) {
     const start = Date.now(), end = start + seconds * 1000;
     while (Date.now() < end) {
       if (shot && Date.now() - start > shotAfter * 1000) {
@@ -155,8 +252,9 @@ export class Game {
         this.framesAtShot = await this.ask("frames");
         shot = null;
       }
-      const [holds, tapMark, aim] = await this.page.evaluate(([c, m]) => [
+      const [holds, tapMark, aim, ships] = await this.page.evaluate(([c, m]) => [
         Module.floemarkQuery("holds " + c), Module.floemarkQuery("holds tap-to-continue"), Module.floemarkQuery("aim " + m),
+        Module.floemarkQuery("ships"),
       ], [condition, mode]);
       if (holds === "1") {
         await this.liftAll();
@@ -168,6 +266,8 @@ export class Game {
       }
       const p = aim.split(" ").map(Number);
       if (p.length === 4 && p.every(Number.isFinite)) {
+        const on = ships.split(" ").map(Number);
+        if (onShips && on.length === 4 && on.every(Number.isFinite)) [p[0], p[2]] = [on[0], on[2]];
         const left = { x: p[0], y: p[1] }, right = { x: p[2], y: p[3] };
         if (!this.fingers.has(1)) await this.down(1, left.x, left.y);
         if (!this.fingers.has(2)) await this.down(2, right.x, right.y);
@@ -177,6 +277,52 @@ export class Game {
     }
     await this.liftAll();
     throw new Error(`'${condition}' did not hold within ${seconds} s of steering (${mode})`);
+  }
+
+  // ---- the first run, as a new player plays it ----
+  // From the language screen to the name window: the language and the policy taken, the
+  // astronaut's first words tapped away.
+  // `languageTaken` runs once the language screen has been tapped away.
+  async toNameWindow(shots = false, languageTaken = async () => {}) {
+    await this.until("first-run", 60);
+    await this.tap("LanguageConfirm");
+    await languageTaken();
+    await this.until("policy", 10);
+    if (shots) await this.shot("02-policy");
+    await this.tap("PolicyAccept");
+    await this.until("intro-typed", 60);
+    if (shots) await this.shot("03-intro");
+    await this.tapScreen();
+    await this.until("says:tutorial0_welcome", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.until("window:tutorial0_WindowName", 10);
+  }
+  // From the confirmed name to the menu: the astronaut's words, the lesson steered with
+  // two fingers (on the ships themselves with `onShips`).
+  async lesson({ shots = false, onShips = false } = {}) {
+    for (const key of ["tutorial0_welcome2", "tutorial0_welcome3"]) {
+      await this.until("says:" + key, 20);
+      await this.until("tap-to-continue", 5);
+      await this.tapScreen();
+    }
+    await this.until("says:tutorial0_info1", 20);
+    await this.steer("targets", "no-targets", 60, null, 10, onShips);
+    if (shots) await this.shot("05-lesson");
+    await this.steer("ice-targets", "no-ice-targets", 90, null, 10, onShips);
+    await this.until("says:tutorial0_info2", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.steer("dodge", "says:tutorial0_fuel", 300, null, 10, onShips);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.steer("fuel", "says:tutorial0_info4", 120, null, 10, onShips);
+    await this.until("tap-to-continue", 60);
+    await this.tapScreen();
+    await this.until("says:tutorial0_info5", 20);
+    await this.until("tap-to-continue", 5);
+    await this.tapScreen();
+    await this.until("menu", 60);
   }
 
   // Milliseconds from the navigation to the first frame, and to now.

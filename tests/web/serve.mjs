@@ -1,6 +1,8 @@
 // Serves a folder on 127.0.0.1 as the game's page needs it: each file with its own type
-// (the wasm as application/wasm, so the browser compiles it while it downloads), nothing
-// cached (a rebuilt page is always the one loaded), and nothing outside the folder.
+// (the wasm as application/wasm, so the browser compiles it while it downloads), checked
+// with the server at every use (a rebuilt page is always the one loaded) through its
+// validators, so that a file the browser has already costs a "304 Not Modified" and no
+// download, and nothing outside the folder.
 //
 //   node serve.mjs FOLDER [PORT]     PORT 0 picks a free one; the first line printed is the address
 import http from "node:http";
@@ -16,6 +18,9 @@ const types = {
   ".json": "application/json; charset=utf-8",
   ".webmanifest": "application/manifest+json; charset=utf-8",
   ".png": "image/png",
+  ".otf": "font/otf",
+  ".ttf": "font/ttf",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // `extra` maps a path ("/floemark.json") to a text served in place of the folder's file.
@@ -45,10 +50,19 @@ export function serve(root, port = 0, extra = {}) {
         res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
         return;
       }
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+      const modified = new Date(Math.floor(st.mtimeMs / 1000) * 1000);
+      const validators = { ETag: tag, "Last-Modified": modified.toUTCString(), "Cache-Control": "no-cache" };
+      const match = req.headers["if-none-match"];
+      const since = Date.parse(req.headers["if-modified-since"] || "");
+      if (match !== undefined ? match.split(/\s*,\s*/).includes(tag) : since >= modified.getTime()) {
+        res.writeHead(304, validators).end();
+        return;
+      }
       res.writeHead(200, {
         "Content-Type": types[path.extname(file)] || "application/octet-stream",
         "Content-Length": st.size,
-        "Cache-Control": "no-cache",
+        ...validators,
         "X-Content-Type-Options": "nosniff",
       });
       if (req.method === "HEAD") res.end();

@@ -47,6 +47,20 @@ bool HostOptions::SetScreenSize(std::string_view size) {
     return true;
 }
 
+bool HostOptions::SetSafeArea(std::string_view insets) {
+    int sides[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = insets.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) return false;
+        const std::string_view part = insets.substr(0, comma);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), sides[i]);
+        if (ec != std::errc() || end != part.data() + part.size() || sides[i] < 0 || sides[i] > 2000) return false;
+        if (comma != std::string_view::npos) insets.remove_prefix(comma + 1);
+    }
+    safeArea = {.left = sides[3], .top = sides[0], .right = sides[1], .bottom = sides[2]};
+    return true;
+}
+
 GameHost::AssetWarmUp::AssetWarmUp(bool start) {
 #ifdef __EMSCRIPTEN__
     // A page has no threads: the scene's build makes the art and sound when it needs them.
@@ -74,6 +88,7 @@ GameHost::GameHost(HostOptions options)
     engine::Time::Reset();
     engine::Input::Clear();
     engine::Input::SetScreenSize(options_.screenWidth, options_.screenHeight);
+    engine::Input::SetSafeArea(options_.safeArea);
     // Adverts come from the built-in test service, as the configuration asks.
     const std::string& advert = engine::Platform::config().testAdvert;
     auto advertOptions = engine::TestAdvertOptions::FromSetting(advert);

@@ -16,6 +16,7 @@
 #include "app/host/FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
@@ -38,6 +39,8 @@ struct HostOptions {
     uint64_t seed = 0;
     int screenWidth = 540;
     int screenHeight = 960;
+    // The screen's safe area (a phone's notch and home bar), in pixels from each edge.
+    engine::ScreenInsets safeArea;
     std::string profilePath;  // a record text to restore as the device's profile
     bool bot = false;
     bool loadScene = true;       // false only to list commands for --help
@@ -50,6 +53,9 @@ struct HostOptions {
     // Takes "WIDTHxHEIGHT" (each from 64 to 8192) as the screen size; false, changing
     // nothing, for anything else.
     bool SetScreenSize(std::string_view size);
+    // Takes "TOP,RIGHT,BOTTOM,LEFT" (whole pixels, each from 0 to 2000) as the safe area's
+    // insets; false, changing nothing, for anything else.
+    bool SetSafeArea(std::string_view insets);
 };
 
 class GameHost {

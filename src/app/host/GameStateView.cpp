@@ -21,7 +21,7 @@ const char* GamePhase() {
     if (m->isEnd) return "ended";
     if (m->canControlUpDownMovement) return "flight";
     // A mission docks once its distance is flown; an endless run counts up and never docks.
-    if (m->c_StartGame.IsRunning()) return !m->isEndlessMode && m->currentKilometers <= 0 ? "docking" : "takeoff";
+    if (m->startGameHandle.IsRunning()) return !m->isEndlessMode && m->currentKilometers <= 0 ? "docking" : "takeoff";
     return "menu";
 }
 

@@ -379,7 +379,7 @@ private:
 
     // A pack of every unlocked booster the player has none of, while coins are plenty.
     void BuyBoosters() {
-        Bonus_Global* shop = Bonus_Global::Instance;
+        BonusGlobal* shop = BonusGlobal::Instance;
         if (!shop || !shop->bbPrice) return;
         for (size_t id = 0; id < kBoosterChoices.size(); ++id) {
             const Global::Player& p = player();

@@ -13,8 +13,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
 #include "game/progression/Spaceship.h"
+#include "game/record/PlayerText.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/WindowsSystem.h"
 
@@ -32,7 +32,7 @@ bool InMenu() {
     Manager* m = Manager::Instance;
     Global* g = Global::Instance;
     if (!m || !g || !m->startFinished || !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen) return false;
-    if (m->canControlUpDownMovement || m->isEnd || m->c_StartGame.IsRunning()) return false;
+    if (m->canControlUpDownMovement || m->isEnd || m->startGameHandle.IsRunning()) return false;
     // Back from a flight, the menu takes presses once it has faded in.
     if (!m->canvasMenu || !m->canvasMenu->gameObject().activeInHierarchy() || !m->canvasMenu->interactable())
         return false;

@@ -10,9 +10,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/ui/RectTransform.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/profile/Global.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/LoadingScreen.h"
 
 namespace floemark {

@@ -32,6 +32,8 @@ const char* kUsage =
     "  --config FILE      read the game's configuration from FILE\n"
     "  --seed N           seed the shared random generator (repeatable runs)\n"
     "  --screen WxH       screen size in pixels (default 540x960)\n"
+    "  --safe-area T,R,B,L  the screen's safe area: pixels in from the top, right, bottom and\n"
+    "                     left edges kept clear of controls and words (a notch, a home bar)\n"
     "  --profile FILE     store FILE's record text as the device's profile before the first frame\n"
     "  --bot              let the autopilot play (after SCRIPT, if given)\n"
     "  --missions N       runs the autopilot starts (default 10)\n"
@@ -39,6 +41,8 @@ const char* kUsage =
     "  --frames N         run N frames before reading the script\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
     "                     (milliseconds, one CSV line a frame) to FILE at exit\n"
+    "  --draw             draw every frame (in software) as the window does, not only for\n"
+    "                     screenshots: frame-time figures with the drawing in them\n"
     "  --network MODE     wait (default): every answer from the server is in before the next\n"
     "                     frame, so runs repeat exactly; realtime: frames go on at 60 a second\n"
     "                     of wall time while requests are out, as in the window\n"
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     long preFrames = 0;
     long missions = 10;
     bool botTrace = false;
+    bool drawEachFrame = false;
     bool help = false;
     floemark::SimDriver::Network network = floemark::SimDriver::Network::Wait;
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
         } else if (a == "--bot") options.bot = true;
         else if (a == "--bot-trace") botTrace = true;
         else if (a == "--demo") options.buildScene = floemark::BuildDemoScene;
+        else if (a == "--draw") drawEachFrame = true;
         else if (a == "--data-dir") {
             if (!value(options.dataDir)) return BadOption("--data-dir needs a folder");
         } else if (a == "--config") {
@@ -104,6 +110,9 @@ int main(int argc, char** argv) {
             auto mode = value(v) ? floemark::SimDriver::ParseNetwork(v) : std::nullopt;
             if (!mode) return BadOption("--network needs wait or realtime");
             network = *mode;
+        } else if (a == "--safe-area") {
+            if (!value(v) || !options.SetSafeArea(v))
+                return BadOption("--safe-area needs TOP,RIGHT,BOTTOM,LEFT in whole pixels, each from 0 to 2000");
         } else if (a == "--screen") {
             if (!value(v)) return BadOption("--screen needs WIDTHxHEIGHT");
             if (!options.SetScreenSize(v)) return BadOption("--screen needs WIDTHxHEIGHT, each from 64 to 8192");
@@ -120,6 +129,7 @@ int main(int argc, char** argv) {
     }
     options.loadScene = !help;
     floemark::GameHost host(options);
+    if (drawEachFrame && host.renderer()) host.renderer()->SetDrawEachFrame(true);
     floemark::SimDriver driver(host);
     driver.SetNetwork(network);
     if (help) {

@@ -40,6 +40,8 @@ const char* kUsage =
     "                     else ~/.local/share/floemark; made for you alone)\n"
     "  --config FILE      read the game's configuration from FILE\n"
     "  --screen WxH       window size in pixels (default 540x960)\n"
+    "  --safe-area T,R,B,L  keep controls and words this many pixels in from the top,\n"
+    "                     right, bottom and left edges, as on a phone with a notch\n"
     "  --frames N         quit after N frames, saying \"first frame\" on standard output\n"
     "                     once the first is shown (start-up timings; 0: until closed)\n"
     "  --frame-stats FILE write every frame's work time and present-to-present interval\n"
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
         } else if (a == "--demo") {
             options.buildScene = floemark::BuildDemoScene;
         } else if ((a == "--data-dir" || a == "--config" || a == "--screen" || a == "--frame-stats" ||
-                    a == "--frames") &&
+                    a == "--frames" || a == "--safe-area") &&
                    i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--data-dir") options.dataDir = v;
@@ -94,7 +96,12 @@ int main(int argc, char** argv) {
                 }
                 quitAfter = n;
             } else if (a == "--frame-stats") options.frameStatsPath = v;
-            else if (a == "--config") options.configPath = v;
+            else if (a == "--safe-area") {
+                if (!options.SetSafeArea(v)) {
+                    std::cerr << "floemark: --safe-area needs TOP,RIGHT,BOTTOM,LEFT in whole pixels (see --help)\n";
+                    return 2;
+                }
+            } else if (a == "--config") options.configPath = v;
             else if (!options.SetScreenSize(v)) {
                 std::cerr << "floemark: --screen needs WIDTHxHEIGHT, each from 64 to 8192 (see --help)\n";
                 return 2;

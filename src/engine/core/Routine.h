@@ -1,11 +1,11 @@
 // Routines: work that spans frames, written as C++20 coroutines owned by a component.
 //
-//     Routine Door::IE_Open() {
+//     Routine Door::OpenRoutine() {
 //         co_await Seconds(1);                          // game time
 //         co_await Until([this] { return isReady; });   // tested once per frame
 //         co_await NextFrame();
 //         co_await EndOfFrame();                        // after this frame is drawn
-//         co_await IE_Slide();                          // another routine, to its end
+//         co_await SlideRoutine();                          // another routine, to its end
 //     }
 //
 // `Component::StartRoutine` runs a routine at once up to its first wait and returns a

@@ -40,6 +40,12 @@ struct InputFrame {
     std::string textTyped;         // UTF-8 text entered this frame
 };
 
+// Pixels in from each edge of the screen.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 class Input {
 public:
     static int touchCount() { return static_cast<int>(frame_.touches.size()); }
@@ -65,6 +71,12 @@ public:
         screenHeight_ = h;
     }
 
+    // The screen's safe area: how far in from each edge, in pixels, the screen is clear of
+    // a notch, rounded corners or a home bar. The interface keeps its controls and words
+    // inside it; the world and the backdrops fill the rest.
+    static ScreenInsets safeArea() { return safeArea_; }
+    static void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
+
     // Whether a text field has the keyboard: its keys are typing then, not steering.
     static bool textEntry() { return textEntry_; }
     static void SetTextEntry(bool on) { textEntry_ = on; }
@@ -79,6 +91,7 @@ private:
     static inline bool textEntry_ = false;
     static inline int screenWidth_ = 540;
     static inline int screenHeight_ = 960;
+    static inline ScreenInsets safeArea_;
 };
 
 }  // namespace engine

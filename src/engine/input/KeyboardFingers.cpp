@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/SteeringZones.h"
+
 namespace engine {
 
 KeyboardFingers::Drive KeyboardFingers::Combined(Drive a, Drive b) {
@@ -12,7 +14,8 @@ void KeyboardFingers::Step(Drive left, Drive right, float dt, int screenWidth, i
                            std::vector<Touch>& out) {
     const Drive drives[2] = {left, right};
     const int ids[2] = {Touch::kLeftZoneId, Touch::kRightZoneId};
-    const float xs[2] = {screenWidth / 8.0f, screenWidth * 7.0f / 8.0f};
+    const float xs[2] = {SteeringZones::LeftFingerX(screenWidth, screenHeight),
+                         SteeringZones::RightFingerX(screenWidth, screenHeight)};
     for (int i = 0; i < 2; ++i) {
         Finger& f = fingers_[i];
         bool pressed = drives[i].held;
@@ -38,18 +41,20 @@ void KeyboardFingers::Step(Drive left, Drive right, float dt, int screenWidth, i
 
 void KeyboardFingers::Follow(const Touch& touch, int screenWidth, int screenHeight) {
     if (screenHeight <= 0) return;
-    int zone = InLeftZone(touch.position.x, screenWidth) ? 0 : InRightZone(touch.position.x, screenWidth) ? 1 : -1;
+    int zone = InLeftZone(touch.position.x, screenWidth, screenHeight)    ? 0
+               : InRightZone(touch.position.x, screenWidth, screenHeight) ? 1
+                                                                          : -1;
     if (zone < 0 || fingers_[zone].down) return;
     float h = touch.position.y / static_cast<float>(screenHeight);
     fingers_[zone].height = std::clamp(h, std::min(lowest, highest), std::max(lowest, highest));
 }
 
-bool KeyboardFingers::InLeftZone(float x, int screenWidth) {
-    return x < static_cast<float>(screenWidth / 2 - screenWidth / 4);
+bool KeyboardFingers::InLeftZone(float x, int screenWidth, int screenHeight) {
+    return SteeringZones::InLeft(x, screenWidth, screenHeight);
 }
 
-bool KeyboardFingers::InRightZone(float x, int screenWidth) {
-    return x > static_cast<float>(screenWidth / 4 + screenWidth / 2);
+bool KeyboardFingers::InRightZone(float x, int screenWidth, int screenHeight) {
+    return SteeringZones::InRight(x, screenWidth, screenHeight);
 }
 
 }  // namespace engine

@@ -46,10 +46,9 @@ public:
     // A real touch seen this frame: a zone's finger that is not down takes over its height.
     void Follow(const Touch& touch, int screenWidth, int screenHeight);
 
-    // The steering zones: x left of a quarter of the width, or right of three quarters
-    // (whole-pixel quarters, as the rig counts them). The middle half steers nothing.
-    static bool InLeftZone(float x, int screenWidth);
-    static bool InRightZone(float x, int screenWidth);
+    // The steering zones (SteeringZones): the play area's outer quarters.
+    static bool InLeftZone(float x, int screenWidth, int screenHeight);
+    static bool InRightZone(float x, int screenWidth, int screenHeight);
 
     // Travel of the fingers, as fractions of the screen height from the bottom: the band
     // in which the ships can fly (world y -1.5 to 1.5 of the 5.4 shown), crossed in one

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/input/SteeringZones.h"
+
 namespace engine {
 
 void ScriptedInput::SetTouch(int fingerId, Vector2 position, TouchPhase phase) {
@@ -17,8 +19,9 @@ void ScriptedInput::SetTouch(int fingerId, Vector2 position, TouchPhase phase) {
 }
 
 void ScriptedInput::Steer(Zone zone, float worldY) {
-    const int w = Input::screenWidth();
-    Vector2 at{zone == Zone::Left ? w / 8.0f : w * 7.0f / 8.0f, ScreenYOfWorld(worldY, Input::screenHeight())};
+    const int w = Input::screenWidth(), h = Input::screenHeight();
+    Vector2 at{zone == Zone::Left ? SteeringZones::LeftFingerX(w, h) : SteeringZones::RightFingerX(w, h),
+               ScreenYOfWorld(worldY, h)};
     Finger* f = Find(ZoneId(zone));
     if (!f) {
         fingers_.push_back({ZoneId(zone), at, TouchPhase::Began, false});

@@ -5,7 +5,8 @@
 // ended, as a real finger does. `Steer` holds one finger per steering zone at a height
 // in world units, converted through the game's fixed camera: the camera at (0, 0, -10)
 // shows y from -2.7 to 2.7 over the screen's height, so screen y = (y + 2.7) / 5.4 x
-// height; the finger stands at 1/8 (left) or 7/8 (right) of the width.
+// height; the finger stands an eighth of the play area in from its left or right side
+// (SteeringZones).
 #pragma once
 
 #include <optional>

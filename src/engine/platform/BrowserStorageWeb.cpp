@@ -21,6 +21,17 @@ EM_JS(void, MountStorage, (const char* dir), {
         _floemark_storage_ready(text);
         _free(text);
     };
+    // Without IndexedDB at all Emscripten's IDBFS would stop the whole program; the folder
+    // then stays in memory.
+    let present = false;
+    try {
+        present = typeof indexedDB === "object" && indexedDB !== null;
+    } catch (e) {
+    }
+    if (!present) {
+        FS.mkdirTree(path);
+        return failed("the browser has no storage for the page (IndexedDB)");
+    }
     try {
         FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);

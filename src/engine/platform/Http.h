@@ -1,7 +1,7 @@
 // HTTP for the game: GET, POST and PUT (and DELETE) with headers and a JSON body, each sent on a
 // background worker and answered through a task that a routine awaits on the main thread:
 //
-//     Routine Board::IE_Fetch() {
+//     Routine Board::FetchRoutine() {
 //         HttpResponse r = co_await Platform::http().Get(url, headers);  // a named list
 //         if (r.error == HttpError::ConnectFailed) ...   // refused or unreachable
 //         else if (r.ok()) Show(r.body);                 // any status, 404 included

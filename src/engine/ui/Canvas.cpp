@@ -52,12 +52,26 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 
 void Canvas::Place() {
     if (renderMode_ != CanvasRenderMode::ScreenSpace) return;
-    float w = static_cast<float>(std::max(1, Input::screenWidth())),
-          h = static_cast<float>(std::max(1, Input::screenHeight()));
+    const int sw = std::max(1, Input::screenWidth()), sh = std::max(1, Input::screenHeight());
+    // The safe area, never less than a quarter of the screen either way.
+    const ScreenInsets in = Input::safeArea();
+    const auto clampPair = [](int a, int b, int size) {
+        a = std::max(0, a), b = std::max(0, b);
+        const int most = size * 3 / 4;
+        if (a + b > most) {
+            const float k = static_cast<float>(most) / static_cast<float>(a + b);
+            a = static_cast<int>(static_cast<float>(a) * k), b = static_cast<int>(static_cast<float>(b) * k);
+        }
+        return std::pair{a, b};
+    };
+    const auto [left, right] = clampPair(in.left, in.right, sw);
+    const auto [top, bottom] = clampPair(in.top, in.bottom, sh);
+    const float w = static_cast<float>(sw - left - right), h = static_cast<float>(sh - top - bottom);
     scaleFactor_ = std::min(w / referenceResolution_.x, h / referenceResolution_.y);
+    bleed_ = {static_cast<float>(left) / scaleFactor_, static_cast<float>(bottom) / scaleFactor_,
+              static_cast<float>(right) / scaleFactor_, static_cast<float>(top) / scaleFactor_};
     Camera* cam = Camera::main();
-    View view = cam ? cam->ViewFor(static_cast<int>(w), static_cast<int>(h))
-                    : Camera::DefaultView(static_cast<int>(w), static_cast<int>(h));
+    View view = cam ? cam->ViewFor(sw, sh) : Camera::DefaultView(sw, sh);
     float worldPerUnit = scaleFactor_ / view.pixelsPerUnit;
 
     Transform& t = transform();
@@ -66,7 +80,10 @@ void Canvas::Place() {
     Vector3 wantScale{safeDiv(worldPerUnit, parentScale.x), safeDiv(worldPerUnit, parentScale.y), 1};
     if (t.localScale() != wantScale) t.SetLocalScale(wantScale);
     if (t.rotation() != 0) t.SetRotation(0);
-    Vector3 want{view.center.x, view.center.y, 0};
+    // The middle of the safe area: shifted from the screen's by half the difference of the
+    // opposite bands (screen y grows upward here, so a taller top band moves it down).
+    Vector3 want{view.center.x + static_cast<float>(left - right) / 2 / view.pixelsPerUnit,
+                 view.center.y + static_cast<float>(bottom - top) / 2 / view.pixelsPerUnit, 0};
     if (t.position() != want) t.SetPosition(want);
     if (auto* rt = rectTransform()) rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
 }

@@ -1,7 +1,9 @@
-// A layer of the interface. A root canvas (one with no canvas above it) covers the screen:
-// its rectangle is the screen measured in canvas units, a reference of 270 x 480 units
-// scaled to fit the screen (the whole reference stays visible; the longer side of a
-// screen that is not 9:16 gets more units). It sits over the main camera's view, so an
+// A layer of the interface. A root canvas (one with no canvas above it) covers the screen's
+// safe area (Input::safeArea: the screen less a notch, rounded corners, a home bar): its
+// rectangle is that area measured in canvas units, a reference of 270 x 480 units scaled
+// to fit it (the whole reference stays visible; the longer side of an area that is not
+// 9:16 gets more units). Only backdrops reach past it to the screen's edges
+// (RectTransform::filledRect). It sits over the main camera's view, so an
 // element's world position is the world point under it on the screen, and is drawn over
 // the world. Canvases are drawn by their sorting order, lowest first; a canvas inside
 // another is drawn as part of it unless it overrides the order with one of its own.
@@ -47,6 +49,12 @@ public:
     RectTransform* rectTransform() const;
 
     uint64_t drawSerial() const { return serial_; }
+    // How far the screen reaches past a root canvas's rectangle on each side, in canvas
+    // units: the bands outside the safe area (zero on a screen without one).
+    struct Bleed {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
+    Bleed bleed() const { return bleed_; }
 
     // Places every screen-space root canvas of the scene over the main camera's view at
     // the current screen size. The event system and the renderer call it each frame.
@@ -66,6 +74,7 @@ private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpace;
     Vector2 referenceResolution_ = kReferenceResolution;
     float scaleFactor_ = 1;
+    Bleed bleed_;
     uint64_t serial_;
     static inline std::vector<Canvas*> live_;
 };

@@ -110,9 +110,42 @@ TTF_Font* Font::AtSize(int pixelSize) const {
 
 bool Font::available() const { return AtSize(16) != nullptr; }
 
-bool Font::HasGlyph(char32_t codePoint) const {
+bool Font::FileHasGlyph(char32_t codePoint) const {
     TTF_Font* f = AtSize(16);
     return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0;
+}
+
+bool Font::HasGlyph(char32_t codePoint) const {
+    if (FileHasGlyph(codePoint)) return true;
+    return std::any_of(more_.begin(), more_.end(), [&](const auto& face) { return face->FileHasGlyph(codePoint); });
+}
+
+void Font::SetFallback(std::shared_ptr<Font> next) {
+    fallback_ = std::move(next);
+    ++generation_;
+}
+
+void Font::AddFace(const std::string& path) {
+    more_.push_back(std::make_unique<Font>(path, pixelFont_));
+    ++generation_;
+}
+
+bool Font::Waiting(const std::string& text) const {
+    bool asks = false;
+    for (const Font* f = this; f && !asks; f = f->fallback_.get()) asks = f->source_ != nullptr;
+    if (!asks || PlainAscii(text)) return false;
+    bool waiting = false;
+    // Every character is asked for, so that all the files a text needs come at once.
+    for (size_t i = 0, n = 0; i < text.size(); i += n) {
+        const char32_t cp = Decode(text, i, n);
+        if (cp < 0x20 || NeverDrawn(cp) || Draws(cp)) continue;
+        for (const Font* f = this; f; f = f->fallback_.get())
+            if (f->source_ && f->source_->Request(cp)) {
+                waiting = true;
+                break;
+            }
+    }
+    return waiting;
 }
 
 bool Font::NeverDrawn(char32_t c) {
@@ -122,8 +155,11 @@ bool Font::NeverDrawn(char32_t c) {
 }
 
 const Font* Font::FontFor(char32_t codePoint) const {
-    for (const Font* f = this; f; f = f->fallback_.get())
-        if (f->HasGlyph(codePoint)) return f;
+    for (const Font* f = this; f; f = f->fallback_.get()) {
+        if (f->FileHasGlyph(codePoint)) return f;
+        for (const auto& face : f->more_)
+            if (face->FileHasGlyph(codePoint)) return face.get();
+    }
     return nullptr;
 }
 
@@ -141,7 +177,7 @@ std::string Font::Drawable(const std::string& text) const {
 }
 
 std::vector<Font::Run> Font::Runs(const std::string& line) const {
-    if (PlainAscii(line) || !fallback_) return {{this, line}};
+    if (PlainAscii(line) || (!fallback_ && more_.empty())) return {{this, line}};
     std::vector<Run> runs;
     for (size_t i = 0, n = 0; i < line.size(); i += n) {
         const char32_t cp = Decode(line, i, n);

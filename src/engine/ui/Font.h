@@ -10,8 +10,18 @@
 // of the chain draws shows as one clear mark, the replacement character U+FFFD; the
 // characters that are never drawn (joiners, variation selectors, direction marks) take no
 // room at all, so an emoji followed by its variation selector shows as the emoji alone.
+//
+// A font may also have files of more glyphs after its own (AddFace), which count as its
+// own. Each character is drawn from the first file of the chain that has it (the font's
+// own file, then the files added to it, then the next font's), so a text in several
+// scripts lays out and paints as one, every run with the file whose glyphs it is. Where a
+// glyph file may still come (the page fetches Unifont's other pages when a name needs
+// them), a GlyphSource is asked for the characters that no file of the chain has; a text
+// that waits for one is not drawn at all until it is there, rather than shown with marks
+// it would lose a moment later.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +32,15 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+// Where the glyphs a font's files lack may come from later.
+class GlyphSource {
+public:
+    virtual ~GlyphSource() = default;
+    // Starts bringing the file with the code point's glyph, once; true while it is on its
+    // way, false when there is none to bring (the character shows as U+FFFD).
+    virtual bool Request(char32_t codePoint) = 0;
+};
 
 struct TextLayout {
     std::vector<std::string> lines;
@@ -49,7 +68,7 @@ public:
     static const std::shared_ptr<Font>& Sans();
 
     // The font tried for what this one has no glyph for; none by default.
-    void SetFallback(std::shared_ptr<Font> next) { fallback_ = std::move(next); }
+    void SetFallback(std::shared_ptr<Font> next);
     const std::shared_ptr<Font>& fallback() const { return fallback_; }
 
     const std::string& path() const { return path_; }
@@ -60,8 +79,8 @@ public:
     TextLayout Layout(const std::string& text, int pixelSize, int maxWidth, float lineSpacing = 1) const;
     // `align` places each line: 0 left, 0.5 centred, 1 right.
     Picture Render(const TextLayout& layout, int pixelSize, float align) const;
-    // The font has a glyph of its own for the code point (it would not draw the
-    // missing-glyph box for it); false when the file does not open.
+    // The font has a glyph of its own for the code point, in its file or one added to it
+    // (it would not draw the missing-glyph box for it); false when no file opens.
     bool HasGlyph(char32_t codePoint) const;
     // This font or one it falls back on draws the code point.
     bool Draws(char32_t codePoint) const { return FontFor(codePoint) != nullptr; }
@@ -71,11 +90,28 @@ public:
     // Characters that are never drawn and take no room (default-ignorable code points).
     static bool NeverDrawn(char32_t codePoint);
 
+    // A file of more glyphs, after those the font has; texts are painted anew with it.
+    void AddFace(const std::string& path);
+    size_t faceCount() const { return 1 + more_.size(); }
+    // Asked for the characters that no file of the chain has (null: nobody).
+    void SetGlyphSource(GlyphSource* source) { source_ = source; }
+    // True while a character of `text` waits for its glyph file to come (asked of the
+    // glyph sources of this font and of those it falls back on).
+    bool Waiting(const std::string& text) const;
+    // Changes whenever a font of the process gains a file or a fallback: what was painted
+    // before may look different now.
+    static uint64_t generation() { return generation_; }
+    // Has every text painted anew (a glyph file that was awaited will not come).
+    static void Repaint() { ++generation_; }
+
 private:
     TTF_Font* AtSize(int pixelSize) const;
-    // The font of the chain that draws the code point, or null.
+    // This font's own file has a glyph for the code point (not the files added to it).
+    bool FileHasGlyph(char32_t codePoint) const;
+    // The file of the chain that draws the code point (a font's own, or one added to it),
+    // or null.
     const Font* FontFor(char32_t codePoint) const;
-    // A line cut into runs that one font of the chain draws each.
+    // A line cut into runs that one file of the chain draws each.
     struct Run {
         const Font* font;
         std::string text;
@@ -86,8 +122,11 @@ private:
     std::string path_;
     bool pixelFont_;
     std::shared_ptr<Font> fallback_;
+    std::vector<std::unique_ptr<Font>> more_;
+    GlyphSource* source_ = nullptr;
     mutable std::map<int, TTF_Font*> sizes_;
     mutable bool warned_ = false;
+    static inline uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void Image::SetNativeSize() {
 
 Rect Image::SimpleRect() const {
     RectTransform* rt = rectTransform();
-    Rect r = rt ? rt->rect() : Rect{};
+    Rect r = rt ? rt->filledRect() : Rect{};
     if (!preserveAspect_ || !sprite_ || sprite_->rect().width <= 0 || sprite_->rect().height <= 0) return r;
     float aspect = sprite_->rect().width / sprite_->rect().height;
     if (r.width / std::max(r.height, 1e-6f) > aspect) {
@@ -38,7 +38,7 @@ void Image::DrawGraphic(Painter& painter, float alpha, float, const std::vector<
     const Texture& tex = sprite_ ? *sprite_->texture() : *Texture::White();
     Rect src = sprite_ ? sprite_->rect() : Rect{0, 0, 1, 1};
     RectTransform* rt = rectTransform();
-    Rect r = rt ? rt->rect() : Rect{};
+    Rect r = rt ? rt->filledRect() : Rect{};
 
     if (type_ == ImageType::Filled) {
         float f = fillAmount_;

@@ -88,6 +88,12 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text_);
 }
 
+void InputField::Submit() {
+    if (focused_ != this) return;
+    onSubmit.Invoke(text_);
+    DeactivateInputField();
+}
+
 void InputField::OnDisable() {
     Selectable::OnDisable();
     if (focused_ == this) {
@@ -107,10 +113,7 @@ void InputField::Update() {
             t.resize(i);
         }
         SetText(std::move(t));
-        if (Input::GetKeyDown(Key::Enter)) {
-            onSubmit.Invoke(text_);
-            DeactivateInputField();
-        }
+        if (Input::GetKeyDown(Key::Enter)) Submit();
     }
     Show();
 }

@@ -39,6 +39,8 @@ public:
     bool isFocused() const { return focused_ == this; }
     void ActivateInputField();
     void DeactivateInputField();
+    // What Enter does while focused: onSubmit, then the editing ends.
+    void Submit();
     // The field being edited, if any.
     static InputField* focused() { return focused_; }
 

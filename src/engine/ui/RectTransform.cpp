@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
 namespace engine {
 
 namespace {
@@ -34,6 +37,21 @@ Vector2 RectTransform::size() const {
 Rect RectTransform::rect() const {
     Vector2 s = size();
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::filledRect() const {
+    Rect r = rect();
+    for (const RectTransform* t = this; t; t = t->parentRect()) {
+        if (auto* c = t->gameObject().GetComponent<Canvas>();
+            c && c->isActiveAndEnabled() && c->renderMode() == CanvasRenderMode::ScreenSpace && c->isRootCanvas()) {
+            const Canvas::Bleed b = c->bleed();
+            return {r.x - b.left, r.y - b.bottom, r.width + b.left + b.right, r.height + b.bottom + b.top};
+        }
+        const bool stretched = t->anchorMin_ == Vector2{0, 0} && t->anchorMax_ == Vector2{1, 1} &&
+                               t->sizeDelta_ == Vector2{0, 0} && t->anchoredPosition() == Vector2{0, 0};
+        if (!stretched || t->localScale() != Vector3{1, 1, 1} || t->localRotation() != 0) return r;
+    }
+    return r;
 }
 
 Vector2 RectTransform::Reference() const {
@@ -109,7 +127,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     Affine2 m = LocalToWorldMatrix();
     if (std::fabs(m.Determinant()) < 1e-12f) return false;
     Vector2 local = m.Inverse().Apply(world);
-    Rect r = rect();
+    Rect r = filledRect();
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 

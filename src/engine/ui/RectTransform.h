@@ -35,11 +35,17 @@ public:
     void SetSize(Vector2 s);
     // The rectangle in its own space: the pivot at the origin.
     Rect rect() const;
+    // What it covers when drawn: rect(), reaching on to the screen's edges past a root
+    // canvas's safe area for the root canvas itself and what is stretched over the whole
+    // of it (through parents that are stretched too, unscaled and unturned): a backdrop
+    // fills the bands by a notch or a home bar, while what it holds is laid out inside.
+    Rect filledRect() const;
 
     // Anchors at the parent's corners, no margins: fills the parent.
     void StretchToParent();
     // Corners in the world: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector2 out[4]) const;
+    // Inside what it covers when drawn (filledRect).
     bool ContainsWorldPoint(Vector2 world) const;
 
     // The rectangle transform above, if the parent is one.

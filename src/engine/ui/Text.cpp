@@ -62,8 +62,11 @@ void Text::DrawGraphic(Painter& painter, float alpha, float scaleFactor, const s
     std::string key = text_;
     key += '\x1f' + font_->path() + '\x1f' + std::to_string(px) + '\x1f' +
            std::to_string(wrap_ ? rt->size().x * scaleFactor : 0) + '\x1f' + std::to_string(lineSpacing_) + '\x1f' +
-           std::to_string(HorizontalAlign());
+           std::to_string(HorizontalAlign()) + '\x1f' + std::to_string(Font::generation());
     if (key != paintedKey_ || !painted_) {
+        // A character whose glyph is still on its way: nothing until it is there, rather
+        // than the missing-glyph box in a name.
+        if (font_->Waiting(text_)) return;
         paintedLayout_ = LayoutAt(scaleFactor);
         Picture pic = font_->Render(paintedLayout_, px, HorizontalAlign());
         if (painted_) painted_->SetPicture(std::move(pic));

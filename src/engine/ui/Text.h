@@ -2,6 +2,8 @@
 // inside its rectangle, line breaks at "\n" and word wrap at the rectangle's width. It is
 // painted at the screen's pixel size, so it stays sharp on every screen. By default lines
 // that run past the bottom are still drawn; Fits() tells whether the whole text fits.
+// A text with a character whose glyph file is still coming (Font::Waiting) is not drawn
+// until it is there.
 #pragma once
 
 #include <memory>

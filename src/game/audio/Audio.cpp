@@ -6,7 +6,6 @@
 #include "engine/core/Task.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
-#include "game/flow/Manager.h"
 #include "game/profile/Global.h"
 
 namespace floemark {
@@ -35,7 +34,7 @@ void Audio::PlayTyping() {
 void Audio::SetEnabled(bool b) {
     isEnabled = b;
     float volume = b ? 1.0f : 0.0f;
-    if (Manager::Instance && Manager::Instance->shipAudioEngine) Manager::Instance->shipAudioEngine->volume = volume;
+    if (audioSpaceshipEngine) audioSpaceshipEngine->volume = volume;
     if (audioAsteroidHit) audioAsteroidHit->volume = volume;
     // The crashes of the ice are effects too, each on a source of its own.
     if (AudioAsteroidHit::Instance) AudioAsteroidHit::Instance->SetVolume(volume);
@@ -124,13 +123,13 @@ void AudioAsteroidHit::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AudioAsteroidHit::Play() { StartRoutine(IE_Play()); }
+void AudioAsteroidHit::Play() { StartRoutine(PlayRoutine()); }
 
 void AudioAsteroidHit::SetVolume(float volume) {
     for (engine::AudioSource* s : gameObject().GetComponents<engine::AudioSource>()) s->volume = volume;
 }
 
-engine::Routine AudioAsteroidHit::IE_Play() {
+engine::Routine AudioAsteroidHit::PlayRoutine() {
     // Sound effects switched off: no crash either.
     if (audioClips.empty() || !Audio::Get().isEnabled) co_return;
     engine::Ref<engine::AudioSource> source = &gameObject().AddComponent<engine::AudioSource>();

@@ -29,6 +29,8 @@ public:
     Source audioClick;
     Source audioCollect;
     Source audioConfirm;
+    // The engine hum: a looping source whose pitch the game manager drives and whose
+    // volume follows the switch.
     Source audioSpaceshipEngine;
     Source audioAsteroidHit;
     Source audioTyping;
@@ -125,7 +127,7 @@ public:
     void Play();
     // The volume of every crash sounding now (the sound-effect switch).
     void SetVolume(float volume);
-    engine::Routine IE_Play();
+    engine::Routine PlayRoutine();
 };
 
 }  // namespace floemark

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Invariant.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 
 namespace floemark {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/platform/Http.h"
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 
 namespace floemark {
 

@@ -17,10 +17,10 @@ using engine::Random;
 void BonusExplode::Start() {
     transform().SetLocalScale({0, 0, 0});
     if (engine::GameObject* o = scene().Find("IceFragmentsParent")) parent = &o->transform();
-    StartRoutine(IE_Grow());
+    StartRoutine(GrowRoutine());
 }
 
-engine::Routine BonusExplode::IE_Grow() {
+engine::Routine BonusExplode::GrowRoutine() {
     // One unit of scale a second, up to three.
     float size = 0;
     while (transform().localScale().x < 3) {

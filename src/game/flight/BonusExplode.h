@@ -21,7 +21,7 @@ public:
     void Start() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    engine::Routine IE_Grow();
+    engine::Routine GrowRoutine();
 
     // How long the blast holds at full size: longer for faster ships and higher levels.
     static float HoldSeconds(float shipSpeed, int level) { return shipSpeed + static_cast<float>(level) / 100; }

@@ -13,10 +13,10 @@ namespace floemark {
 void BonusMaterialize::Start() {
     if (engine::GameObject* ice = scene().FindWithTag("Ice")) iceTarget = ice;
     rend = GetComponent<engine::SpriteRenderer>();
-    StartRoutine(IE_Fly());
+    StartRoutine(FlyRoutine());
 }
 
-engine::Routine BonusMaterialize::IE_Fly() {
+engine::Routine BonusMaterialize::FlyRoutine() {
     float a = 0;
     const float speed = engine::Random::Range(1.0f, 2.0f);
     while (iceTarget) {

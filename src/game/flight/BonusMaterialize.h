@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::SpriteRenderer> rend;
 
     void Start() override;
-    engine::Routine IE_Fly();
+    engine::Routine FlyRoutine();
 };
 
 }  // namespace floemark

@@ -6,7 +6,7 @@
 
 namespace floemark {
 
-engine::Routine BonusShieldHit::IE_Flash() {
+engine::Routine BonusShieldHit::FlashRoutine() {
     auto* sprite = GetComponentInChildren<engine::SpriteRenderer>();
     auto paint = [sprite](float alpha) {
         if (sprite) sprite->SetColor(engine::Color::White().WithAlpha(alpha));

@@ -8,8 +8,8 @@ namespace floemark {
 
 class BonusShieldHit : public engine::Component {
 public:
-    void Start() override { StartRoutine(IE_Flash()); }
-    engine::Routine IE_Flash();
+    void Start() override { StartRoutine(FlashRoutine()); }
+    engine::Routine FlashRoutine();
 };
 
 }  // namespace floemark

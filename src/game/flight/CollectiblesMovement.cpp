@@ -52,7 +52,7 @@ void CollectiblesMovement::Destroy() {
     destroyRoutine = StartRoutine(DestroyObject());
 }
 
-void CollectiblesMovement::DestroyCollectible() { StartRoutine(IE_DestroyCollectible()); }
+void CollectiblesMovement::DestroyCollectible() { StartRoutine(DestroyCollectibleRoutine()); }
 
 engine::Routine CollectiblesMovement::DestroyObject() {
     // 1.
@@ -118,7 +118,8 @@ void CollectiblesMovement::Pay() {
     } else if (id == 4) {
         m->CollectedFuel();
     } else if (id == 5) {
-        m->AddMoney(reward);
+        // A won mission's pay, in the record since the arrival.
+        m->ShowPaidMoney(reward);
     } else if (id == 9) {
         m->AddMoney(amount);
     }
@@ -153,7 +154,7 @@ engine::Routine CollectiblesMovement::Blink() {
     if (rend) rend->SetColor(engine::Color::White());
 }
 
-engine::Routine CollectiblesMovement::IE_DestroyCollectible() {
+engine::Routine CollectiblesMovement::DestroyCollectibleRoutine() {
     // 1. It can no longer be taken.
     if (auto* c = GetComponent<engine::CircleCollider2D>()) c->SetEnabled(false);
     // 2.

@@ -47,7 +47,7 @@ public:
     void DestroyCollectible();
 
     engine::Routine DestroyObject();
-    engine::Routine IE_DestroyCollectible();
+    engine::Routine DestroyCollectibleRoutine();
     engine::Routine TargetScale();
     engine::Routine Blink();
 

@@ -69,9 +69,9 @@ void MeteorBehavior::Update() {
     }
 }
 
-void MeteorBehavior::DestoryAsteroid() { StartRoutine(IE_FadeOut()); }
+void MeteorBehavior::DestoryAsteroid() { StartRoutine(FadeOutRoutine()); }
 
-engine::Routine MeteorBehavior::IE_FadeOut() {
+engine::Routine MeteorBehavior::FadeOutRoutine() {
     auto* sprite = GetComponent<engine::SpriteRenderer>();
     float a = 1;
     while (a > 0) {

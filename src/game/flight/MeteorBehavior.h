@@ -37,7 +37,7 @@ public:
     static bool OutOfField(float x, float y) { return y > 3 || x > 2 || x < -2 || y < -3.5f; }
 
 private:
-    engine::Routine IE_FadeOut();
+    engine::Routine FadeOutRoutine();
 };
 
 }  // namespace floemark

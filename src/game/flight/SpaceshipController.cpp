@@ -75,14 +75,14 @@ void SpaceshipController::Update() {
 
     if (m && m->canControlUpDownMovement) {
         // 2.1 Fingers move the follow points; the last touch in a zone wins.
-        const int width = Input::screenWidth();
+        const int width = Input::screenWidth(), height = Input::screenHeight();
         if (engine::Camera* camera = engine::Camera::main())
             for (const engine::Touch& touch : Input::touches()) {
                 const float y = camera->ScreenToWorldPoint({0, touch.position.y, 0}).y;
                 if (!InSteeringBand(y)) continue;
-                engine::Transform* follow = InLeftZone(touch.position.x, width)    ? shipFollowLeft.Get()
-                                            : InRightZone(touch.position.x, width) ? shipFollowRight.Get()
-                                                                                   : nullptr;
+                engine::Transform* follow = InLeftZone(touch.position.x, width, height)    ? shipFollowLeft.Get()
+                                            : InRightZone(touch.position.x, width, height) ? shipFollowRight.Get()
+                                                                                           : nullptr;
                 if (follow) follow->SetPosition({follow->position().x, y, 0});
             }
         // 2.2 Within the ships' band.
@@ -134,9 +134,9 @@ void SpaceshipController::LateUpdate() {
     if (shield && shield->activeSelf() && ice) shield->transform().SetLocalPosition(ice->localPosition());
 }
 
-void SpaceshipController::ActivateShield() { StartRoutine(IE_Shield()); }
+void SpaceshipController::ActivateShield() { StartRoutine(ShieldRoutine()); }
 
-engine::Routine SpaceshipController::IE_Shield() {
+engine::Routine SpaceshipController::ShieldRoutine() {
     if (!shield) co_return;
     // 1. A fresh bubble takes the flashes of the last one away.
     shield->SetActive(true);

@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/SteeringZones.h"
 
 namespace engine {
 class LineRenderer;
@@ -50,7 +51,7 @@ public:
     void OnDestroy() override;
 
     void ActivateShield();
-    engine::Routine IE_Shield();
+    engine::Routine ShieldRoutine();
     void ActivateExplode();
     // Enough particles to bring the ice back to 100 %, then the booster's counter.
     void ActivateMaterialize();
@@ -58,10 +59,10 @@ public:
     void ActivateMaterializeSmall();
 
     // ---- the rules, as numbers ----
-    // The steering zones of a screen `width` pixels wide: left of the first bound, right
-    // of the second; the middle half, bounds included, steers nothing.
-    static bool InLeftZone(float x, int width) { return x < static_cast<float>(width / 2 - width / 4); }
-    static bool InRightZone(float x, int width) { return x > static_cast<float>(width / 4 + width / 2); }
+    // The steering zones of a screen of `width` x `height` pixels: the outer quarters of
+    // the play area, each on to its edge of the screen (engine::SteeringZones).
+    static bool InLeftZone(float x, int width, int height) { return engine::SteeringZones::InLeft(x, width, height); }
+    static bool InRightZone(float x, int width, int height) { return engine::SteeringZones::InRight(x, width, height); }
     // A touch steers only strictly inside this world band.
     static bool InSteeringBand(float worldY) { return worldY > -kTouchBand && worldY < kTouchBand; }
     // The ice's least distance from either end of the tether, as a share of it.

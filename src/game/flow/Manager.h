@@ -89,14 +89,14 @@ public:
     GameObjectRef buttonLeaderboardEndless;
     GameObjectRef buttonBuySpaceship;
     engine::Template prefab_buttonGrayed;
-    TextRef text_KilometersLeft;
-    TextRef text_KilometersCounter;
-    TextRef text_Speed;
-    TextRef text_Level;
+    TextRef kilometersLeftLabel;
+    TextRef kilometersCounterLabel;
+    TextRef speedLabel;
+    TextRef levelLabel;
     TextRef textPanelInfo;
     GameObjectRef buttonStartMission;
     TextRef moneyText;
-    engine::Template text_notUnlocked;
+    engine::Template notUnlockedLabel;
     ImageRef environment_imageWindowBg;
     TextRef environment_textInfo;
     Environment environmentType = Environment::Normal;
@@ -136,6 +136,8 @@ public:
     GameObjectRef rewardIceIcon;
     engine::Template rewardCoinPrefab;
     bool _isRewardClaimed = false;
+    // What the won mission paid at its arrival, shown by the reward window and its coin.
+    int _wonPay = 0;
     GameObjectRef rewardButtonClaim;
     TransformRef rewardCoinPos;
     GameObjectRef buttonCoin;
@@ -151,18 +153,18 @@ public:
     int overContinuePrice = 0;
     TextRef overContinuePriceText;
     GameObjectRef overText5000;
-    int overLooseTimes = 0;
+    int overLoseTimes = 0;
     bool overIsContinued = false;
     GameObjectRef obj_warningAsteroidWave;
     std::vector<SpriteRef> sprite_warningAsteroidWave;  // 3, by wave type
     TextRef overTitle;
     engine::Ref<MapGenerator> mapGen;
-    engine::RoutineHandle c_InstantiatePlanets, c_InstantiateAsteroids, c_InstantiateAsteroidsWave, c_StartGame,
-        c_InstantiateFuel, c_InstantiateCollectible, c_InstantiateCollectibleIce;
+    engine::RoutineHandle instantiatePlanetsHandle, instantiateAsteroidsHandle, instantiateAsteroidsWaveHandle,
+        startGameHandle, instantiateFuelHandle, instantiateCollectibleHandle, instantiateCollectibleIceHandle;
     // The end of the current run, while its window waits: a run ends once.
-    engine::RoutineHandle c_EndGame;
+    engine::RoutineHandle endGameHandle;
     // The way back to the station, once it is taken.
-    engine::RoutineHandle c_ReloadAfterEndGame;
+    engine::RoutineHandle reloadAfterEndGameHandle;
     bool isEndlessMode = false;
     bool isEndlessAfterEnd = false;
     GroupRef canvasTutorialAstronaut;
@@ -193,7 +195,7 @@ public:
     void Log(const std::string& msg);
 
     // ---- start-up ----
-    engine::Routine IE_Start();
+    engine::Routine StartUpRoutine();
     void CheckIsGameUpdated();
     void ExitUpdateGame();
 
@@ -204,19 +206,19 @@ public:
     void SpawnNotUnlocked();
 
     // ---- the flight ----
-    engine::Routine IE_StartGame();
+    engine::Routine StartGameRoutine();
     engine::Routine TutorialWait();
     // Until `typed` stands whole: typed out, or shown at once by a tap while it types. That
     // tap is spent on it; going on takes the next one.
-    engine::Routine IE_UntilTyped(engine::Ref<ShowTypedText> typed);
+    engine::Routine UntilTypedRoutine(engine::Ref<ShowTypedText> typed);
 
     // ---- spawners ----
-    engine::Routine IE_InstantiatePlanets();
-    engine::Routine IE_InstantiateAsteroids();
-    engine::Routine IE_InstantiateAsteroidsWave();
-    engine::Routine IE_InstantiateFuel();
-    engine::Routine IE_InstantiateCollectible();
-    engine::Routine IE_InstantiateCollectibleIce();
+    engine::Routine InstantiatePlanetsRoutine();
+    engine::Routine InstantiateAsteroidsRoutine();
+    engine::Routine InstantiateAsteroidsWaveRoutine();
+    engine::Routine InstantiateFuelRoutine();
+    engine::Routine InstantiateCollectibleRoutine();
+    engine::Routine InstantiateCollectibleIceRoutine();
     void SpawnFuel();
     void DeleteAllObjects();
 
@@ -224,19 +226,27 @@ public:
     // Ends the run, unless it has ended already: the first ending of a frame wins and
     // a later one (the ice, the tank, an unmet arrival) changes nothing.
     void EndGame();
-    engine::Routine IE_EndGame();
+    engine::Routine EndGameRoutine();
     void ContinueAfterEnd();
     void ReloadAfterEndGame();
-    engine::Routine IE_ReloadAfterEndGame();
+    engine::Routine ReloadAfterEndGameRoutine();
 
     // ---- rewards, coins and boosters ----
     void ClaimReward();
     void OpenAdditionalReward();
-    engine::Routine IE_ClaimReward();
+    engine::Routine ClaimRewardRoutine();
     void AddMoney(int amount);
-    engine::Routine IE_AddMoney(int amount);
+    engine::Routine AddMoneyRoutine(int amount);
+    // Coins already in the record (a won mission's pay) counted up on the counter as if
+    // they came now, and the record then saved to both copies; the record does not change.
+    void ShowPaidMoney(int amount);
+    // Adds `amount` to money and moneyTotal alike within what the game counts in; the
+    // amount added.
+    int PayMoney(int amount);
+    // The counter's count from `amount` below the record's coins up to them, then the save.
+    engine::Routine CountMoneyRoutine(int amount);
     void TakeMoney(int amount);
-    engine::Routine IE_TakeMoney(int amount);
+    engine::Routine TakeMoneyRoutine(int amount);
     void CollectedFuel();
     engine::Routine AddFuel();
     void BonusShield();
@@ -245,11 +255,11 @@ public:
     void BonusFuel(bool take);
 
     // ---- the readout ----
-    engine::Routine IE_ChangeTextSpeed(bool endless);
+    engine::Routine ChangeTextSpeedRoutine(bool endless);
     std::string EndlessLeaderboardText(int playerPos) const;
 
     // ---- the first-run tutorial ----
-    engine::Routine IE_StartTutorial();
+    engine::Routine StartTutorialRoutine();
     void LanguageSelected();
     void PolicyAccepted();
     void TutorialNameInsert();
@@ -271,6 +281,8 @@ public:
         bool doubleReward = false;
     };
     static RewardTally TallyReward(int iceDurability, float shipSpeed, int raisedLevel);
+    // The tally of the mission won last (set at its arrival, with the level it raised).
+    RewardTally _wonTally;
     // The speed readout: the key's text, then S x whole(speed x 100) x 2, a blank and the
     // unit ("Speed: 800 km/s", as at rest "Speed: 0 km/s").
     static std::string SpeedText(float shipSpeed, float currentSpeed);
@@ -290,7 +302,7 @@ public:
 
 private:
     void GenerateRequirements();
-    engine::Routine IE_CheckIsGameUpdated();
+    engine::Routine CheckIsGameUpdatedRoutine();
     // The version check's answer, asked for at the start of a returning player's start.
     std::optional<engine::Task<std::string>> _versionAnswer;
 };

@@ -29,8 +29,8 @@ void Toggle(const Manager::GameObjectRef& o) {
 }  // namespace
 
 void Manager::EndGame() {
-    if (c_EndGame.IsRunning()) return;
-    c_EndGame = StartRoutine(IE_EndGame());
+    if (endGameHandle.IsRunning()) return;
+    endGameHandle = StartRoutine(EndGameRoutine());
 }
 
 int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
@@ -41,7 +41,7 @@ int Manager::ContinuePrice(float multiplier, bool endless, int looseTimes) {
 
 int Manager::AdditionalKilometers(float maximumSpeed, float speed) { return ContinueKilometres(maximumSpeed, speed); }
 
-engine::Routine Manager::IE_EndGame() {
+engine::Routine Manager::EndGameRoutine() {
     Global::Player& p = *Global::Instance->player;
     // 1. The first-run tutorial only raises its flag and flies on.
     if (p.level == 0) {
@@ -51,9 +51,10 @@ engine::Routine Manager::IE_EndGame() {
     // 2. The spawners stop, and so does the flight: an arrival in this same frame comes
     // after the end and counts for nothing; a continue starts a new flight.
     isEnd = true;
-    StopRoutine(c_StartGame);
-    for (engine::RoutineHandle* h : {&c_InstantiateAsteroids, &c_InstantiateAsteroidsWave, &c_InstantiatePlanets,
-                                     &c_InstantiateCollectible, &c_InstantiateCollectibleIce, &c_InstantiateFuel})
+    StopRoutine(startGameHandle);
+    for (engine::RoutineHandle* h :
+         {&instantiateAsteroidsHandle, &instantiateAsteroidsWaveHandle, &instantiatePlanetsHandle,
+          &instantiateCollectibleHandle, &instantiateCollectibleIceHandle, &instantiateFuelHandle})
         StopRoutine(*h);
     if (obj_warningAsteroidWave) obj_warningAsteroidWave->SetActive(false);
     // 3.
@@ -101,8 +102,8 @@ engine::Routine Manager::IE_EndGame() {
     if (fuelCurrent <= Spaceship::Selected().Fuel + 20) reqNotMet[4] = true;
 
     // 9. The price rises with every failure in this scene's life.
-    ++overLooseTimes;
-    overContinuePrice = ContinuePrice(Spaceship::Selected().Multiplier, isEndlessMode, overLooseTimes);
+    ++overLoseTimes;
+    overContinuePrice = ContinuePrice(Spaceship::Selected().Multiplier, isEndlessMode, overLoseTimes);
     // Shown as every coin sum of the game is, with digit groups.
     if (overContinuePriceText) overContinuePriceText->SetText(Global::FormatNumber(overContinuePrice));
     // 10.
@@ -178,13 +179,13 @@ void Manager::ContinueAfterEnd() { overIsContinued = true; }
 void Manager::ReloadAfterEndGame() {
     // The way back is taken once; the end-of-run window leaves with it, so that nothing
     // pressed in it while the doors close (a continue) buys anything.
-    if (c_ReloadAfterEndGame.IsRunning()) return;
+    if (reloadAfterEndGameHandle.IsRunning()) return;
     if (auto* w = overWindow ? overWindow->GetComponent<WindowsSystem>() : nullptr; w && w->isOpen)
         w->CloseWindowsFromGlobal();
-    c_ReloadAfterEndGame = StartRoutine(IE_ReloadAfterEndGame());
+    reloadAfterEndGameHandle = StartRoutine(ReloadAfterEndGameRoutine());
 }
 
-engine::Routine Manager::IE_ReloadAfterEndGame() {
+engine::Routine Manager::ReloadAfterEndGameRoutine() {
     if (LoadingScreen::Instance) {
         LoadingScreen::Instance->Close();
         co_await engine::Until([] { return !LoadingScreen::Instance || !LoadingScreen::Instance->isOpen; });

@@ -54,7 +54,7 @@ void Unlock(const Manager::GameObjectRef& button, engine::Scene& scene) {
 }
 }  // namespace
 
-engine::Routine Manager::IE_StartGame() {
+engine::Routine Manager::StartGameRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float speed = Spaceship::Selected().Speed;
 
@@ -89,16 +89,16 @@ engine::Routine Manager::IE_StartGame() {
     isEnd = false;
 
     // 5.
-    c_InstantiatePlanets = StartRoutine(IE_InstantiatePlanets());
+    instantiatePlanetsHandle = StartRoutine(InstantiatePlanetsRoutine());
     const float spacestationHeight = PictureHeight(spacestation);
 
     // 6. The kilometres: down to 0 in a mission, up from 0 (or on) in an endless run.
     if (!isEndlessMode) {
         currentKilometers = static_cast<float>(targetKilometers);
-        SetPanel(text_KilometersLeft, "game_kilometersleft");
+        SetPanel(kilometersLeftLabel, "game_kilometersleft");
     } else if (!isEndlessAfterEnd) {
         currentKilometers = 0;
-        SetPanel(text_KilometersLeft, "game_kilometersleftendless");
+        SetPanel(kilometersLeftLabel, "game_kilometersleftendless");
     }
 
     // 7. The booster buttons the level opens.
@@ -137,7 +137,7 @@ engine::Routine Manager::IE_StartGame() {
     }
 
     // 9.
-    StartRoutine(IE_ChangeTextSpeed(isEndlessMode));
+    StartRoutine(ChangeTextSpeedRoutine(isEndlessMode));
     Fade(canvasMenu, false);
     Fade(canvasGame, true);
     SetPanel(textPanelInfo, "game_startmission");
@@ -163,15 +163,16 @@ engine::Routine Manager::IE_StartGame() {
     RefreshBonusAmount(-1);
 
     // 12. The world comes.
-    c_InstantiateAsteroids = StartRoutine(IE_InstantiateAsteroids());
-    c_InstantiateAsteroidsWave = StartRoutine(IE_InstantiateAsteroidsWave());
-    c_InstantiateFuel = StartRoutine(IE_InstantiateFuel());
+    instantiateAsteroidsHandle = StartRoutine(InstantiateAsteroidsRoutine());
+    instantiateAsteroidsWaveHandle = StartRoutine(InstantiateAsteroidsWaveRoutine());
+    instantiateFuelHandle = StartRoutine(InstantiateFuelRoutine());
     if (!isEndlessMode) {
         bool gems = false;
         for (size_t j = 0; j < 3 && j < _reqEnabled.size(); ++j) gems = gems || _reqEnabled[j];
-        if (gems) c_InstantiateCollectible = StartRoutine(IE_InstantiateCollectible());
+        if (gems) instantiateCollectibleHandle = StartRoutine(InstantiateCollectibleRoutine());
     }
-    if (environmentType == Environment::Hot) c_InstantiateCollectibleIce = StartRoutine(IE_InstantiateCollectibleIce());
+    if (environmentType == Environment::Hot)
+        instantiateCollectibleIceHandle = StartRoutine(InstantiateCollectibleIceRoutine());
 
     // 13.
     if (textPanelInfo) textPanelInfo->SetFontSize(8);
@@ -183,12 +184,12 @@ engine::Routine Manager::IE_StartGame() {
 
     // 15. Close to the goal nothing new comes; what flies stays.
     co_await engine::Until([this] { return currentKilometers < 1500; });
-    StopRoutine(c_InstantiateAsteroids);
-    StopRoutine(c_InstantiateAsteroidsWave);
+    StopRoutine(instantiateAsteroidsHandle);
+    StopRoutine(instantiateAsteroidsWaveHandle);
     if (obj_warningAsteroidWave) obj_warningAsteroidWave->SetActive(false);
-    StopRoutine(c_InstantiateCollectible);
-    StopRoutine(c_InstantiateCollectibleIce);
-    StopRoutine(c_InstantiateFuel);
+    StopRoutine(instantiateCollectibleHandle);
+    StopRoutine(instantiateCollectibleIceHandle);
+    StopRoutine(instantiateFuelHandle);
 
     // 16. Arrival: the per-frame step stops the counter at exactly 0.
     co_await engine::Until([this] { return currentKilometers == 0; });
@@ -202,7 +203,10 @@ engine::Routine Manager::IE_StartGame() {
         co_return;
     }
 
-    // 18. Mission complete: the level rises before docking.
+    // 18. Mission complete: the level rises before docking, and the pay for the ice that
+    // arrived is the player's from now on, kept with the level in one save. The reward
+    // window and its coin only show it: a player who closes the game on the way in or on
+    // the window keeps both.
     canControlUpDownMovement = false;
     RefreshBonusAmount(-1);
     if (textPanelInfo) {
@@ -211,6 +215,8 @@ engine::Routine Manager::IE_StartGame() {
     }
     Fade(canvasPanelInfo, true);
     p.level += 1;
+    _wonTally = TallyReward(static_cast<int>(ice), Spaceship::Selected().Speed, p.level);
+    _wonPay = PayMoney(_wonTally.coinReward + _wonTally.rewardLevel);
     Global::Instance->SavePlayer(true);
     engine::Ref<engine::PulseAnimation> dockingPulse;
     if (canvasPanelInfo)
@@ -247,9 +253,9 @@ engine::Routine Manager::IE_StartGame() {
     if (dockingPulse) dockingPulse->SetEnabled(false);
     for (const char* tag : {"Fuel", "FuelIndicator"})
         for (engine::GameObject* o : scene().FindGameObjectsWithTag(tag)) scene().Destroy(o);
-    StartRoutine(IE_ClaimReward());
+    StartRoutine(ClaimRewardRoutine());
     if (textPanelInfo) textPanelInfo->SetColor({1, 1, 1, 1});
-    StopRoutine(c_InstantiatePlanets);
+    StopRoutine(instantiatePlanetsHandle);
     DeleteAllObjects();
     _isRequirementsGenerated = false;
 
@@ -263,7 +269,7 @@ engine::Routine Manager::IE_StartGame() {
     SetPanel(textPanelInfo, "menu_selectmission");
 }
 
-engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
+engine::Routine Manager::UntilTypedRoutine(engine::Ref<ShowTypedText> typed) {
     // A touch that began before this wait (the one that brought these words) is not theirs.
     const int64_t since = engine::Time::frameCount();
     co_await engine::Until([this, &typed, since] {
@@ -277,7 +283,7 @@ engine::Routine Manager::IE_UntilTyped(engine::Ref<ShowTypedText> typed) {
 
 engine::Routine Manager::TutorialWait() {
     // 1. The words typed out; a tap on them while they type shows them whole.
-    co_await IE_UntilTyped(tutorialAstronautText);
+    co_await UntilTypedRoutine(tutorialAstronautText);
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(true);
     co_await Global::wait;
     co_await engine::Until([this] { return TouchedDown; });

@@ -29,7 +29,7 @@ void Manager::Awake() { Instance = this; }
 
 void Manager::Start() {
     Time::SetTargetFrameRate(60);
-    StartRoutine(IE_Start());
+    StartRoutine(StartUpRoutine());
 }
 
 void Manager::OnDestroy() {
@@ -58,8 +58,8 @@ void Manager::Update() {
 
     // 2. The kilometre counter.
     // The number only while the player steers; a dash at take-off, docking and the end.
-    if (text_KilometersCounter)
-        text_KilometersCounter->SetText(canControlUpDownMovement && currentKilometers > 0
+    if (kilometersCounterLabel)
+        kilometersCounterLabel->SetText(canControlUpDownMovement && currentKilometers > 0
                                             ? Global::FormatNumber(currentKilometers)
                                             : std::string("-"));
 

@@ -63,7 +63,7 @@ void Manager::OpenWindowBeforeStart() {
             if (auto* info = windowInformation->GetComponent<WindowInfo>())
                 info->Set(Language::Text("info_bonuscoins") + Global::FormatNumber(p.moneyExtra));
         }
-        StartRoutine(IE_AddMoney(p.moneyExtra));
+        StartRoutine(AddMoneyRoutine(p.moneyExtra));
         p.moneyExtra = 0;
         Global::Instance->SavePlayer(true);
     }
@@ -77,8 +77,8 @@ void Manager::OpenWindowBeforeStart() {
         if (p.level < minLevel || Tutorial::HasKey(n, "open")) return;
         t->OfferHint(n, Language::Text(key), [self, booster] {
             if (booster < 0 || !Global::Instance) return;
-            if (Bonus_Global::Instance && static_cast<size_t>(booster) < Bonus_Global::Instance->isBonusUnlocked.size())
-                Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
+            if (BonusGlobal::Instance && static_cast<size_t>(booster) < BonusGlobal::Instance->isBonusUnlocked.size())
+                BonusGlobal::Instance->isBonusUnlocked[static_cast<size_t>(booster)] = true;
             Global::Player& player = *Global::Instance->player;
             player.AddBoosters(booster, kBoosterPack);
             Global::Instance->SavePlayer(true);
@@ -176,26 +176,26 @@ void Manager::RefreshBonusAmount(int id) {
     if (i >= bonusGrayed.size() || !bonusGrayed[i]) return;
     if (count <= 0 || !canControlUpDownMovement) {
         bonusGrayed[i]->SetActive(true);
-    } else if (Bonus_Global::Instance && Bonus_Global::Instance->isBonusUnlocked[i]) {
+    } else if (BonusGlobal::Instance && BonusGlobal::Instance->isBonusUnlocked[i]) {
         bonusGrayed[i]->SetActive(false);
     }
 }
 
 void Manager::StartFlying(bool endless) {
-    StopRoutine(c_StartGame);
+    StopRoutine(startGameHandle);
     isEndlessMode = endless;
-    c_StartGame = StartRoutine(IE_StartGame());
+    startGameHandle = StartRoutine(StartGameRoutine());
 }
 
 void Manager::SpawnNotUnlocked() {
-    if (!text_notUnlocked) return;
+    if (!notUnlockedLabel) return;
     // Where the finger or the mouse is, through the main camera.
     engine::Vector2 screen =
         engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::pointerPosition();
     engine::Vector3 world{screen.x, screen.y, 0};
     if (engine::Camera* camera = engine::Camera::main()) world = camera->ScreenToWorldPoint(world);
     engine::Transform* parent = canvasAlwaysActive ? &canvasAlwaysActive->transform() : nullptr;
-    engine::GameObject& note = scene().Instantiate(text_notUnlocked, parent, world, 0);
+    engine::GameObject& note = scene().Instantiate(notUnlockedLabel, parent, world, 0);
     // Drawn on top of the canvas it sits in.
     if (auto* canvas = note.GetComponent<engine::Canvas>()) canvas->SetOverrideSorting(true);
     engine::Vector3 local = note.transform().localPosition();

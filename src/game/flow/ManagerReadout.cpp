@@ -6,13 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Invariant.h"
 #include "engine/ui/Text.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/Units.h"
 #include "game/profile/Global.h"
 #include "game/profile/NumberFormat.h"
 #include "game/progression/Spaceship.h"
+#include "game/ui/Leaderboard.h"
 
 namespace floemark {
 
@@ -55,28 +55,28 @@ std::string Manager::EndlessLeaderboardText(int playerPos) const {
     return "";
 }
 
-engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
+engine::Routine Manager::ChangeTextSpeedRoutine(bool endless) {
     const float S = Spaceship::Selected().Speed;
     auto writeSpeed = [&] {
-        if (text_Speed) text_Speed->SetText(SpeedText(S, shipCurrentSpeed));
+        if (speedLabel) speedLabel->SetText(SpeedText(S, shipCurrentSpeed));
     };
     const Global::Player& p = *Global::Instance->player;
     // 1.
     int playerPos = 0;
     double scoreToBeat = 0;
-    RecordMark(text_Level, false);
+    RecordMark(levelLabel, false);
     // 2. The tutorial shows only the speed, for the routine's life.
     if (p.level == 0) {
-        SetAlpha(text_Speed, 1);
-        SetAlpha(text_Level, 0);
+        SetAlpha(speedLabel, 1);
+        SetAlpha(levelLabel, 0);
         for (;;) {
             writeSpeed();
             co_await Global::wait;
         }
     }
     // 3.
-    SetAlpha(text_Speed, 1);
-    SetAlpha(text_Level, 0);
+    SetAlpha(speedLabel, 1);
+    SetAlpha(levelLabel, 0);
     const auto& list = EndlessScores();
     std::string levelText;
     if (!endless) {
@@ -101,7 +101,7 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         }
         levelText = EndlessLeaderboardText(playerPos);
     }
-    if (text_Level) text_Level->SetText(levelText);
+    if (levelLabel) levelLabel->SetText(levelText);
     // 4.
     float aS = 1, aL = 0;
     // 5. The speed until steering starts, then a second more.
@@ -116,8 +116,8 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         const float dt = engine::Time::deltaTime();
         aS -= dt;
         aL += dt;
-        SetAlpha(text_Speed, aS);
-        SetAlpha(text_Level, aL);
+        SetAlpha(speedLabel, aS);
+        SetAlpha(levelLabel, aL);
         co_await Global::wait;
     }
     // 7. Tracking the ranking in an endless run.
@@ -126,8 +126,8 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         if (!scores.empty()) {
             double km = static_cast<double>(currentKilometers);
             if (Score(scores, 0) <= km) {
-                if (text_Level) text_Level->SetText("");
-                RecordMark(text_Level, true);
+                if (levelLabel) levelLabel->SetText("");
+                RecordMark(levelLabel, true);
                 break;
             }
             if (scoreToBeat < km) {
@@ -140,7 +140,7 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
                     }
                     co_await Global::wait;
                 }
-                if (text_Level) text_Level->SetText(EndlessLeaderboardText(playerPos));
+                if (levelLabel) levelLabel->SetText(EndlessLeaderboardText(playerPos));
             }
         }
         co_await Global::wait;
@@ -155,8 +155,8 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         const float dt = engine::Time::deltaTime();
         aS += dt;
         aL -= dt;
-        SetAlpha(text_Speed, aS);
-        SetAlpha(text_Level, aL);
+        SetAlpha(speedLabel, aS);
+        SetAlpha(levelLabel, aL);
         writeSpeed();
         co_await Global::wait;
     }
@@ -165,7 +165,7 @@ engine::Routine Manager::IE_ChangeTextSpeed(bool endless) {
         writeSpeed();
         co_await Global::wait;
     }
-    if (text_Speed) text_Speed->SetText(Language::Text("game_speed") + WithKilometresPerSecond("0"));
+    if (speedLabel) speedLabel->SetText(Language::Text("game_speed") + WithKilometresPerSecond("0"));
 }
 
 }  // namespace floemark

@@ -94,16 +94,15 @@ Manager::RewardTally Manager::TallyReward(int iceDurability, float shipSpeed, in
     }
 }
 
-engine::Routine Manager::IE_ClaimReward() {
+engine::Routine Manager::ClaimRewardRoutine() {
     Global::Player& p = *Global::Instance->player;
     const float S = Spaceship::Selected().Speed;
     // 1.
     for (auto* o :
          {&obj_doubleReward, &buttonStartMission, &rewardButtonClaim, &addRewardOpenText, &addRewardImageGift})
         Show(*o, false);
-    // 2.
-    const int iceDurability = IceBehaviour::Instance ? static_cast<int>(IceBehaviour::Instance->durability) : 100;
-    const RewardTally tally = TallyReward(iceDurability, S, p.level);
+    // 2. The tally of the arrival, whose pay is in the record already.
+    const RewardTally tally = _wonTally;
     const int rewardLevel = tally.rewardLevel;
     // 3.
     if (rewardTextLevel)
@@ -168,13 +167,13 @@ engine::Routine Manager::IE_ClaimReward() {
     // 10.
     Show(rewardButtonClaim, true);
     co_await engine::Until([this] { return _isRewardClaimed; });
-    // 11. The coin flies to the counter and pays there.
+    // 11. The coin flies to the counter, which counts the pay up when it gets there.
     if (coin)
         if (auto* c = coin->GetComponent<CollectiblesMovement>()) {
             c->target = buttonCoin ? &buttonCoin->transform() : nullptr;
             c->id = 5;
             c->nonTarget = false;
-            c->reward = tally.coinReward + rewardLevel;
+            c->reward = _wonPay;
             c->Destroy();
         }
     // 12. The gift flies to the start button.
@@ -205,14 +204,11 @@ engine::Routine Manager::IE_ClaimReward() {
 
 // ---- coins ------------------------------------------------------------------------------
 
-void Manager::AddMoney(int amount) { StartRoutine(IE_AddMoney(amount)); }
+void Manager::AddMoney(int amount) { StartRoutine(AddMoneyRoutine(amount)); }
 
-// Both coin routines change the record at once and then count the counter toward their
-// own sum in about 20 steps. They count toward the sum they made rather than the record's
-// coins as they are now: with two routines at once (a reward and a purchase), one that
-// chased the other's sum would crawl there by its own small steps for seconds, or never
-// get there with a step of nothing. Alone, the two are the same.
-engine::Routine Manager::IE_AddMoney(int amount) {
+void Manager::ShowPaidMoney(int amount) { StartRoutine(CountMoneyRoutine(amount)); }
+
+int Manager::PayMoney(int amount) {
     Global::Player& p = *Global::Instance->player;
     // Both counters stay within what the game counts in, raised by the same amount so
     // that they keep agreeing.
@@ -220,11 +216,23 @@ engine::Routine Manager::IE_AddMoney(int amount) {
                                                std::numeric_limits<int>::max() - static_cast<long long>(p.moneyTotal));
     amount = static_cast<int>(std::clamp<long long>(amount, -static_cast<long long>(p.money), std::max(room, 0LL)));
     p.moneyTotal += amount;
+    p.money += amount;
+    return amount;
+}
+
+// Both coin routines change the record at once and then count the counter toward their
+// own sum in about 20 steps. They count toward the sum they made rather than the record's
+// coins as they are now: with two routines at once (a reward and a purchase), one that
+// chased the other's sum would crawl there by its own small steps for seconds, or never
+// get there with a step of nothing. Alone, the two are the same.
+engine::Routine Manager::AddMoneyRoutine(int amount) { return CountMoneyRoutine(PayMoney(amount)); }
+
+engine::Routine Manager::CountMoneyRoutine(int amount) {
+    Global::Player& p = *Global::Instance->player;
     // Counted in double: a float's steps at a fortune's size are wider than a twentieth
     // of a small reward, so the count would never get there.
-    double m = p.money;
-    p.money += amount;
     const double target = p.money;
+    double m = target - amount;
     Audio::Get().PlayCoins();
     for (;;) {
         if (m < target) {
@@ -239,9 +247,9 @@ engine::Routine Manager::IE_AddMoney(int amount) {
     }
 }
 
-void Manager::TakeMoney(int amount) { StartRoutine(IE_TakeMoney(amount)); }
+void Manager::TakeMoney(int amount) { StartRoutine(TakeMoneyRoutine(amount)); }
 
-engine::Routine Manager::IE_TakeMoney(int amount) {
+engine::Routine Manager::TakeMoneyRoutine(int amount) {
     Global::Player& p = *Global::Instance->player;
     amount = std::max(amount, 0);
     p.moneySpent = static_cast<int>(
@@ -285,7 +293,7 @@ engine::Routine Manager::AddFuel() {
 
 void Manager::BonusShield() {
     if (SpaceshipController::Instance)
-        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->IE_Shield());
+        SpaceshipController::Instance->StartRoutine(SpaceshipController::Instance->ShieldRoutine());
     Global::Player& p = *Global::Instance->player;
     p.AddBoosters(static_cast<int>(BoosterIndex(Booster::Shield)), -1);
     RefreshBonusAmount(0);

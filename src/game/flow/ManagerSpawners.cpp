@@ -70,7 +70,7 @@ void SpawnAsteroid(Manager& m, size_t i) {
 
 }  // namespace
 
-engine::Routine Manager::IE_InstantiatePlanets() {
+engine::Routine Manager::InstantiatePlanetsRoutine() {
     // Later planets are drawn in front of earlier ones.
     int layer = 5;
     while (true) {
@@ -94,7 +94,7 @@ engine::Routine Manager::IE_InstantiatePlanets() {
     }
 }
 
-engine::Routine Manager::IE_InstantiateAsteroids() {
+engine::Routine Manager::InstantiateAsteroidsRoutine() {
     // Denser with the level: every 0.5 to 1.5 s at first, down to 0.1 to 0.5 s.
     const float level = static_cast<float>(PlayerLevel());
     const float waitMin = std::max(0.5f - level / 1000.0f, 0.1f);
@@ -106,7 +106,7 @@ engine::Routine Manager::IE_InstantiateAsteroids() {
     }
 }
 
-engine::Routine Manager::IE_InstantiateAsteroidsWave() {
+engine::Routine Manager::InstantiateAsteroidsWaveRoutine() {
     const int level = PlayerLevel();
     if (level < 55) co_return;
     // The level's own generator: its waves come at the same moments, in the same types,
@@ -142,7 +142,7 @@ void Manager::SpawnFuel() {
     Spawn(scene(), fuelPrefab, collectiblesParent.Get(), Random::Range(-0.9f, 0.9f), -4);
 }
 
-engine::Routine Manager::IE_InstantiateFuel() {
+engine::Routine Manager::InstantiateFuelRoutine() {
     // Two latches: one pickup when the tank falls below F + 60, a second below F + 20,
     // each once until the tank has been refilled above its mark.
     bool canSpawnFuel = false, canSpawnFuel2 = false;
@@ -165,7 +165,7 @@ engine::Routine Manager::IE_InstantiateFuel() {
     }
 }
 
-engine::Routine Manager::IE_InstantiateCollectible() {
+engine::Routine Manager::InstantiateCollectibleRoutine() {
     // The whole mission's gems at once: the required ones and 2 x Speed spare, spread from
     // just below the field down to where the rig will be at the end of the mission.
     const float speed = Spaceship::Selected().Speed;
@@ -200,7 +200,7 @@ engine::Routine Manager::IE_InstantiateCollectible() {
     }
 }
 
-engine::Routine Manager::IE_InstantiateCollectibleIce() {
+engine::Routine Manager::InstantiateCollectibleIceRoutine() {
     while (true) {
         if (reqCollectible.size() > 3 && reqCollectible[3])
             Spawn(scene(), reqCollectible[3], collectiblesParent.Get(), Random::Range(-0.9f, 0.9f), -2.7f);

@@ -40,7 +40,7 @@ std::string Manager::BanReasonText(const std::string& reason) {
     return reason == kMoneyHack ? Language::Text("banned_moneyhack") : reason;
 }
 
-engine::Routine Manager::IE_Start() {
+engine::Routine Manager::StartUpRoutine() {
     // 1. The screens' first state.
     if (UIBanned) UIBanned->SetActive(false);
     if (engine::GameObject* engineSound = scene().Find("AudioSpaceshipEngine"))
@@ -54,7 +54,7 @@ engine::Routine Manager::IE_Start() {
     reqValues.assign(reqObject.size(), 0);
     reqValuesFake.assign(reqObject.size(), 0);
     _reqEnabled.assign(reqObject.size(), false);
-    overLooseTimes = 0;
+    overLoseTimes = 0;
 
     // 3. Cached parts.
     if (fuelBar) {
@@ -77,7 +77,7 @@ engine::Routine Manager::IE_Start() {
             if (*g) (*g)->gameObject().SetActive(false);
         for (const GroupRef* g : {&canvasTutorial, &tutorial_CanvasSelectLanguage, &tutorial_CanvasAcceptPolicy})
             if (*g) (*g)->gameObject().SetActive(true);
-        StartRoutine(IE_StartTutorial());
+        StartRoutine(StartTutorialRoutine());
         co_return;
     }
 
@@ -161,7 +161,7 @@ engine::Routine Manager::IE_Start() {
     startFinished = true;
 }
 
-void Manager::CheckIsGameUpdated() { StartRoutine(IE_CheckIsGameUpdated()); }
+void Manager::CheckIsGameUpdated() { StartRoutine(CheckIsGameUpdatedRoutine()); }
 
 int Manager::OwnVersion() {
     if (ownVersionForTests) return *ownVersionForTests;
@@ -171,7 +171,7 @@ int Manager::OwnVersion() {
     return own;
 }
 
-engine::Routine Manager::IE_CheckIsGameUpdated() {
+engine::Routine Manager::CheckIsGameUpdatedRoutine() {
     const int own = OwnVersion();
     engine::Task<std::string> asked = _versionAnswer ? std::move(*_versionAnswer) : Parse::GetVersion();
     _versionAnswer.reset();

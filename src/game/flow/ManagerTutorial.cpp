@@ -17,8 +17,8 @@
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
 #include "game/progression/Spaceship.h"
+#include "game/record/PlayerText.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/LoadingScreen.h"
@@ -82,7 +82,7 @@ void Manager::TutorialNameInsert() {
         tutorial0_NameInserted = true;
 }
 
-engine::Routine Manager::IE_StartTutorial() {
+engine::Routine Manager::StartTutorialRoutine() {
     Global* g = Global::Instance;
     auto say = [this](const std::string& text) {
         if (tutorialAstronautText) tutorialAstronautText->Show(text);
@@ -123,7 +123,7 @@ engine::Routine Manager::IE_StartTutorial() {
     Show(tutorial0_ArrowShipLeft, false);
     Show(tutorial0_ArrowShipRight, false);
     isEnd = false;
-    c_InstantiatePlanets = StartRoutine(IE_InstantiatePlanets());
+    instantiatePlanetsHandle = StartRoutine(InstantiatePlanetsRoutine());
     const float spacestationHeight = StationHeight(spacestation);
     if (spacestation) spacestation->transform().SetLocalPosition({0, 50, 0});
     currentKilometers = 100000000;
@@ -134,7 +134,7 @@ engine::Routine Manager::IE_StartTutorial() {
     ShowTypedText* intro = tutorial0_IntroText ? tutorial0_IntroText->GetComponent<ShowTypedText>() : nullptr;
     if (intro) intro->Show(Language::Text("tutorial0_intro"));
     // A tap while the story types shows it whole; the next one goes on.
-    co_await IE_UntilTyped(intro);
+    co_await UntilTypedRoutine(intro);
     co_await engine::Until([this] { return TouchedDown; });
 
     // 6. The intro fades; the astronaut comes.
@@ -190,7 +190,7 @@ engine::Routine Manager::IE_StartTutorial() {
     co_await TutorialWait();
 
     // 14. - 16. The asteroid run, until it is flown without losing the ice.
-    StartRoutine(IE_ChangeTextSpeed(isEndlessMode));
+    StartRoutine(ChangeTextSpeedRoutine(isEndlessMode));
     // No fuel burns in this run: no gauge either.
     Show(fuelBar, false);
     Show(fuelGauge, false);
@@ -199,8 +199,8 @@ engine::Routine Manager::IE_StartTutorial() {
     Fade(canvasGame, true);
     // The distance's caption in the player's language: a mission sets it at take-off,
     // and this run is the first the flight screen shows.
-    if (text_KilometersLeft) text_KilometersLeft->SetText(Language::Text("game_kilometersleft"));
-    c_InstantiateAsteroids = StartRoutine(IE_InstantiateAsteroids());
+    if (kilometersLeftLabel) kilometersLeftLabel->SetText(Language::Text("game_kilometersleft"));
+    instantiateAsteroidsHandle = StartRoutine(InstantiateAsteroidsRoutine());
     canControlUpDownMovement = true;
     say(Language::Text("tutorial0_info3"));
     currentKilometers = 20000;
@@ -221,7 +221,7 @@ engine::Routine Manager::IE_StartTutorial() {
 
     // 17. - 18.
     co_await engine::Until([this] { return !isEndTutorial; });
-    StopRoutine(c_InstantiateAsteroids);
+    StopRoutine(instantiateAsteroidsHandle);
     for (engine::GameObject* a : scene().FindGameObjectsWithTag("Asteroid"))
         if (auto* m = a->GetComponent<MeteorBehavior>()) m->DestoryAsteroid();
     BonusMaterialize(false);
@@ -298,7 +298,7 @@ engine::Routine Manager::IE_StartTutorial() {
         textPanelInfo->SetColor({1, 1, 1, 1});
         textPanelInfo->SetText(Language::Text("menu_waitingformission"));
     }
-    StopRoutine(c_InstantiatePlanets);
+    StopRoutine(instantiatePlanetsHandle);
     DeleteAllObjects();
     co_await TutorialWait();
     say(Language::Text("tutorial0_info5") + name() + Language::Text("tutorial0_exclaim"));

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 
 namespace floemark {
 

@@ -13,16 +13,16 @@
 
 namespace floemark {
 
-std::vector<engine::Color> ReadPalette(const engine::Picture& pallete) {
+std::vector<engine::Color> ReadPalette(const engine::Picture& palette) {
     std::vector<engine::Color> out;
-    out.reserve(static_cast<size_t>(std::max(0, pallete.width())));
-    for (int x = 0; x < pallete.width(); ++x) out.push_back(pallete.GetColor(x, 0));
+    out.reserve(static_cast<size_t>(std::max(0, palette.width())));
+    for (int x = 0; x < palette.width(); ++x) out.push_back(palette.GetColor(x, 0));
     return out;
 }
 
 void CanvasParticle::Start() {
     Instance = this;
-    colors = ReadPalette(pallete);
+    colors = ReadPalette(palette);
 }
 
 void CanvasParticle::OnDestroy() {

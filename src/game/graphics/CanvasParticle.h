@@ -13,12 +13,12 @@
 namespace floemark {
 
 // The colours of a palette picture's bottom row, left to right.
-std::vector<engine::Color> ReadPalette(const engine::Picture& pallete);
+std::vector<engine::Color> ReadPalette(const engine::Picture& palette);
 
 class CanvasParticle : public engine::Component {
 public:
     static inline CanvasParticle* Instance = nullptr;
-    engine::Picture pallete;
+    engine::Picture palette;
     std::vector<engine::Color> colors;
     engine::Template particle;  // an interface image with a 2D body and UIParticleDestroy
 

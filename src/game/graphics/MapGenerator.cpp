@@ -14,7 +14,7 @@ using engine::Vector3;
 
 void MapGenerator::GenerateMap(GameObject* render, GameObject* mask, GameObject* shadow, GameObject* light, bool isUI) {
     rand.emplace(seed);
-    PlanetRecipe r = PlanetRecipe::Make(seed, pallete, isUI);
+    PlanetRecipe r = PlanetRecipe::Make(seed, palette, isUI);
     mapSize = r.mapSize;
     noiseScale = r.noiseScale;
     octaves = r.octaves;
@@ -26,7 +26,7 @@ void MapGenerator::GenerateMap(GameObject* render, GameObject* mask, GameObject*
     regions = r.regions;
     // The whole palette row, one colour per column; the bands use its first seven.
     colors.clear();
-    for (int x = 0; x < pallete.width(); ++x) colors.push_back(pallete.GetColor(x, r.kind));
+    for (int x = 0; x < palette.width(); ++x) colors.push_back(palette.GetColor(x, r.kind));
 
     const float w = static_cast<float>(r.picture.width());
     const float h = static_cast<float>(r.picture.height());

@@ -26,7 +26,7 @@ public:
     bool gasPlanet = false;
     bool sunPlanet = false;
     std::array<TerrainType, 7> regions{};
-    engine::Picture pallete;  // one colour scheme per row, one band colour per column
+    engine::Picture palette;  // one colour scheme per row, one band colour per column
     std::vector<engine::Color> colors;
     std::optional<engine::SeededRandom> rand;
 

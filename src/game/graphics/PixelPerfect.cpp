@@ -9,7 +9,7 @@
 
 namespace floemark {
 
-void PixelPerfect::Start() { colors = ReadPalette(pallete); }
+void PixelPerfect::Start() { colors = ReadPalette(palette); }
 
 std::pair<int, int> PixelPerfect::TargetSize(int screenWidth, int screenHeight) const {
     int h = std::max(1, height);
@@ -20,7 +20,7 @@ std::pair<int, int> PixelPerfect::TargetSize(int screenWidth, int screenHeight) 
 
 void PixelPerfect::OnPreRender(engine::Camera& camera) {
     usedTarget_ = false;
-    if (!usePallete && !lowRes) return;
+    if (!usePalette && !lowRes) return;
     auto [w, h] = TargetSize(camera.pixelWidth(), camera.pixelHeight());
     if (!renderTexture || renderTexture->width() != w || renderTexture->height() != h)
         renderTexture = std::make_shared<engine::RenderTexture>(w, h);
@@ -31,7 +31,7 @@ void PixelPerfect::OnPreRender(engine::Camera& camera) {
 void PixelPerfect::OnPostRender(engine::Camera& camera) {
     if (!usedTarget_) return;
     camera.SetTargetTexture(nullptr);
-    if (usePallete && !colors.empty()) engine::Graphics::BlitWithPalette(*renderTexture, colors);
+    if (usePalette && !colors.empty()) engine::Graphics::BlitWithPalette(*renderTexture, colors);
     if (lowRes) engine::Graphics::Blit(*renderTexture);
 }
 

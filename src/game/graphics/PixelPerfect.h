@@ -24,9 +24,9 @@ namespace floemark {
 
 class PixelPerfect : public engine::CameraEffect {
 public:
-    engine::Picture pallete;  // its bottom row holds the colours
+    engine::Picture palette;  // its bottom row holds the colours
     std::vector<engine::Color> colors;
-    bool usePallete = false;
+    bool usePalette = false;
     bool lowRes = false;
     int width = 270;
     int height = 480;

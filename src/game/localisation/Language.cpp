@@ -4,11 +4,8 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
-#include "game/flow/Manager.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/localisation/LanguageText.h"
-#include "game/profile/Global.h"
 
 namespace floemark {
 
@@ -58,10 +55,7 @@ void Language::SetLanguage(std::string_view language) {
 void Language::SetLang(const std::string& l) {
     isSet = false;
     SetLanguage(l);
-    Global* global = Global::Instance;
-    if (global && global->player) global->player->lang = l;
-    // During start-up the record is still being put together; it is saved at its end.
-    if (global && Manager::Instance && Manager::Instance->startFinished) global->SavePlayer(true);
+    if (keepChoice) keepChoice(l);
 
     // By index: a refresh writes texts at once and must not be disturbed by the list.
     for (size_t i = 0; i < languageTexts.size(); ++i) {
@@ -71,11 +65,7 @@ void Language::SetLang(const std::string& l) {
         if (CheckForActiveParent(t->transform())) t->RefreshText();
     }
 
-    // With a code outside the eight and no table yet there is nothing to show: the panel
-    // keeps its words (the unknown code was reported above).
-    if (Manager::Instance && Manager::Instance->textPanelInfo)
-        if (const std::string* selectMission = text.Get("menu_selectmission"))
-            Manager::Instance->textPanelInfo->SetText(*selectMission);
+    if (rewriteScreens) rewriteScreens();
 }
 
 void Language::RegisterLanguageText(LanguageText& l) { languageTexts.emplace_back(&l); }

@@ -65,6 +65,12 @@ public:
     static inline bool isSet = false;
     // Every text that registered, in order; destroyed ones stay and are skipped.
     std::vector<engine::Ref<LanguageText>> languageTexts;
+    // What a switch tells the rest of the game, handed on when the scene is built: the
+    // player's record keeps the chosen code (before the texts change), and the screens
+    // that write words of their own, not by key, write them anew (after). Either may be
+    // empty.
+    std::function<void(const std::string& code)> keepChoice;
+    std::function<void()> rewriteScreens;
 
     void Awake() override;
     void OnDestroy() override;
@@ -73,9 +79,8 @@ public:
     // once; a code that is not one of the game's languages (LanguageTables::Codes(); exact
     // and case-sensitive) changes nothing.
     static void SetLanguage(std::string_view language);
-    // The switch the language buttons and the start-up use: the table, the record's
-    // `lang` (saved on the device once start-up has finished), every registered text on
-    // an active object chain, and the main screen's information panel.
+    // The switch the language buttons and the start-up use: the table, `keepChoice`,
+    // every registered text on an active object chain, then `rewriteScreens`.
     void SetLang(const std::string& l);
     void RegisterLanguageText(LanguageText& l);
     // `t` and every object above it are switched active.

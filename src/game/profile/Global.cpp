@@ -9,7 +9,7 @@
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
 #include "game/profile/NumberFormat.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 
 namespace floemark {
 

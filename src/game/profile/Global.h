@@ -4,6 +4,7 @@
 // of windows). A new holder, with a new empty record, comes with every load of the scene.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 
 namespace floemark {
 
@@ -41,6 +42,10 @@ public:
     // waiting at the closed doors, as the start once did, so that they drive the parts
     // themselves; the game never sets it.
     static inline bool waitForStoredProfileForTests = false;
+    // The first run found this device's record on the server and took it: handed on when
+    // the scene is built, it lets the hints the record's level has passed go (may be
+    // empty).
+    std::function<void()> restoredFromServer;
 
     void Awake() override;
     void Start() override;
@@ -79,12 +84,12 @@ public:
     static bool HasUsableId(const Player& p) { return p.objectId.size() >= 5; }
 
 private:
-    engine::Routine IE_SaveCloudLater();
+    engine::Routine SaveCloudLaterRoutine();
     // The save once a creation found or made the server copy: to the server too when a
     // save during the creation asked for it.
     void SaveAfterCreation();
-    engine::Routine IE_TutorialCheckIsPlayerExist();
-    engine::Routine IE_TutorialNewPlayer(std::string nickname);
+    engine::Routine TutorialCheckIsPlayerExistRoutine();
+    engine::Routine TutorialNewPlayerRoutine(std::string nickname);
     // Overwrites `into` from a look-up's answer when it holds this device's own record
     // (with an identity); false, `into` as it was, for no record or another device's.
     bool TakeOwnRecord(std::string_view answer, Player& into) const;

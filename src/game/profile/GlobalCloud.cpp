@@ -11,8 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordJson.h"
 #include "game/backend/Parse.h"
-#include "game/profile/PlayerText.h"
-#include "game/tutorial/Tutorial.h"
+#include "game/record/PlayerText.h"
 
 namespace floemark {
 
@@ -44,9 +43,9 @@ std::string Global::CreatedId(std::string_view answer) const {
     return HasUsableId(created) ? created.objectId : std::string();
 }
 
-void Global::SaveCloudLater() { StartRoutine(IE_SaveCloudLater()); }
+void Global::SaveCloudLater() { StartRoutine(SaveCloudLaterRoutine()); }
 
-engine::Routine Global::IE_SaveCloudLater() {
+engine::Routine Global::SaveCloudLaterRoutine() {
     // An empty identity stops every save until the creation has an answer, so this never
     // runs twice at once; the text sent carries the empty identity. The profile counts as
     // loaded meanwhile: the start does not wait for the server to answer.
@@ -103,9 +102,9 @@ void Global::SaveAfterCreation() {
 
 // ---- the first run's look-up ----------------------------------------------------------
 
-void Global::TutorialCheckIsPlayerExist() { StartRoutine(IE_TutorialCheckIsPlayerExist()); }
+void Global::TutorialCheckIsPlayerExist() { StartRoutine(TutorialCheckIsPlayerExistRoutine()); }
 
-engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
+engine::Routine Global::TutorialCheckIsPlayerExistRoutine() {
     std::string answer = co_await Parse::Request::Get(DeviceQuery());
     _noServerRecord = Parse::IsNoMatch(answer);
     TakeOwnRecord(answer, *player);
@@ -114,7 +113,7 @@ engine::Routine Global::IE_TutorialCheckIsPlayerExist() {
     // that was never loaded and waiting for it forever.
     if (HasUsableId(*player)) {
         co_await LoadPlayerCloud(player, false);
-        if (Tutorial::Instance) Tutorial::Instance->DisableTutorialsAfterCloudReload();
+        if (restoredFromServer) restoredFromServer();
         scene().RequestReload();
     }
     isTutorialPlayerChecked = true;
@@ -145,9 +144,9 @@ engine::Routine Global::LoadPlayerCloud(std::shared_ptr<Player> _player, bool fo
 
 // ---- a new player ---------------------------------------------------------------------------
 
-void Global::TutorialNewPlayer(std::string _nickname) { StartRoutine(IE_TutorialNewPlayer(std::move(_nickname))); }
+void Global::TutorialNewPlayer(std::string _nickname) { StartRoutine(TutorialNewPlayerRoutine(std::move(_nickname))); }
 
-engine::Routine Global::IE_TutorialNewPlayer(std::string nickname) {
+engine::Routine Global::TutorialNewPlayerRoutine(std::string nickname) {
     Player& p = *player;
     p.nickname = nickname;
     p.deviceId = _deviceUniqueIdentifier;

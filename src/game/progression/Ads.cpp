@@ -80,14 +80,14 @@ bool Ads::CheckAdvertStatus() {
 
 void Ads::ShowAdButton() {
     if (!CheckAdvertStatus()) return;
-    StopRoutine(c_ShowButton);
-    c_ShowButton = StartRoutine(Move(visiblePos, 0.5f, &velocityShow));
+    StopRoutine(showButtonHandle);
+    showButtonHandle = StartRoutine(Move(visiblePos, 0.5f, &velocityShow));
 }
 
 void Ads::HideButton() {
-    StopRoutine(c_ShowButton);
-    StopRoutine(c_HideButton);
-    c_HideButton = StartRoutine(Move(hiddenPos, 0.1f, &velocityHide));
+    StopRoutine(showButtonHandle);
+    StopRoutine(hideButtonHandle);
+    hideButtonHandle = StartRoutine(Move(hiddenPos, 0.1f, &velocityHide));
 }
 
 Vector2 Ads::SpringStep(Vector2 p, Vector2 q, Vector2& v, float T, float dt) {
@@ -124,8 +124,8 @@ engine::Routine Ads::Move(Vector2 target, float smoothTime, Vector2* velocity) {
 
 void Ads::RefreshAdReward() {
     std::string reward = std::to_string(Reward(Global::Instance->player->watchedAds));
-    if (text_adReward1) text_adReward1->SetText(reward);
-    if (text_adReward2) text_adReward2->SetText(reward);
+    if (adReward1Label) adReward1Label->SetText(reward);
+    if (adReward2Label) adReward2Label->SetText(reward);
 }
 
 void Ads::ShowAdvert() {

@@ -35,10 +35,10 @@ public:
     engine::Ref<engine::Transform> canvasActive;
     engine::Ref<engine::Transform> targetCoin;
     engine::Ref<engine::Transform> coinPos;
-    engine::Ref<engine::Text> text_adReward1, text_adReward2;
+    engine::Ref<engine::Text> adReward1Label, adReward2Label;
     engine::Vector2 hiddenPos{-170, -155};
     engine::Vector2 visiblePos{-100, -155};
-    engine::RoutineHandle c_ShowButton, c_HideButton;
+    engine::RoutineHandle showButtonHandle, hideButtonHandle;
     engine::Vector2 velocityShow, velocityHide;
     std::shared_ptr<engine::RewardedAd> rewardedAd;
 

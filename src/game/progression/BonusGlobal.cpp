@@ -22,13 +22,13 @@ int Count(int id) {
 }
 }  // namespace
 
-void Bonus_Global::Start() { StartRoutine(UnlockCheck()); }
+void BonusGlobal::Start() { StartRoutine(UnlockCheck()); }
 
-void Bonus_Global::OnDestroy() {
+void BonusGlobal::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-engine::Routine Bonus_Global::UnlockCheck() {
+engine::Routine BonusGlobal::UnlockCheck() {
     // Prices and unlocks are fixed once per scene, from the level the profile loaded with.
     co_await engine::Until([] { return Global::Instance && Global::Instance->isLoaded; });
     int level = Global::Instance->player->level;
@@ -37,7 +37,7 @@ engine::Routine Bonus_Global::UnlockCheck() {
         if (level >= kUnlockLevels[i]) isBonusUnlocked[i] = true;
 }
 
-void Bonus_Global::OpenBuyWindow(int _id) {
+void BonusGlobal::OpenBuyWindow(int _id) {
     if (!IsBoosterId(_id) || !bbPrice) return;
     bonusID = _id;
     for (size_t i = 0; i < bbImage.size(); ++i)
@@ -46,12 +46,12 @@ void Bonus_Global::OpenBuyWindow(int _id) {
     if (bbWindow) bbWindow->WindowChangeState();
 }
 
-bool Bonus_Global::CanAfford() const {
+bool BonusGlobal::CanAfford() const {
     return bbPrice && IsBoosterId(bonusID) && Global::Instance &&
            Global::Instance->player->money >= (*bbPrice)[static_cast<size_t>(bonusID)];
 }
 
-void Bonus_Global::BuyBonus() {
+void BonusGlobal::BuyBonus() {
     if (!bbPrice || !IsBoosterId(bonusID)) return;
     Global::Player& p = *Global::Instance->player;
     int price = (*bbPrice)[static_cast<size_t>(bonusID)];
@@ -64,7 +64,7 @@ void Bonus_Global::BuyBonus() {
     if (bbWindow) bbWindow->WindowChangeState();
 }
 
-void Bonus_Global::RefreshButtons() {
+void BonusGlobal::RefreshButtons() {
     for (auto& b : allBonusButtons) {
         if (!b) continue;
         int n = Count(b->bonusID);
@@ -72,7 +72,7 @@ void Bonus_Global::RefreshButtons() {
     }
 }
 
-void Bonus_Global::DeselectAllBonus() {
+void BonusGlobal::DeselectAllBonus() {
     isBonusSelected.fill(false);
     for (auto& b : allBonusButtons) {
         if (!b) continue;
@@ -81,21 +81,21 @@ void Bonus_Global::DeselectAllBonus() {
     }
 }
 
-void Bonus_Select::Register() {
+void BonusSelect::Register() {
     if (!image_button) image_button = GetComponent<engine::Image>();
-    if (!text_bonusAmount) text_bonusAmount = GetComponentInChildren<engine::Text>(true);
-    if (registered_ || !Bonus_Global::Instance) return;
-    Bonus_Global::Instance->allBonusButtons.emplace_back(this);
+    if (!bonusAmountLabel) bonusAmountLabel = GetComponentInChildren<engine::Text>(true);
+    if (registered_ || !BonusGlobal::Instance) return;
+    BonusGlobal::Instance->allBonusButtons.emplace_back(this);
     registered_ = true;
 }
 
-void Bonus_Select::Start() {
+void BonusSelect::Start() {
     Register();
-    if (Bonus_Global::Instance) Bonus_Global::Instance->RefreshButtons();
+    if (BonusGlobal::Instance) BonusGlobal::Instance->RefreshButtons();
 }
 
-void Bonus_Select::OnEnable() {
-    Bonus_Global* g = Bonus_Global::Instance;
+void BonusSelect::OnEnable() {
+    BonusGlobal* g = BonusGlobal::Instance;
     if (!g) return;
     // A button first shown before its first frame (inside a window that opens) is in the
     // registry already, so the refresh below reaches it too.
@@ -114,12 +114,12 @@ void Bonus_Select::OnEnable() {
     g->RefreshButtons();
 }
 
-void Bonus_Select::ActivateBonus() {
-    if (Bonus_Global::Instance) Bonus_Global::Instance->OpenBuyWindow(bonusID);
+void BonusSelect::ActivateBonus() {
+    if (BonusGlobal::Instance) BonusGlobal::Instance->OpenBuyWindow(bonusID);
 }
 
-void Bonus_Select::SetAmountText(const std::string& amount) {
-    if (text_bonusAmount) text_bonusAmount->SetText(amount);
+void BonusSelect::SetAmountText(const std::string& amount) {
+    if (bonusAmountLabel) bonusAmountLabel->SetText(amount);
 }
 
 }  // namespace floemark

@@ -1,6 +1,6 @@
 // Boosters: four kinds of one-use aid (shield, explode, materialize, fuel), each unlocked
-// at a level and bought in packs of three. `Bonus_Global` holds the prices, the unlock
-// flags, the purchase window and the registry of booster buttons; `Bonus_Select` is one
+// at a level and bought in packs of three. `BonusGlobal` holds the prices, the unlock
+// flags, the purchase window and the registry of booster buttons; `BonusSelect` is one
 // booster button of the mission window.
 #pragma once
 
@@ -21,13 +21,13 @@ class Text;
 
 namespace floemark {
 
-class Bonus_Select;
+class BonusSelect;
 class WindowsSystem;
 
-class Bonus_Global : public engine::Component {
+class BonusGlobal : public engine::Component {
 public:
-    static inline Bonus_Global* Instance = nullptr;
-    std::vector<engine::Ref<Bonus_Select>> allBonusButtons;
+    static inline BonusGlobal* Instance = nullptr;
+    std::vector<engine::Ref<BonusSelect>> allBonusButtons;
     std::array<bool, kBoosterCount> isBonusSelected{};
     std::array<bool, kBoosterCount> isBonusUnlocked{};
     engine::Ref<WindowsSystem> bbWindow;
@@ -55,12 +55,12 @@ private:
     engine::Routine UnlockCheck();
 };
 
-class Bonus_Select : public engine::Component {
+class BonusSelect : public engine::Component {
 public:
     int bonusID = 0;
     engine::Ref<engine::GameObject> go_locked;
     engine::Ref<engine::Image> image_button;
-    engine::Ref<engine::Text> text_bonusAmount;
+    engine::Ref<engine::Text> bonusAmountLabel;
 
     void Start() override;
     void OnEnable() override;

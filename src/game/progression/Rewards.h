@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 
 namespace floemark {
 

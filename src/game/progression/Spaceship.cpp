@@ -87,7 +87,7 @@ void Spaceship::UnlockShip() {
     p.shipUnlocked[b] = 1;
     if (WindowBuySpaceship) WindowBuySpaceship->WindowChangeState();
     // The coins go through the coin-taking routine, which also saves the profile.
-    if (Manager::Instance) Manager::Instance->StartRoutine(Manager::Instance->IE_TakeMoney(spaceshipsCost[b]));
+    if (Manager::Instance) Manager::Instance->StartRoutine(Manager::Instance->TakeMoneyRoutine(spaceshipsCost[b]));
 }
 
 }  // namespace floemark

@@ -7,6 +7,7 @@
 #include "game/profile/Global.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/ShowTypedText.h"
+#include "game/ui/WindowsSystem.h"
 
 namespace floemark {
 
@@ -55,9 +56,9 @@ void Tutorial::DisableAllTutorials() {
     DisableAstronautCanvas();
 }
 
-void Tutorial::EnableAstronautCanvas(const std::string& text) { StartRoutine(IE_EnableAstronautCanvas(text)); }
+void Tutorial::EnableAstronautCanvas(const std::string& text) { StartRoutine(EnableAstronautCanvasRoutine(text)); }
 
-engine::Routine Tutorial::IE_EnableAstronautCanvas(std::string text) {
+engine::Routine Tutorial::EnableAstronautCanvasRoutine(std::string text) {
     if (tutorialAstronautTapToContinue) tutorialAstronautTapToContinue->SetActive(false);
     if (Extensions::Canvas) Extensions::Canvas->Open(canvasTutorialAstronaut.Get());
     if (!tutorialAstronautText) co_return;
@@ -75,6 +76,12 @@ void Tutorial::ButtonTutorialEnd() {
     if (tutorialAstronautText && !tutorialAstronautText->isShown) return;
     canBeCheckedAgain = true;
     CheckSwitchTutorial();
+}
+
+void Tutorial::FollowWindow(WindowsSystem& window) {
+    window.onToggle = [tutorial = engine::Ref<Tutorial>(this)] {
+        if (tutorial) tutorial->CheckSwitchTutorial();
+    };
 }
 
 void Tutorial::CheckSwitchTutorial() {
@@ -129,7 +136,7 @@ void Tutorial::OpenHint(WaitingHint hint) {
     SetKey(hint.n, "open");
     if (hint.onOpen) hint.onOpen();
     EnableTutorialCanvas(hint.n);
-    StartRoutine(IE_EnableAstronautCanvas(std::move(hint.speech)));
+    StartRoutine(EnableAstronautCanvasRoutine(std::move(hint.speech)));
 }
 
 void Tutorial::DisableTutorialsAfterCloudReload() {

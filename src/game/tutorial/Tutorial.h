@@ -20,6 +20,7 @@ class GameObject;
 namespace floemark {
 
 class ShowTypedText;
+class WindowsSystem;
 
 class Tutorial : public engine::Component {
 public:
@@ -42,10 +43,12 @@ public:
     void DisableTutorialCanvas(int tutorialNumber);
     void DisableAllTutorials();
     void EnableAstronautCanvas(const std::string& text);
-    engine::Routine IE_EnableAstronautCanvas(std::string text);
+    engine::Routine EnableAstronautCanvasRoutine(std::string text);
     void DisableAstronautCanvas();
     void ButtonTutorialEnd();
     void CheckSwitchTutorial();
+    // Makes `window`'s toggles by the player move the hints on (CheckSwitchTutorial).
+    void FollowWindow(WindowsSystem& window);
     void DisableTutorialsAfterCloudReload();
 
     // A hint the game opens when the player reaches its feature, with the astronaut's

@@ -24,7 +24,7 @@ void TutorialTarget::Paint(float alpha) {
 void TutorialTarget::OnEnable() {
     srenderer = GetComponent<engine::SpriteRenderer>();
     Paint(0);
-    c_appear = StartRoutine(IE_Appear());
+    appearHandle = StartRoutine(AppearRoutine());
 }
 
 void TutorialTarget::OnCollisionEnter2D(const engine::Collision2D& collision) { Touched(collision.gameObject); }
@@ -36,11 +36,11 @@ void TutorialTarget::Touched(const engine::GameObject* other) {
     collected = true;
     // A target touched while it still fades in stops fading in: two fades would fight
     // over its colour.
-    StopRoutine(c_appear);
-    StartRoutine(IE_Collected());
+    StopRoutine(appearHandle);
+    StartRoutine(CollectedRoutine());
 }
 
-engine::Routine TutorialTarget::IE_Appear() {
+engine::Routine TutorialTarget::AppearRoutine() {
     float a = 0;
     do {
         a += Time::deltaTime();
@@ -49,7 +49,7 @@ engine::Routine TutorialTarget::IE_Appear() {
     } while (a < 1);
 }
 
-engine::Routine TutorialTarget::IE_Collected() {
+engine::Routine TutorialTarget::CollectedRoutine() {
     float a = 1;
     Audio::Get().PlayCollect();
     for (;;) {

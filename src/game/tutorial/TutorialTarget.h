@@ -25,8 +25,8 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-    engine::Routine IE_Appear();
-    engine::Routine IE_Collected();
+    engine::Routine AppearRoutine();
+    engine::Routine CollectedRoutine();
 
     // Whether a touch by `other` collects a target: the rig's ships and the ice do.
     static bool Collects(const engine::GameObject& other);
@@ -35,7 +35,7 @@ private:
     void Touched(const engine::GameObject* other);
     void Paint(float alpha);
 
-    engine::RoutineHandle c_appear;
+    engine::RoutineHandle appearHandle;
 };
 
 }  // namespace floemark

@@ -3,6 +3,8 @@
 // where the player touched.
 #pragma once
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,6 +14,9 @@ namespace floemark {
 class ButtonGrayed : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> audioWrong;  // the game's error sound, taken on first use
+    // Shows the not-unlocked label where the player touched; handed on by the builder
+    // (no label without it).
+    std::function<void()> showNotUnlocked;
 
     // Bound to the cover's press.
     void PlayWrong();

@@ -24,21 +24,21 @@ void ShowTypedText::OnEnable() {
 void ShowTypedText::Show(const std::string& t) {
     isShown = false;
     s = t;
-    StopRoutine(c_show);
+    StopRoutine(showHandle);
     Audio::Get().PlayTyping();
-    c_show = StartRoutine(IE_Show(t, 0.05f));
+    showHandle = StartRoutine(ShowRoutine(t, 0.05f));
 }
 
 void ShowTypedText::ShowWhole() {
     if (isShown) return;
-    StopRoutine(c_show);
+    StopRoutine(showHandle);
     std::string whole = s;
     std::erase(whole, '#');
     if (text && !whole.empty()) text->SetText(whole);
     isShown = true;
 }
 
-engine::Routine ShowTypedText::IE_Show(std::string t, float time) {
+engine::Routine ShowTypedText::ShowRoutine(std::string t, float time) {
     std::string result;
     for (size_t i = 0; i < t.size();) {
         size_t n = std::min(CharLength(static_cast<unsigned char>(t[i])), t.size() - i);

@@ -17,7 +17,7 @@ namespace floemark {
 class ShowTypedText : public engine::Component {
 public:
     std::string s;
-    engine::RoutineHandle c_show;
+    engine::RoutineHandle showHandle;
     engine::Ref<engine::Text> text;
     bool isShown = false;
 
@@ -27,7 +27,7 @@ public:
     // The words being typed, whole at once (a tap on them asks for it): the typing stops
     // and they stand as they would once typed out.
     void ShowWhole();
-    engine::Routine IE_Show(std::string t, float time);
+    engine::Routine ShowRoutine(std::string t, float time);
 };
 
 }  // namespace floemark

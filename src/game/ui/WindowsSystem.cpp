@@ -12,9 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Audio.h"
-#include "game/flow/Manager.h"
 #include "game/profile/Global.h"
-#include "game/tutorial/Tutorial.h"
 #include "game/ui/DrawOrder.h"
 
 namespace floemark {
@@ -62,7 +60,7 @@ void WindowsSystem::WindowChangeState() {
     SetUp();
     if (!isOpen && windowSmallSize.SqrLength() < 1e-10f) gameObject().SetActive(true);
     StopRoutine(rescale);
-    if (Tutorial::Instance) Tutorial::Instance->CheckSwitchTutorial();
+    if (onToggle) onToggle();
     rescale = StartRoutine(RescaleWindow());
 }
 
@@ -200,8 +198,7 @@ void WindowMissionContentSize::OnEnable() {
     if (!isRequirementWindow) {
         big = level >= 15 && (level - 1) % 10 == 0;
     } else {
-        big = level >= 10 && Manager::Instance && Manager::Instance->reqContent &&
-              Manager::Instance->reqContent->activeSelf();
+        big = level >= 10 && requirements && requirements->activeSelf();
     }
     w->windowSize = big ? sizeWindowBig : sizeWindowSmall;
     w->contentSize = big ? sizeContentBig : sizeContentSmall;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,9 @@ public:
     bool canBeClosedByESC = true;
     bool canCloseOtherWindows = true;
     engine::RoutineHandle rescale;
+    // What else follows a toggle by the player (the hints move on), handed on when the
+    // scene is built; may be empty.
+    std::function<void()> onToggle;
 
     void Awake() override;
     // The set-up of the window's first frame: registered, emptied, shrunk and hidden.
@@ -55,7 +59,7 @@ public:
     // Opens the window if it is not open, otherwise closes it.
     void WindowChangeState();
     // Starts the animation toward the other state, without stopping a running one and
-    // without asking the tutorial.
+    // without `onToggle`.
     void CloseWindowsFromGlobal();
     // Takes the window's and its content's current sizes as its open sizes.
     void EditorGetWindowSize();
@@ -90,6 +94,8 @@ private:
 class WindowMissionContentSize : public engine::Component {
 public:
     engine::Ref<WindowsSystem> w;
+    // The requirements' block of the mission window, shown when the mission has any.
+    engine::Ref<engine::GameObject> requirements;
     engine::Vector2 sizeWindowSmall, sizeContentSmall, sizeWindowBig, sizeContentBig;
     bool isRequirementWindow = false;
 

@@ -35,7 +35,7 @@ TEST_F(Scripted, SteerHoldsAFingerUntilReleased) {
     EXPECT_EQ(Input::GetTouch(0).fingerId, Touch::kLeftZoneId);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{kW / 8.0f, kH / 2.0f}));
-    EXPECT_TRUE(KeyboardFingers::InLeftZone(Input::GetTouch(0).position.x, kW));
+    EXPECT_TRUE(KeyboardFingers::InLeftZone(Input::GetTouch(0).position.x, kW, kH));
 
     world.Step(3);
     ASSERT_EQ(Input::touchCount(), 1);
@@ -72,7 +72,7 @@ TEST_F(Scripted, SteerMapsWorldHeightThroughTheFixedCamera) {
         world.Step();
         ASSERT_EQ(Input::touchCount(), 1);
         EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, kW * 7 / 8.0f);
-        EXPECT_TRUE(KeyboardFingers::InRightZone(Input::GetTouch(0).position.x, kW));
+        EXPECT_TRUE(KeyboardFingers::InRightZone(Input::GetTouch(0).position.x, kW, kH));
         EXPECT_NEAR(Input::GetTouch(0).position.y, c.screenY, 1e-3f);
     }
 }

@@ -100,8 +100,8 @@ TEST_F(SdlInput, KeyFingersLandInTheirZoneAndMoveWhileHeld) {
         EXPECT_FLOAT_EQ(began.position.x, c.x);
         EXPECT_FLOAT_EQ(began.position.y, kH / 2.0f);  // the first press starts mid-screen
         bool left = c.finger == Touch::kLeftZoneId;
-        EXPECT_EQ(KeyboardFingers::InLeftZone(began.position.x, kW), left);
-        EXPECT_EQ(KeyboardFingers::InRightZone(began.position.x, kW), !left);
+        EXPECT_EQ(KeyboardFingers::InLeftZone(began.position.x, kW, kH), left);
+        EXPECT_EQ(KeyboardFingers::InRightZone(began.position.x, kW, kH), !left);
 
         // Half a second of holding crosses half the band (the band in a second).
         w.Step(30);

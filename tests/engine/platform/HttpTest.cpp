@@ -229,7 +229,7 @@ struct Fetcher : Component {
     bool resumedOnMainThread = false;
     std::thread::id mainThread = std::this_thread::get_id();
 
-    Routine IE_Fetch() {
+    Routine FetchRoutine() {
         HttpResponse r = co_await http->Get(url);
         resumedOnMainThread = std::this_thread::get_id() == mainThread;
         got = std::move(r);
@@ -243,7 +243,7 @@ TEST(Http, ARoutineAwaitsTheAnswerAndResumesOnTheMainThreadInAFrame) {
     auto& f = w.scene.CreateObject("fetcher").AddComponent<Fetcher>();
     f.http = &http;
     f.url = server.Url("/parse/classes/Player");
-    f.StartRoutine(f.IE_Fetch());
+    f.StartRoutine(f.FetchRoutine());
     http.WaitIdle();  // the answer is in; unless it came before the wait began, the routine has not seen it
     w.Step();
     ASSERT_TRUE(f.got);

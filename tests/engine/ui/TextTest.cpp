@@ -3,6 +3,7 @@
 // so a font size of 8 draws Unifont at its own 16 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/render/DrawTestWorld.h"
@@ -113,6 +114,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFits,
                                            FitCase{"EmptyFits", "", {1, 1}, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A font whose own file lacks a script draws it from a file of more glyphs added after it:
+// DejaVu Sans has no Chinese, Unifont has; the text lays out and paints as one.
+TEST_F(Texts, AFileOfMoreGlyphsDrawsWhatTheFontsOwnLacks) {
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    const auto alone = Ink("Ab", sans);
+    ASSERT_FALSE(sans->HasGlyph(U'漢'));
+    const TextLayout boxes = sans->Layout("Ab漢字", 16, 0);
+    sans->AddFace(Font::Pixel()->path());
+    EXPECT_EQ(sans->faceCount(), 2u);
+    EXPECT_TRUE(sans->HasGlyph(U'漢'));
+    const TextLayout both = sans->Layout("Ab漢字", 16, 0);
+    // Unifont draws a Chinese character 16 pixels wide at 16 pixels.
+    EXPECT_EQ(both.width, sans->Layout("Ab", 16, 0).width + 32);
+    EXPECT_NE(both.width, boxes.width);
+    const auto mixed = Ink("Ab漢字", sans);
+    EXPECT_GT(mixed.size(), alone.size() + 100) << "the two characters are drawn";
+}
+
+// Where glyphs come later (the page's glyph pages): a text that needs one is not drawn
+// until its file is there, then it is, with its own glyphs; a character that no file will
+// bring is drawn at once, as the font's box.
+TEST_F(Texts, ATextWaitingForItsGlyphsIsNotDrawnUntilTheyCome) {
+    struct Pages : GlyphSource {
+        std::vector<char32_t> asked;
+        bool coming = true;
+        bool Request(char32_t cp) override {
+            if (std::find(asked.begin(), asked.end(), cp) == asked.end()) asked.push_back(cp);
+            return coming && cp != U'\U0010FFFD';
+        }
+    } pages;
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    sans->SetGlyphSource(&pages);
+    EXPECT_FALSE(sans->Waiting("Ab ąę Жж")) << "the font's own characters wait for nothing";
+    EXPECT_TRUE(pages.asked.empty());
+    EXPECT_TRUE(sans->Waiting("Pilot 名前"));
+
+    Text& t = Ui::CreateText(canvas->transform(), "Text", "Pilot 名前", 8, {260, 20});
+    t.SetFont(sans);
+    auto ink = [&] {
+        Picture shot = w.Shot();
+        size_t n = 0;
+        for (int y = 480 - 20; y < 480 + 20; ++y)
+            for (int x = 10; x < 530; ++x) n += shot.GetPixel(x, y).r > 128;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0u) << "no name in boxes while its glyphs are on their way";
+    EXPECT_EQ(pages.asked, (std::vector<char32_t>{U'名', U'前'}));
+    const uint64_t before = Font::generation();
+    sans->AddFace(Font::Pixel()->path());
+    EXPECT_NE(Font::generation(), before);
+    const size_t drawn = ink();
+    EXPECT_GT(drawn, 150u);
+
+    t.SetText("Pilot \U0010FFFD");
+    EXPECT_GT(ink(), 50u) << "nothing to wait for: drawn as it is";
+}
+
 TEST_F(Texts, TruncatedTextsDropTheLinesBelowTheBox) {
     Text& t = Ui::CreateText(canvas->transform(), "Text", "top\nbottom", 8, {100, 10}, TextAnchor::UpperCenter);
     auto inkBelow = [&](int y0) {
@@ -169,6 +227,62 @@ TEST(FontFallback, NamesWithEmojiAreDrawnAndWhatNoFontHasShowsAsOneMark) {
     EXPECT_FALSE(pixel->HasGlyph(U'\U0001F680')) << "not its own glyph";
     EXPECT_TRUE(pixel->Draws(U'\U0001F680'));
     EXPECT_TRUE(Font::Sans()->Draws(U'\U0001F680')) << "through the pixel font";
+}
+
+// The chain and the files of more glyphs together, as the page has them: the long-text
+// font falls back on a pixel font whose rocket and CJK are still to come. The text waits
+// for what a source of the chain brings, and once the file is there each glyph is drawn
+// with the very file that has it, as that file alone draws it; what nobody brings shows as
+// one mark, and a variation selector asks for nothing.
+TEST(FontFallback, AFallbackWithFilesStillToComeDrawsEachGlyphFromItsOwnFile) {
+    struct Pages : GlyphSource {
+        std::vector<char32_t> asked;
+        bool Request(char32_t cp) override {
+            if (std::find(asked.begin(), asked.end(), cp) == asked.end()) asked.push_back(cp);
+            return cp != U'\uE000';
+        }
+    } pages;
+    auto pixel = std::make_shared<Font>(Font::Pixel()->path(), true);
+    pixel->SetGlyphSource(&pages);
+    auto sans = std::make_shared<Font>(Font::Sans()->path());
+    sans->SetFallback(pixel);
+    ASSERT_TRUE(sans->available() && pixel->available());
+
+    EXPECT_FALSE(sans->Waiting("Ana \u2764\uFE0F")) << "the heart is the pixel font's own; the selector is never drawn";
+    EXPECT_TRUE(pages.asked.empty());
+    EXPECT_TRUE(sans->Waiting("Ana \U0001F680"));
+    EXPECT_EQ(pages.asked, (std::vector<char32_t>{U'\U0001F680'}));
+    EXPECT_FALSE(sans->Draws(U'\U0001F680'));
+
+    const uint64_t before = Font::generation();
+    pixel->AddFace(Font::PixelUpper()->path());
+    EXPECT_NE(Font::generation(), before);
+    EXPECT_FALSE(sans->Waiting("Ana \U0001F680"));
+    EXPECT_TRUE(pixel->HasGlyph(U'\U0001F680')) << "a file added to the font is its own";
+    EXPECT_FALSE(sans->HasGlyph(U'\U0001F680'));
+    EXPECT_TRUE(sans->Draws(U'\U0001F680'));
+
+    // Each glyph as its own file draws it alone: the rocket from the added file, the CJK
+    // from the pixel font's own, the Latin from DejaVu's, side by side on one line.
+    const auto& upper = Font::PixelUpper();
+    const Picture rocket = pixel->Render(pixel->Layout("\U0001F680", 16, 0), 16, 0);
+    EXPECT_EQ(rocket.pixels(), upper->Render(upper->Layout("\U0001F680", 16, 0), 16, 0).pixels());
+    const Font unifont(Font::Pixel()->path(), true);
+    const Picture han = pixel->Render(pixel->Layout("\u6F22", 16, 0), 16, 0);
+    EXPECT_EQ(han.pixels(), unifont.Render(unifont.Layout("\u6F22", 16, 0), 16, 0).pixels());
+    const Font dejavu(Font::Sans()->path());
+    EXPECT_EQ(sans->Layout("Ab\u6F22\U0001F680", 16, 0).width, dejavu.Layout("Ab", 16, 0).width + 16 + 16);
+    // Through the long-text font the rocket is the same glyph, on DejaVu's line.
+    const Picture through = sans->Render(sans->Layout("\U0001F680", 16, 0), 16, 0);
+    auto ink = [](const Picture& p) {
+        return std::count_if(p.pixels().begin(), p.pixels().end(), [](const engine::Pixel& q) { return q.a > 0; });
+    };
+    EXPECT_EQ(through.width(), 16);
+    EXPECT_EQ(ink(through), ink(rocket));
+
+    // What no source brings: one mark, and no waiting.
+    EXPECT_FALSE(sans->Waiting("a\uE000"));
+    EXPECT_EQ(sans->Drawable("a\uE000\u200D"), "a\uFFFD");
 }
 
 }  // namespace

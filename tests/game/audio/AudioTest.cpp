@@ -102,7 +102,7 @@ TEST(AudioEffects, AreSilentWhileSwitchedOffAndSoIsTheEngine) {
     click.clip = engine::Sound::Tone({.seconds = 0.2f, .frequency = 440}).ToClip("click");
     w.audio->audioClick = &click;
     w.audio->audioAsteroidHit = &hit;
-    w.manager->shipAudioEngine = &hum;
+    w.audio->audioSpaceshipEngine = &hum;
     w.Step();
     w.audio->SetEnabled(false);
     w.audio->PlayClick();

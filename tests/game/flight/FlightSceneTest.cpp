@@ -72,8 +72,8 @@ TEST(FlightScene, PickupsPlanetsAndTheCameraAreWiredAsTheFlightExpects) {
     auto* parts = planet.GetComponent<PlanetCollectChilds>();
     ASSERT_NE(parts, nullptr);
     EXPECT_TRUE(parts->textureRender && parts->textureMask && parts->textureShadow && parts->textureLight);
-    EXPECT_GE(w.mapGenerator->pallete.height(), 21);
-    EXPECT_GE(w.mapGenerator->pallete.width(), 7);
+    EXPECT_GE(w.mapGenerator->palette.height(), 21);
+    EXPECT_GE(w.mapGenerator->palette.width(), 7);
     ASSERT_NE(CameraShake::Instance, nullptr);
     EXPECT_EQ(CameraShake::Instance->gameObject().name(), "Main Camera");
     // The rig sits at the origin, unturned and unscaled; its ice carries the tag others look for.
@@ -153,8 +153,8 @@ TEST(FlightScene, PlanetsAreTheSkysOwnDimAndBehindTheRig) {
     run.ToMenu();
     run.FlyMission();
     Manager& m = run.manager();
-    m.StopRoutine(m.c_InstantiatePlanets);
-    m.StopRoutine(m.c_InstantiateAsteroids);
+    m.StopRoutine(m.instantiatePlanetsHandle);
+    m.StopRoutine(m.instantiateAsteroidsHandle);
     m.DeleteAllObjects();
     m.shipCurrentSpeed = 0;  // nothing moves while we look
     run.Frames(2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flight/BonusExplode.h"
 #include "game/flight/BonusMaterialize.h"
@@ -30,13 +31,37 @@ TEST(SteeringZones, AOneThousandEightyPixelScreenSteersLeftOfTwoSeventyAndRightO
     };
     for (Case c : {Case{0, true, false}, Case{269.9f, true, false}, Case{270, false, false}, Case{540, false, false},
                    Case{810, false, false}, Case{810.1f, false, true}, Case{1079, false, true}}) {
-        EXPECT_EQ(SpaceshipController::InLeftZone(c.x, 1080), c.left) << c.x;
-        EXPECT_EQ(SpaceshipController::InRightZone(c.x, 1080), c.right) << c.x;
+        EXPECT_EQ(SpaceshipController::InLeftZone(c.x, 1080, 1920), c.left) << c.x;
+        EXPECT_EQ(SpaceshipController::InRightZone(c.x, 1080, 1920), c.right) << c.x;
     }
-    // Whole-pixel division: 1081 / 2 - 1081 / 4 is 540 - 270.
-    EXPECT_TRUE(SpaceshipController::InLeftZone(269, 1081));
-    EXPECT_FALSE(SpaceshipController::InLeftZone(270, 1081));
-    EXPECT_TRUE(SpaceshipController::InRightZone(811, 1081));
+    // Whole-pixel division: 1081 / 2 - 1081 / 4 is 540 - 270 on a screen narrower than 9:16.
+    EXPECT_TRUE(SpaceshipController::InLeftZone(269, 1081, 2000));
+    EXPECT_FALSE(SpaceshipController::InLeftZone(270, 1081, 2000));
+    EXPECT_TRUE(SpaceshipController::InRightZone(811, 1081, 2000));
+}
+
+// A wider screen has the 9:16 play area in its middle (height x 9 / 16 pixels wide): the
+// zones are that area's outer quarters, each reaching on to its side of the screen.
+TEST(SteeringZones, AWideScreenSteersOnTheOuterQuartersOfTheUprightPlayAreaInItsMiddle) {
+    struct Case {
+        int w, h;
+        int leftBelow, rightAbove;  // the left zone is x < leftBelow, the right x > rightAbove
+    };
+    for (Case c : {Case{1024, 768, 296 + 108, 296 + 324}, Case{844, 390, 312 + 55, 312 + 163},
+                   Case{1280, 800, 415 + 113, 415 + 337}, Case{2560, 720, 1077 + 101, 1077 + 303},
+                   Case{390, 844, 98, 292}, Case{320, 568, 80, 238}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const float below = static_cast<float>(c.leftBelow), above = static_cast<float>(c.rightAbove);
+        EXPECT_TRUE(SpaceshipController::InLeftZone(0, c.w, c.h));
+        EXPECT_TRUE(SpaceshipController::InLeftZone(below - 0.5f, c.w, c.h));
+        EXPECT_FALSE(SpaceshipController::InLeftZone(below, c.w, c.h));
+        EXPECT_FALSE(SpaceshipController::InRightZone(above, c.w, c.h));
+        EXPECT_TRUE(SpaceshipController::InRightZone(above + 0.5f, c.w, c.h));
+        EXPECT_TRUE(SpaceshipController::InRightZone(static_cast<float>(c.w), c.w, c.h));
+        // The stand-in fingers of the keys and the scripts touch inside their zones.
+        EXPECT_TRUE(SpaceshipController::InLeftZone(engine::SteeringZones::LeftFingerX(c.w, c.h), c.w, c.h));
+        EXPECT_TRUE(SpaceshipController::InRightZone(engine::SteeringZones::RightFingerX(c.w, c.h), c.w, c.h));
+    }
 }
 
 TEST(SteeringZones, TheBandOfOnePointEightFiveIsOpen) {
@@ -91,6 +116,39 @@ TEST_F(RigFixture, AFingerMovesItsZonesFollowPointWhichTheBandClampsAndTheShipFo
     w.Step(60);
     EXPECT_NEAR(Left().localPosition().y, -0.4f, 1e-5);
     EXPECT_NEAR(Right().localPosition().y, -1.5f, 1e-5);
+}
+
+// On a screen wider than the game's 9:16 play area the ships fly in the middle of it; a
+// finger held on a ship's own picture steers that ship, whatever the screen's shape.
+TEST_F(RigFixture, AFingerOnAShipSteersItOnEveryShapeOfScreen) {
+    struct Screen {
+        int w, h;
+    };
+    for (Screen s : {Screen{390, 844}, Screen{1024, 768}, Screen{844, 390}, Screen{1280, 800}, Screen{2560, 720},
+                     Screen{320, 568}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Input::SetScreenSize(s.w, s.h);
+        w.Fly(4);
+        for (engine::Transform* follow : {rig->shipFollowLeft.Get(), rig->shipFollowRight.Get()})
+            follow->SetLocalPosition({follow->localPosition().x, 0, 0});
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float leftX = camera->WorldToScreenPoint(Left().position()).x;
+        const float rightX = camera->WorldToScreenPoint(Right().position()).x;
+        ASSERT_GT(leftX, 0);
+        ASSERT_LT(rightX, s.w);
+        const float up = camera->WorldToScreenPoint({0, 1.0f, 0}).y, down = camera->WorldToScreenPoint({0, -1.0f, 0}).y;
+        Touch({{leftX, up}, {rightX, down}});
+        w.Step();
+        EXPECT_NEAR(rig->shipFollowLeft->localPosition().y, 1.0f, 1e-3);
+        EXPECT_NEAR(rig->shipFollowRight->localPosition().y, -1.0f, 1e-3);
+        // Between the two ships, the middle of the play area, nothing steers.
+        Touch({{s.w / 2.0f, down}, {(leftX + s.w / 2.0f) / 2 + 2, down}});
+        w.Step();
+        EXPECT_NEAR(rig->shipFollowLeft->localPosition().y, 1.0f, 1e-3);
+        Input::Clear();
+    }
+    Input::SetScreenSize(540, 960);
 }
 
 TEST_F(RigFixture, WithTheLeftShipOneUnitHigherForHalfASecondTheIceSlidesHalfTheTetherRight) {

@@ -86,12 +86,12 @@ TEST_F(SpawnFixture, AsteroidsComeFasterWithTheLevel) {
     for (Case c : {Case{1, 0.499, 1.499}, Case{400, 0.1, 1.1}, Case{1000, 0.1, 0.5}}) {
         log->clear();
         w.player().level = c.level;
-        m->c_InstantiateAsteroids = m->StartRoutine(m->IE_InstantiateAsteroids());
+        m->instantiateAsteroidsHandle = m->StartRoutine(m->InstantiateAsteroidsRoutine());
         for (int i = 0; i < 60 * 40; ++i) {
             w.Step();
             if (i % 60 == 0) Clear();
         }
-        m->StopRoutine(m->c_InstantiateAsteroids);
+        m->StopRoutine(m->instantiateAsteroidsHandle);
         std::vector<double> gaps = Gaps('N');
         ASSERT_GT(gaps.size(), 20u) << c.level;
         EXPECT_GE(*std::min_element(gaps.begin(), gaps.end()), c.shortest - 1e-6) << c.level;
@@ -110,9 +110,9 @@ TEST_F(SpawnFixture, EachEnvironmentTakesItsOwnListAndTint) {
         Clear();
         w.Step();
         m->environmentType = EnvironmentFrom(c.environment);
-        m->c_InstantiateAsteroids = m->StartRoutine(m->IE_InstantiateAsteroids());
+        m->instantiateAsteroidsHandle = m->StartRoutine(m->InstantiateAsteroidsRoutine());
         w.Step(120);
-        m->StopRoutine(m->c_InstantiateAsteroids);
+        m->StopRoutine(m->instantiateAsteroidsHandle);
         ASSERT_FALSE(log->empty());
         for (const Spawned& s : *log) EXPECT_EQ(s.list, c.list);
         for (engine::Transform* t : m->asteroidParent->children()) {
@@ -147,7 +147,7 @@ std::vector<std::pair<double, int>> Waves(int level, uint64_t sharedSeed, double
     w.Step();
     w.player().level = level;
     m.canControlUpDownMovement = true;
-    m.c_InstantiateAsteroidsWave = m.StartRoutine(m.IE_InstantiateAsteroidsWave());
+    m.instantiateAsteroidsWaveHandle = m.StartRoutine(m.InstantiateAsteroidsWaveRoutine());
     std::vector<std::pair<double, int>> out;
     bool shown = false;
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -171,9 +171,9 @@ TEST(AsteroidWaves, NoWavesBelowLevelFiftyFive) {
     GameTestWorld w;
     w.Step();
     w.player().level = 54;
-    EXPECT_FALSE(w.manager->StartRoutine(w.manager->IE_InstantiateAsteroidsWave()).IsRunning());
+    EXPECT_FALSE(w.manager->StartRoutine(w.manager->InstantiateAsteroidsWaveRoutine()).IsRunning());
     w.player().level = 55;
-    EXPECT_TRUE(w.manager->StartRoutine(w.manager->IE_InstantiateAsteroidsWave()).IsRunning());
+    EXPECT_TRUE(w.manager->StartRoutine(w.manager->InstantiateAsteroidsWaveRoutine()).IsRunning());
 }
 
 TEST(AsteroidWaves, ALevelsWavesComeInTheSameTypesAndTheFirstAtTheSameMomentEveryTime) {
@@ -200,7 +200,7 @@ TEST(AsteroidWaves, ALevelsWavesComeInTheSameTypesAndTheFirstAtTheSameMomentEver
 TEST_F(SpawnFixture, FuelPickupsComeBelowFuelPlusSixtyAndPlusTwentyOnceEachUntilRefilled) {
     w.spaceship->spaceshipStats[0].Fuel = 10;
     m->takeFuel = false;
-    m->StartRoutine(m->IE_InstantiateFuel());
+    m->StartRoutine(m->InstantiateFuelRoutine());
     auto pickups = [&] {
         return std::count_if(log->begin(), log->end(), [](const Spawned& s) { return s.list == 'F'; });
     };
@@ -236,7 +236,7 @@ TEST(GemSpawner, FiveRedGemsOnASpeedOneAndAHalfShipMakeEightAndTheSurplusVanishe
     m.reqValues = {0, 5, 0, 0};
     m.reqValuesFake = m.reqValues;
     m.targetKilometers = 100000;
-    m.c_InstantiateCollectible = m.StartRoutine(m.IE_InstantiateCollectible());
+    m.instantiateCollectibleHandle = m.StartRoutine(m.InstantiateCollectibleRoutine());
     auto gems = w.world.scene.FindGameObjectsWithTag("GemRed");
     ASSERT_EQ(gems.size(), 8u);
     EXPECT_EQ(w.CountTagged("GemBlue") + w.CountTagged("GemGreen"), 0);
@@ -256,14 +256,14 @@ TEST(GemSpawner, FiveRedGemsOnASpeedOneAndAHalfShipMakeEightAndTheSurplusVanishe
     EXPECT_EQ(m.reqValues[1], 0);
     w.Step(90);
     EXPECT_EQ(w.CountTagged("GemRed"), 0);
-    EXPECT_FALSE(m.c_InstantiateCollectible.IsRunning()) << "every colour met: the spawner is done";
+    EXPECT_FALSE(m.instantiateCollectibleHandle.IsRunning()) << "every colour met: the spawner is done";
     EXPECT_EQ(m.reqValuesFake[1], 0) << "the five taken ones still landed";
 }
 
 TEST_F(SpawnFixture, InTheHeatARefillComesAtOnceAndTheNextAfterTheIceFallsBelowEighty) {
     IceBehaviour* ice = &w.world.scene.CreateObject("Ice").AddComponent<IceBehaviour>();
     m->reqCollectible = {{}, {}, {}, Counting(log, 'R', 1, "AddIce")[0]};
-    m->c_InstantiateCollectibleIce = m->StartRoutine(m->IE_InstantiateCollectibleIce());
+    m->instantiateCollectibleIceHandle = m->StartRoutine(m->InstantiateCollectibleIceRoutine());
     ASSERT_EQ(log->size(), 1u);
     EXPECT_EQ(m->collectiblesParent->GetChild(0)->localPosition().y, -2.7f);
     w.Step(60 * 20);
@@ -281,7 +281,7 @@ TEST(PlanetSpawner, PlanetsStartBelowTheFieldByTheirSizeAndEachIsDrawnInFrontOfT
     FlightWorld w;
     Manager& m = *w.manager;
     w.Step();
-    m.c_InstantiatePlanets = m.StartRoutine(m.IE_InstantiatePlanets());
+    m.instantiatePlanetsHandle = m.StartRoutine(m.InstantiatePlanetsRoutine());
     std::vector<GameObject*> planets = w.world.scene.FindGameObjectsWithTag("Planet");
     ASSERT_EQ(planets.size(), 1u);
     GameObject& first = *planets[0];

@@ -162,7 +162,7 @@ TEST_F(EndOfRun, EachFailureOfTheSceneRaisesThePriceUntilTheWayBackReloadsIt) {
     engine::Ref<Manager> before(m);
     run.ToMenu();
     EXPECT_FALSE(before) << "a new scene";
-    EXPECT_EQ(Manager::Instance->overLooseTimes, 0);
+    EXPECT_EQ(Manager::Instance->overLoseTimes, 0);
     EXPECT_EQ(run.player().money, 5000 - 1000 - 1300 - 1800);
     EXPECT_EQ(run.player().level, 5);
 }
@@ -185,7 +185,7 @@ TEST(EndOfRunRace, ATankThatRunsDryInTheArrivalFrameEndsTheRunOnceAndTheArrivalI
         race.Frames(1);
         ASSERT_EQ(mm.currentKilometers, 0) << "arrival and the empty tank in one frame";
         race.Frames(120);
-        EXPECT_EQ(mm.overLooseTimes, 1) << gemsMissing;
+        EXPECT_EQ(mm.overLoseTimes, 1) << gemsMissing;
         EXPECT_EQ(mm.overContinuePrice, 1000) << gemsMissing;
         EXPECT_EQ(race.player().level, 5) << gemsMissing;
         EXPECT_TRUE(mm.isEnd) << gemsMissing;
@@ -213,7 +213,7 @@ TEST_F(EndOfRun, ASecondEndingWhileTheWindowWaitsChangesNothing) {
     ASSERT_EQ(run.Run("wait ended 3"), std::nullopt);
     m->EndGame();
     run.Frames(80);
-    EXPECT_EQ(m->overLooseTimes, 1);
+    EXPECT_EQ(m->overLoseTimes, 1);
     ASSERT_EQ(run.Run("tap ButtonContinue"), std::nullopt);
     run.Frames(10);
     EXPECT_EQ(run.player().money, 4000) << "one continue, paid once";
@@ -225,7 +225,7 @@ TEST(EndlessEnd, TheTitleShowsTheDistanceTheBestIsStoredWholeAndAContinueCarries
     ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
     ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
     Manager& m = run.manager();
-    EXPECT_EQ(m.text_KilometersLeft->text(), "Kilometers traveled: ");
+    EXPECT_EQ(m.kilometersLeftLabel->text(), "Kilometers traveled: ");
     // The ice breaks at 12 345.9 km.
     m.currentKilometers = 12345.9f;
     m.EndGame();
@@ -268,7 +268,7 @@ TEST(TutorialEnd, AFailureAtLevelZeroOnlyRaisesTheFlag) {
     EXPECT_FALSE(m.isEnd);
     EXPECT_TRUE(m.canControlUpDownMovement);
     EXPECT_FALSE(GameRun::IsOpen(m.windowEndGame));
-    EXPECT_TRUE(m.c_InstantiateAsteroids.IsRunning());
+    EXPECT_TRUE(m.instantiateAsteroidsHandle.IsRunning());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(FlightSequence, TakeOffReachesSpeedPlusThreeAtHalfTheShipsSpeedPerSecondAnd
         EXPECT_GE(m.shipCurrentSpeed, m.shipMaximumSpeed);
         EXPECT_NEAR(m.spacestation->transform().position().y, 5.64f, 1e-4) << "the station's height above";
         EXPECT_EQ(m.textPanelInfo->text(), "Good luck!");
-        EXPECT_TRUE(m.c_InstantiateAsteroids.IsRunning());
+        EXPECT_TRUE(m.instantiateAsteroidsHandle.IsRunning());
     }
 }
 
@@ -57,9 +57,9 @@ TEST(FlightSequence, AMissionWithoutRequirementsDocksAtZeroWhateverTheIceAndRais
     run.JumpTo(1400);
     run.Frames(1);
     for (const engine::RoutineHandle* h :
-         {&m.c_InstantiateAsteroids, &m.c_InstantiateAsteroidsWave, &m.c_InstantiateFuel})
+         {&m.instantiateAsteroidsHandle, &m.instantiateAsteroidsWaveHandle, &m.instantiateFuelHandle})
         EXPECT_FALSE(h->IsRunning()) << "nothing new comes close to the goal";
-    EXPECT_TRUE(m.c_InstantiatePlanets.IsRunning());
+    EXPECT_TRUE(m.instantiatePlanetsHandle.IsRunning());
     m.DeleteAllObjects();
     run.ice().durability = 3;
     run.JumpTo(1);

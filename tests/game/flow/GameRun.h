@@ -31,13 +31,20 @@
 
 namespace floemark::flowtest {
 
+// The screen a run plays on: its size in pixels and its safe area.
+struct RunScreen {
+    int width = 540, height = 960;
+    engine::ScreenInsets safeArea;
+};
+
 class GameRun {
 public:
     // `profile` is the record's text, as a --profile file holds it.
     // `config` is the configuration file's text.
+    using Screen = RunScreen;
     explicit GameRun(const std::string& profile, uint64_t seed = 1, bool hintsSeen = true,
-                     const std::string& config = R"({"offline": true})")
-        : host_(Options(dir_, seed, config)), driver_(host_) {
+                     const std::string& config = R"({"offline": true})", Screen screen = {})
+        : host_(Options(dir_, seed, config, screen)), driver_(host_) {
         const std::string file = (dir_ / "profile.json").string();
         std::ofstream(file) << profile;
         EXPECT_EQ(RestoreProfile(file), std::nullopt);
@@ -46,7 +53,8 @@ public:
     }
     ~GameRun() { engine::Application::ResetQuit(); }
 
-    static HostOptions Options(const platform_test::TempDir& dir, uint64_t seed, const std::string& config) {
+    static HostOptions Options(const platform_test::TempDir& dir, uint64_t seed, const std::string& config,
+                               Screen screen = {}) {
         // By default no network: the start-up takes the device's copy at once.
         std::ofstream(dir / "config.json") << config;
         HostOptions o;
@@ -55,6 +63,9 @@ public:
         o.configPath = (dir / "config.json").string();
         o.hasSeed = true;
         o.seed = seed;
+        o.screenWidth = screen.width;
+        o.screenHeight = screen.height;
+        o.safeArea = screen.safeArea;
         return o;
     }
 
@@ -120,6 +131,8 @@ public:
         auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
         return t ? t->text() : std::string();
     }
+    // The device's data folder (its store file, its identifier).
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
     GameHost& host() { return host_; }
     SimDriver& driver() { return driver_; }
 

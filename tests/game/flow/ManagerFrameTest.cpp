@@ -23,7 +23,7 @@ struct FrameFixture : ::testing::Test {
 
     void SetUp() override {
         m = w.manager;
-        m->text_KilometersCounter = w.MakeText("Counter");
+        m->kilometersCounterLabel = w.MakeText("Counter");
         m->fuelTextLeft = w.MakeText("FuelLeft");
         bar = &engine::Ui::CreateImage(*w.canvasRoot, "FuelBar", {14, 50});
         m->fuelBar = &bar->gameObject();
@@ -78,14 +78,14 @@ TEST_F(FrameFixture, AMissionCounterStopsAtExactlyZeroThenShowsADash) {
     m->currentKilometers = 10;
     w.Step();
     EXPECT_EQ(m->currentKilometers, 0.0f);
-    EXPECT_EQ(m->text_KilometersCounter->text(), "10");  // written before this frame's flight
+    EXPECT_EQ(m->kilometersCounterLabel->text(), "10");  // written before this frame's flight
     w.Step();
-    EXPECT_EQ(m->text_KilometersCounter->text(), "-");
+    EXPECT_EQ(m->kilometersCounterLabel->text(), "-");
     m->currentKilometers = 12345.4f;
     w.Step(0);
     m->shipCurrentSpeed = 0;
     w.Step();
-    EXPECT_EQ(m->text_KilometersCounter->text(), "12 345");
+    EXPECT_EQ(m->kilometersCounterLabel->text(), "12 345");
 }
 
 TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
@@ -108,7 +108,7 @@ TEST_F(FrameFixture, TheCounterShowsItsNumberOnlyWhileThePlayerSteers) {
         m->shipCurrentSpeed = 0;
         m->currentKilometers = c.km;
         w.Step();
-        EXPECT_EQ(m->text_KilometersCounter->text(), c.shown) << c.phase;
+        EXPECT_EQ(m->kilometersCounterLabel->text(), c.shown) << c.phase;
     }
 }
 

@@ -204,7 +204,7 @@ TEST(LevelHints, HintsThatComeDueTogetherShowOneAfterAnotherInTheirOrderEachWith
     run.Frames(70);
     EXPECT_EQ(HintsShown(), std::vector<int>{});
     EXPECT_FALSE(Tutorial::HasKey(6, "open")) << "the fuel booster's hint waits for level 45";
-    for (int booster : {0, 1, 2}) EXPECT_TRUE(Bonus_Global::Instance->isBonusUnlocked[static_cast<size_t>(booster)]);
+    for (int booster : {0, 1, 2}) EXPECT_TRUE(BonusGlobal::Instance->isBonusUnlocked[static_cast<size_t>(booster)]);
     // The mission window again: every hint has been seen, no gift comes twice.
     run.manager().OpenWindowBeforeStart();
     run.manager().OpenWindowBeforeStart();
@@ -242,7 +242,7 @@ TEST_F(Preparation, ACoverStaysOnWithoutBoostersOrSteeringAndALockedBoosterKeeps
     for (const Case& c : cases) {
         run.player().boosters[1] = c.count;
         m.canControlUpDownMovement = c.steering;
-        Bonus_Global::Instance->isBonusUnlocked[1] = c.unlocked;
+        BonusGlobal::Instance->isBonusUnlocked[1] = c.unlocked;
         m.bonusGrayed[1]->SetActive(c.coveredBefore);
         m.RefreshBonusAmount(1);
         EXPECT_EQ(m.bonusGrayed[1]->activeSelf(), c.coveredAfter)

@@ -3,9 +3,9 @@
 // with the record mark once the best of all is passed.
 #include <gtest/gtest.h>
 
-#include "game/backend/Leaderboard.h"
 #include "game/flow/GameRun.h"
 #include "game/localisation/Language.h"
+#include "game/ui/Leaderboard.h"
 
 namespace floemark {
 namespace {
@@ -23,8 +23,8 @@ struct Readout : ::testing::Test {
         m = &run.manager();
         Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
     }
-    float LevelAlpha() const { return m->text_Level->color().a; }
-    bool RecordMark() const { return m->text_Level->transform().Find("RecordMark")->gameObject().activeSelf(); }
+    float LevelAlpha() const { return m->levelLabel->color().a; }
+    bool RecordMark() const { return m->levelLabel->transform().Find("RecordMark")->gameObject().activeSelf(); }
     // Holds the run at `km` (the rig stands still, steering stays on) for a few frames.
     void HoldAt(double km, int frames = 12) {
         m->shipCurrentSpeed = 0;
@@ -57,19 +57,19 @@ TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecondWhil
     run.OpenMission();
     ASSERT_EQ(run.Run("tap WindowBeforeStartButton"), std::nullopt);
     run.Frames(30);
-    EXPECT_EQ(m->text_Speed->color().a, 1);
-    EXPECT_EQ(m->text_Speed->text().rfind("Speed: ", 0), 0u);
-    EXPECT_NE(m->text_Speed->text(), "Speed: 0km/s") << "rewritten as the rig speeds up";
+    EXPECT_EQ(m->speedLabel->color().a, 1);
+    EXPECT_EQ(m->speedLabel->text().rfind("Speed: ", 0), 0u);
+    EXPECT_NE(m->speedLabel->text(), "Speed: 0km/s") << "rewritten as the rig speeds up";
     ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-    EXPECT_EQ(m->text_Level->text(), "Level 20");
+    EXPECT_EQ(m->levelLabel->text(), "Level 20");
     run.Frames(55);
     EXPECT_EQ(LevelAlpha(), 0) << "still the speed, a second after steering starts";
     run.Frames(35);
     EXPECT_NEAR(LevelAlpha(), 0.5f, 0.1f);
-    EXPECT_NEAR(m->text_Speed->color().a, 0.5f, 0.1f);
+    EXPECT_NEAR(m->speedLabel->color().a, 0.5f, 0.1f);
     // One cross-fade: every frame of it, what the speed loses the level gains.
     for (int frame = 0; frame < 40; ++frame) {
-        EXPECT_NEAR(m->text_Speed->color().a + LevelAlpha(), 1, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(m->speedLabel->color().a + LevelAlpha(), 1, 1e-4f) << "frame " << frame;
         run.Frames(1);
     }
     EXPECT_GE(LevelAlpha(), 1);
@@ -79,20 +79,20 @@ TEST_F(Readout, AMissionShowsTheLevelASecondAfterSteeringFadingInOverASecondWhil
 TEST_F(Readout, AnEndlessRunFollowsTheBoardAsThePlayerPassesItsDistances) {
     ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
     ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-    EXPECT_EQ(m->text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km") << "no best yet: behind the last";
+    EXPECT_EQ(m->levelLabel->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km") << "no best yet: behind the last";
     HoldAt(100, 130);  // through the fade
     HoldAt(15000);
-    EXPECT_EQ(m->text_Level->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km");
+    EXPECT_EQ(m->levelLabel->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km");
     HoldAt(20000);
-    EXPECT_EQ(m->text_Level->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km") << "equal is not passed";
+    EXPECT_EQ(m->levelLabel->text(), "2. 40 000 km\n3. 30 000 km\n4. 20 000 km") << "equal is not passed";
     HoldAt(20000.5);
-    EXPECT_EQ(m->text_Level->text(), "1. 50 000 km\n2. 40 000 km\n3. 30 000 km");
+    EXPECT_EQ(m->levelLabel->text(), "1. 50 000 km\n2. 40 000 km\n3. 30 000 km");
     EXPECT_FALSE(RecordMark());
     HoldAt(50000);
-    EXPECT_EQ(m->text_Level->text(), "") << "equal to the best of all is a record";
+    EXPECT_EQ(m->levelLabel->text(), "") << "equal to the best of all is a record";
     EXPECT_TRUE(RecordMark());
     HoldAt(100);
-    EXPECT_EQ(m->text_Level->text(), "") << "the tracking has stopped";
+    EXPECT_EQ(m->levelLabel->text(), "") << "the tracking has stopped";
 }
 
 TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRanking) {
@@ -102,7 +102,7 @@ TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRa
         Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
         ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
         ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-        EXPECT_EQ(run.manager().text_Level->text(), "1. 50 000 km\n2. 40 000 km") << "the player is third";
+        EXPECT_EQ(run.manager().levelLabel->text(), "1. 50 000 km\n2. 40 000 km") << "the player is third";
     }
     {
         GameRun run(Profile(20, 0, R"("levelendless":123)"));
@@ -110,7 +110,7 @@ TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRa
         Leaderboard::Instance->LeaderboardEndless.ListScore = kBoard;
         ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
         ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-        EXPECT_EQ(run.manager().text_Level->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km")
+        EXPECT_EQ(run.manager().levelLabel->text(), "3. 30 000 km\n4. 20 000 km\n5. 10 000 km")
             << "a best outside the board";
     }
     {
@@ -118,9 +118,9 @@ TEST(ReadoutBest, AnEndlessRunStartsAtThePlayersOwnBestAndWithoutABoardShowsNoRa
         run.ToMenu();
         ASSERT_EQ(run.Run("tap ButtonEndless"), std::nullopt);
         ASSERT_EQ(run.Run("wait flight 30"), std::nullopt);
-        EXPECT_EQ(run.manager().text_Level->text(), "");
+        EXPECT_EQ(run.manager().levelLabel->text(), "");
         run.Frames(150);
-        EXPECT_EQ(run.manager().text_Level->text(), "");
+        EXPECT_EQ(run.manager().levelLabel->text(), "");
     }
 }
 
@@ -132,18 +132,18 @@ TEST(ReadoutRest, AfterDockingTheSpeedFadesBackAndRestsAtZero) {
     run.Arrive();
     // Steering ends at the arrival: the level fades out over a second as the speed fades in.
     const Manager& m = run.manager();
-    ASSERT_TRUE(run.Until([&] { return m.text_Speed->color().a > 0; }, 5));
+    ASSERT_TRUE(run.Until([&] { return m.speedLabel->color().a > 0; }, 5));
     run.Frames(29);
-    EXPECT_NEAR(m.text_Speed->color().a, 0.5f, 0.1f);
-    EXPECT_NEAR(m.text_Level->color().a, 0.5f, 0.1f);
+    EXPECT_NEAR(m.speedLabel->color().a, 0.5f, 0.1f);
+    EXPECT_NEAR(m.levelLabel->color().a, 0.5f, 0.1f);
     for (int frame = 0; frame < 10; ++frame) {
-        EXPECT_NEAR(m.text_Speed->color().a + m.text_Level->color().a, 1, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(m.speedLabel->color().a + m.levelLabel->color().a, 1, 1e-4f) << "frame " << frame;
         run.Frames(1);
     }
     ASSERT_EQ(run.Run("wait docked 30"), std::nullopt);
-    EXPECT_EQ(run.manager().text_Speed->text(), "Speed: 0 km/s");
-    EXPECT_GE(run.manager().text_Speed->color().a, 1);
-    EXPECT_LE(run.manager().text_Level->color().a, 0);
+    EXPECT_EQ(run.manager().speedLabel->text(), "Speed: 0 km/s");
+    EXPECT_GE(run.manager().speedLabel->color().a, 1);
+    EXPECT_LE(run.manager().levelLabel->color().a, 0);
 }
 
 }  // namespace

@@ -82,19 +82,50 @@ TEST(Reward, SeventyThreePercentOnShipOneAtLevelTwelveCountsDownToOneHundredFift
     EXPECT_EQ(m.rewardTextIceLeft->text(), "73%");
     EXPECT_FALSE(m.obj_doubleReward->activeSelf());
     EXPECT_FALSE(m.addRewardImageGift->activeSelf());
-    EXPECT_EQ(run.player().money, 1000) << "nothing is paid before the claim";
+    // Paid at the arrival; the counter shows it only when the coin gets there.
+    EXPECT_EQ(run.player().money, 1158);
+    EXPECT_EQ(run.Stored().money, 1158);
+    EXPECT_EQ(m.moneyText->text(), "1 000");
 
     ASSERT_EQ(run.Run("tap ButtonClaim"), std::nullopt);
-    ASSERT_TRUE(run.Until([&] { return run.player().money == 1158; }, 3))
-        << "the coin pays when it reaches the counter";
+    ASSERT_TRUE(run.Until([&] { return m.moneyText->text() == "1 158"; }, 3))
+        << "the counter counts the pay up when the coin reaches it";
+    run.Frames(120);
+    EXPECT_EQ(run.player().money, 1158) << "the claim pays nothing more";
     EXPECT_EQ(run.player().moneyTotal, 1158);
-    ASSERT_TRUE(run.Until([&] { return run.Stored().money == 1158; }, 2)) << "saved when the counting ends";
+    EXPECT_EQ(run.Stored().money, 1158);
     EXPECT_EQ(m.moneyText->text(), "1 158");
     EXPECT_EQ(run.Stored().level, 13);
     // The menu comes back; half a second later the tank and the ice are full again.
     EXPECT_FALSE(GameRun::IsOpen(m.rewardWindow));
     EXPECT_TRUE(m.buttonStartMission->activeSelf());
     ASSERT_TRUE(run.Until([&] { return m.fuelCurrent == m.fuelMax && run.ice().durability >= 100; }, 5));
+}
+
+// The game ends abruptly on the reward window (the program killed, the tab closed): the
+// store as the next start reads it, through a connection of its own, holds the raised
+// level and the pay together, with the coin counters agreeing.
+TEST(Reward, APayIsKeptFromTheArrivalWhenTheGameEndsOnTheRewardWindow) {
+    struct Case {
+        const char* when;
+        int ice;
+        int money;
+    };
+    for (const Case c : {Case{"as the window opens", 73, 1158}, Case{"with the claim on offer", 100, 1412}}) {
+        SCOPED_TRACE(c.when);
+        GameRun run(Profile(12, 1000, R"("shipSelected":1,"shipUnlocked":[1,0,0,0])"));
+        Dock(run, static_cast<float>(c.ice));
+        if (c.ice == 100) {
+            ASSERT_TRUE(run.Until([&] { return run.manager().rewardButtonClaim->activeSelf(); }, 5));
+        }
+        auto store = engine::KeyValueStore::Open(run.dataDir() / engine::Platform::kStoreFile);
+        ASSERT_NE(store, nullptr);
+        Global::Player kept;
+        ASSERT_TRUE(engine::RecordJson::Read(store->GetString(Global::kPlayerSaveKey), kept));
+        EXPECT_EQ(kept.level, 13);
+        EXPECT_EQ(kept.money, c.money);
+        EXPECT_EQ(kept.moneyTotal - kept.moneySpent, kept.money);
+    }
 }
 
 TEST(Reward, IntactIceDoublesTheCoinsAndTheWindowShowsWhatIsPaid) {

@@ -215,7 +215,7 @@ struct PlanetParts : ::testing::Test {
     GameObject *render = nullptr, *mask = nullptr, *shadow = nullptr, *light = nullptr;
     void SetUp() override {
         gen = &world.scene.CreateObject("Generator").AddComponent<MapGenerator>();
-        gen->pallete = kPalette;
+        gen->palette = kPalette;
     }
     void SceneParts() {
         GameObject& planet = world.scene.CreateObject("Planet");

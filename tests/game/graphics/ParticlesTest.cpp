@@ -24,8 +24,8 @@ TEST(CanvasParticle, FortySquaresOfPaletteColoursAndSizesEightToThirtyOne) {
         engine::Scene::BuildScope build(w.world.scene);
         auto& canvas = engine::Ui::CreateCanvas(w.world.scene, "Always", 10);
         made = &canvas.gameObject().AddComponent<CanvasParticle>();
-        made->pallete = engine::Picture(3, 1, {0, 200, 0, 255});
-        made->pallete.SetPixel(1, 0, {200, 0, 0, 255});
+        made->palette = engine::Picture(3, 1, {0, 200, 0, 255});
+        made->palette.SetPixel(1, 0, {200, 0, 0, 255});
         made->particle = engine::Ui::MakeTemplate("Particle", [](engine::GameObject& o) {
             o.AddComponent<engine::Image>();
             o.AddComponent<engine::Rigidbody2D>();

@@ -54,14 +54,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
 #include "game/backend/BoardText.h"
-#include "game/backend/Leaderboard.h"
 #include "game/flight/IceBehaviour.h"
 #include "game/flow/Manager.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LanguageTables.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/StoreNotice.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/WindowKit.h"
@@ -442,7 +442,7 @@ protected:
         steps.push_back({"seconds 0.8\n", "the flight screen with the ice's percentage",
                          [] { IceBehaviour::Instance->SubstractDurability(3); }});
         steps.push_back({"frames 1\n", "the flight screen with the endless caption",
-                         [&] { m->text_KilometersLeft->SetText(Language::Text("game_kilometersleftendless")); }});
+                         [&] { m->kilometersLeftLabel->SetText(Language::Text("game_kilometersleftendless")); }});
         steps.push_back({"hint 3\nseconds 1\n", "hint 3 in flight",
                          [] { engine::Platform::store().DeleteKey(Tutorial::KeyOf(3, "close")); }});
         steps.push_back({"frames 1\n", "", [] {
@@ -504,7 +504,7 @@ protected:
             if (s.what.rfind("the flight screen", 0) == 0 && m) {
                 // The distance has its number only while the player steers.
                 const bool steering = m->canControlUpDownMovement;
-                EXPECT_EQ(m->text_KilometersCounter->text() == "-", !steering) << code << ", " << s.what;
+                EXPECT_EQ(m->kilometersCounterLabel->text() == "-", !steering) << code << ", " << s.what;
             }
         }
     }
@@ -707,9 +707,9 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
         size_t seen = 0;
         // Every row, those scrolled out of sight too.
         for (LeaderboardButton* entry : player.scene().FindObjectsOfType<LeaderboardButton>(true)) {
-            if (!entry->text_nickname || &entry->transform().parent()->gameObject() != &data.Content->gameObject())
+            if (!entry->nicknameLabel || &entry->transform().parent()->gameObject() != &data.Content->gameObject())
                 continue;
-            const std::string shown = entry->text_nickname->text();
+            const std::string shown = entry->nicknameLabel->text();
             const size_t dot = shown.find(". ");
             ASSERT_NE(dot, std::string::npos) << shown;
             const size_t n = std::stoul(shown.substr(0, dot));
@@ -721,7 +721,7 @@ TEST(ScreenLookBoards, EveryNameOnTheBoardsIsTheNameItsPlayerTyped) {
             if (!ours.count(id)) continue;
             ++seen;
             for (char32_t cp : screen_test::CodePointsOf(shown))
-                EXPECT_TRUE(cp == U' ' || entry->text_nickname->font()->Draws(cp))
+                EXPECT_TRUE(cp == U' ' || entry->nicknameLabel->font()->Draws(cp))
                     << "a character of \"" << shown << "\" is drawn as an empty box";
         }
         EXPECT_EQ(seen, ours.size()) << "each of our players has a row";

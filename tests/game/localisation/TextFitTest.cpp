@@ -243,13 +243,13 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
          {Words("menu_selectmission"), Words("game_startmission"), Words("game_goodluck"), Words("game_docking"),
           Words("game_missioncomplete"), Words("menu_waitingformission")}},
         {"the kilometres' caption",
-         [m] { return TextOf(m->text_KilometersLeft); },
+         [m] { return TextOf(m->kilometersLeftLabel); },
          {Words("game_kilometersleft"), Words("game_kilometersleftendless")}},
         {"the mission window's level", [m] { return TextOf(m->wbsLevel); }, {Words("menu_wbslevel", "", "9999")}},
         {"the environment's note",
          [m] { return TextOf(m->environment_textInfo); },
          {Words("info_environment0"), Words("info_environment1"), Words("info_environment2")}},
-        {"the endless speed", [m] { return TextOf(m->text_Speed); }, {[] {
+        {"the endless speed", [m] { return TextOf(m->speedLabel); }, {[] {
              return Language::Text("game_speed") + "12.25 " + Language::Text("unit_kms");
          }}},
         {"the reward's level bonus", [m] { return TextOf(m->rewardTextLevel); }, {[] {
@@ -280,7 +280,7 @@ std::vector<Composed> ComposedTexts(engine::Scene& scene, Manager* m, Spaceship*
          }}},
         {"the astronaut's speech", [m] { return TypedTextOf(m->tutorialAstronautText); }, speech},
         {"the intro story", [m] { return TextOf(m->tutorial0_IntroText); }, {Words("tutorial0_intro")}},
-        {"the flight's level", [m] { return TextOf(m->text_Level); }, {Words("menu_wbslevel", "", "9999")}},
+        {"the flight's level", [m] { return TextOf(m->levelLabel); }, {Words("menu_wbslevel", "", "9999")}},
     };
     for (int i = 1; i <= 4; ++i)
         out.push_back({"a spaceship's lock",

@@ -14,7 +14,7 @@ namespace {
 using flowtest::GameRun;
 using flowtest::Profile;
 
-Bonus_Global& Shop() { return *Bonus_Global::Instance; }
+BonusGlobal& Shop() { return *BonusGlobal::Instance; }
 
 TEST(BoosterShop, PricesAndUnlocksComeFromTheLevelTheProfileLoadedWith) {
     struct Case {
@@ -83,12 +83,12 @@ TEST_F(BoosterRow, ALockedBoosterAnswersATapAndTooFewCoinsBuyNothing) {
     auto* explode = run.host().scene().Find("BonusSelectExplode");
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->GetComponent<engine::Button>()->interactable());
-    EXPECT_TRUE(explode->GetComponent<Bonus_Select>()->go_locked->activeSelf());
+    EXPECT_TRUE(explode->GetComponent<BonusSelect>()->go_locked->activeSelf());
     EXPECT_TRUE(run.host().scene().FindObjectsOfType<TextNotUnlocked>().empty());
     ASSERT_EQ(run.Run("tap BonusSelectExplode/Locked"), std::nullopt);
     EXPECT_EQ(run.host().scene().FindObjectsOfType<TextNotUnlocked>().size(), 1u) << "the lock answers the tap";
     EXPECT_FALSE(Shop().bbWindow->isOpen) << "and opens nothing";
-    EXPECT_FALSE(run.host().scene().Find("BonusSelectShield")->GetComponent<Bonus_Select>()->go_locked->activeSelf());
+    EXPECT_FALSE(run.host().scene().Find("BonusSelectShield")->GetComponent<BonusSelect>()->go_locked->activeSelf());
     run.player().money = 1059;
     run.player().moneyTotal = 1059;
     ASSERT_EQ(run.Run("tap BonusSelectShield"), std::nullopt);
@@ -121,7 +121,7 @@ TEST_F(BoosterRow, ASelectedBoosterShowsGreenWhenItsButtonIsShownAgain) {
     engine::GameObject* shield = run.host().scene().Find("BonusSelectShield");
     shield->SetActive(false);
     shield->SetActive(true);
-    EXPECT_EQ(shield->GetComponent<Bonus_Select>()->image_button->color(), engine::Color(0.2f, 0.8f, 0.2f, 1));
+    EXPECT_EQ(shield->GetComponent<BonusSelect>()->image_button->color(), engine::Color(0.2f, 0.8f, 0.2f, 1));
 }
 
 }  // namespace

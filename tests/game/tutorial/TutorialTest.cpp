@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
+#include "game/flow/GameRun.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/ShowTypedText.h"
 #include "game/ui/WindowsSystem.h"
@@ -39,6 +41,7 @@ struct HintsFixture : ::testing::Test {
         auto& panel = Ui::CreateObject(layer.transform(), "Window");
         window = &panel.AddComponent<WindowsSystem>();
         window->windowSize = {100, 50};
+        t->FollowWindow(*window);
         w.Step(70);  // the start-up hides every hint at once and fades the speech out
     }
     bool Shown(int n) { return t->tutorialCanvas[static_cast<size_t>(n)]->gameObject().activeSelf(); }
@@ -109,6 +112,25 @@ TEST_F(HintsFixture, HintsOpenedTogetherCloseOnePerConfirmationInTheirOrder) {
     w.Step(70);
     EXPECT_FALSE(Shown(2));
     EXPECT_FALSE(Shown(8));
+}
+
+// In the game's own scene every window's toggle moves the hints on, whichever builder
+// made the window: at level 1 the first window the player opens puts hint 1 away.
+TEST(HintsInTheScene, TheFirstWindowOpenedAtLevelOneClosesHintOne) {
+    struct Case {
+        const char* button;
+        const char* window;
+    };
+    const Case cases[] = {{"ButtonStartMission", "WindowBeforeStart"}, {"ButtonSettings", "WindowSettings"}};
+    for (const Case& c : cases) {
+        flowtest::GameRun run(flowtest::Profile(1), 1, /*hintsSeen=*/false);
+        run.ToMenu();
+        ASSERT_TRUE(Tutorial::HasKey(1, "open")) << c.window;
+        ASSERT_FALSE(Tutorial::HasKey(1, "close")) << c.window;
+        ASSERT_EQ(run.Run(std::string("tap ") + c.button), std::nullopt) << c.window;
+        ASSERT_EQ(run.Run(std::string("wait window:") + c.window + " 5"), std::nullopt);
+        EXPECT_TRUE(Tutorial::HasKey(1, "close")) << c.window;
+    }
 }
 
 TEST(HintsAfterARestore, TheRestoredLevelMarksThePassedHintsDone) {

@@ -106,7 +106,7 @@ TEST_F(OverlayScene, EveryHintHasItsCanvasAndTheSpeechLayerIsSharedWithTheGameMa
     EXPECT_EQ(t.tutorialAstronautText, m.tutorialAstronautText);
     EXPECT_EQ(t.tutorialAstronautTapToContinue, m.tutorialAstronautTapToContinue);
     EXPECT_TRUE(m.prefab_buttonGrayed);
-    EXPECT_TRUE(m.text_notUnlocked);
+    EXPECT_TRUE(m.notUnlockedLabel);
 
     LoadingScreen& doors = *LoadingScreen::Instance;
     EXPECT_GE(doors.topPos->transform().localPosition().y, LoadingScreen::kOpenHeight);

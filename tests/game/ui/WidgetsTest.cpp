@@ -118,7 +118,7 @@ struct NoteFixture : ::testing::Test {
         auto& canvas = Ui::CreateCanvas(w.world.scene, "CanvasAlwaysActive", 100);
         w.manager->canvasAlwaysActive = &canvas.gameObject().AddComponent<engine::CanvasGroup>();
         always = &canvas.transform();
-        w.manager->text_notUnlocked = kit::NotUnlockedTemplate();
+        w.manager->notUnlockedLabel = kit::NotUnlockedTemplate();
         wrong = &w.world.scene.CreateObject("Wrong").AddComponent<engine::AudioSource>();
         wrong->clip = engine::Sound::Tone({.seconds = 1, .frequency = 120}).ToClip("wrong");
         w.audio->audioWrong = wrong;
@@ -167,7 +167,7 @@ TEST_F(NoteFixture, TwoLabelsSpawnedQuicklyFadeIndependently) {
 TEST_F(NoteFixture, TheLabelSnapsToWholeUnitsWithHalvesGoingToTheEvenNumber) {
     const std::pair<float, float> cases[] = {{2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {1.4f, 1}, {-2.6f, -3}};
     for (auto [v, rounded] : cases) EXPECT_EQ(TextNotUnlocked::RoundHalfEven(v), rounded) << v;
-    auto& note = w.world.scene.Instantiate(w.manager->text_notUnlocked, always);
+    auto& note = w.world.scene.Instantiate(w.manager->notUnlockedLabel, always);
     note.transform().SetLocalPosition({2.5f, 3.5f, 7});
     w.Step();
     EXPECT_EQ(note.transform().localPosition(), engine::Vector3(2, 4, 7));
@@ -175,7 +175,7 @@ TEST_F(NoteFixture, TheLabelSnapsToWholeUnitsWithHalvesGoingToTheEvenNumber) {
 
 TEST_F(NoteFixture, TheGreyCoverSoundsTheErrorAndShowsTheLabelWhereThePlayerTouched) {
     auto& button = Ui::CreateButton(*always, "ButtonLocked", "Locked", {60, 20});
-    engine::GameObject& cover = kit::AddGreyCover(button.gameObject());
+    engine::GameObject& cover = kit::AddGreyCover(button.gameObject(), kit::ShowNotUnlocked(*w.manager));
     engine::InputFrame touch;
     touch.touches.push_back({engine::Touch::kMouseId, {400, 700}, engine::TouchPhase::Began});
     engine::Input::SetFrame(touch);
@@ -194,6 +194,7 @@ TEST_F(NoteFixture, TheGreyCoverSoundsTheErrorAndShowsTheLabelWhereThePlayerTouc
 TEST_F(NoteFixture, WithSoundEffectsOffTheCoverShowsTheLabelSilently) {
     w.audio->SetEnabled(false);
     auto& cover = w.world.scene.CreateObject("Cover").AddComponent<ButtonGrayed>();
+    cover.showNotUnlocked = kit::ShowNotUnlocked(*w.manager);
     cover.PlayWrong();
     EXPECT_FALSE(wrong->isPlaying());
     EXPECT_EQ(Notes().size(), 1u);

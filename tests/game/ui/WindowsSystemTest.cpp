@@ -277,11 +277,11 @@ TEST(MissionLayout, TheBigLayoutComesEveryTenthLevelFrom21AndWithTheRequirements
         w.player().level = c.level;
         auto& req = w.world.scene.CreateObject("Requirements");
         req.SetActive(c.requirementsShown);
-        w.manager->reqContent = &req;
         auto& o = w.world.scene.CreateObject("MissionWindow");
         o.SetActive(false);
         auto& ws = o.AddComponent<WindowsSystem>();
         auto& layout = o.AddComponent<WindowMissionContentSize>();
+        layout.requirements = &req;
         layout.isRequirementWindow = c.requirementWindow;
         layout.sizeWindowSmall = {200, 100};
         layout.sizeContentSmall = {190, 80};

@@ -1,4 +1,4 @@
-#include "game/backend/Leaderboard.h"
+#include "game/ui/Leaderboard.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 #include "game/backend/BoardText.h"
 #include "game/backend/Parse.h"
 #include "game/profile/Global.h"
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 #include "game/ui/WindowsSystem.h"
 
 namespace floemark {
@@ -74,14 +74,14 @@ std::shared_ptr<engine::Sprite> Leaderboard::Rank(int icon) const {
     return icon >= 0 && static_cast<size_t>(icon) < ranks.size() ? ranks[static_cast<size_t>(icon)] : nullptr;
 }
 
-void Leaderboard::SpawnLeaderboard(bool endless) { StartRoutine(IE_SpawnLeaderboard(endless)); }
+void Leaderboard::SpawnLeaderboard(bool endless) { StartRoutine(SpawnLeaderboardRoutine(endless)); }
 
 void Leaderboard::OpenBoard(bool endless) {
     if (auto& w = endless ? windowEndless : windowNormal) w->WindowChangeState();
     SpawnLeaderboard(endless);
 }
 
-engine::Routine Leaderboard::IE_SpawnLeaderboard(bool endless) {
+engine::Routine Leaderboard::SpawnLeaderboardRoutine(bool endless) {
     LeaderboardNormal.DisableAnimator();
     LeaderboardData& board = endless ? LeaderboardEndless : LeaderboardNormal;
     const Global::Player& p = *Global::Instance->player;
@@ -123,10 +123,10 @@ void Leaderboard::InstantiateButtons(LeaderboardData& data, bool isNormal) {
     }
     if (built.entries.size() > count) built.entries.resize(count);
     if (data.Content) data.Content->SetSize({230, 45.0f * static_cast<float>(count) + 5});
-    if (built.entries.size() < count) built.making = StartRoutine(IE_MakeEntries(&data, isNormal));
+    if (built.entries.size() < count) built.making = StartRoutine(MakeEntriesRoutine(&data, isNormal));
 }
 
-engine::Routine Leaderboard::IE_MakeEntries(LeaderboardData* data, bool isNormal) {
+engine::Routine Leaderboard::MakeEntriesRoutine(LeaderboardData* data, bool isNormal) {
     Built& built = BuiltFor(*data);
     for (;;) {
         // An entry the player's own rebuild or a stale check removed is made again.
@@ -157,10 +157,10 @@ void Leaderboard::FillEntry(engine::GameObject& entry, const LeaderboardData& da
 // ---- an entry ------------------------------------------------------------------------------
 
 void LeaderboardButton::SetNickname(const std::string& s) {
-    if (text_nickname) text_nickname->SetText(s);
+    if (nicknameLabel) nicknameLabel->SetText(s);
 }
 void LeaderboardButton::SetScore(const std::string& s) {
-    if (text_score) text_score->SetText(s);
+    if (scoreLabel) scoreLabel->SetText(s);
 }
 void LeaderboardButton::SetImage(const std::shared_ptr<engine::Sprite>& sprite) {
     if (image) image->SetSprite(sprite);

@@ -80,8 +80,8 @@ private:
         std::vector<engine::Ref<engine::GameObject>> entries;
         engine::RoutineHandle making;
     };
-    engine::Routine IE_SpawnLeaderboard(bool endless);
-    engine::Routine IE_MakeEntries(LeaderboardData* data, bool isNormal);
+    engine::Routine SpawnLeaderboardRoutine(bool endless);
+    engine::Routine MakeEntriesRoutine(LeaderboardData* data, bool isNormal);
     void FillEntry(engine::GameObject& entry, const LeaderboardData& data, size_t i, bool isNormal);
     Built& BuiltFor(const LeaderboardData& data) { return &data == &LeaderboardEndless ? builtEndless_ : builtNormal_; }
     Built builtNormal_, builtEndless_;
@@ -97,8 +97,8 @@ namespace floemark {
 class LeaderboardButton : public engine::Component {
 public:
     engine::Ref<engine::Image> image;
-    engine::Ref<engine::Text> text_nickname;
-    engine::Ref<engine::Text> text_score;
+    engine::Ref<engine::Text> nicknameLabel;
+    engine::Ref<engine::Text> scoreLabel;
     bool typeNormal = true;
     int lastLev = 0;
     double lastLevEndless = 0;

@@ -17,7 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
-#include "game/backend/Leaderboard.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/WindowsSystem.h"
 #include "scene/SceneParts.h"
 #include "scene/WindowKit.h"
@@ -100,9 +100,9 @@ TEST_F(Boards, ThreeEntriesLieAt25And70And115BelowTheTopAndThePlayerFindsItsPlac
     EXPECT_FLOAT_EQ(data.Content->size().y, 140);
     EXPECT_FLOAT_EQ(data.Content->size().x, 230);
 
-    EXPECT_EQ(entries[0]->text_nickname->text(), "1. Ace Pilot") << "the place and the name, a blank between";
-    EXPECT_EQ(entries[0]->text_score->text(), "1 234");
-    EXPECT_EQ(entries[2]->text_nickname->text(), "3. a:b,c");
+    EXPECT_EQ(entries[0]->nicknameLabel->text(), "1. Ace Pilot") << "the place and the name, a blank between";
+    EXPECT_EQ(entries[0]->scoreLabel->text(), "1 234");
+    EXPECT_EQ(entries[2]->nicknameLabel->text(), "3. a:b,c");
     EXPECT_EQ(entries[0]->image->sprite(), board->ranks[12]);
     EXPECT_EQ(entries[1]->image->sprite(), board->ranks[11]);
     EXPECT_EQ(entries[2]->image->sprite(), board->ranks[11]);
@@ -203,11 +203,11 @@ TEST_F(Boards, AThousandEntriesScrollByDragAndOnlyTheVisibleOnesAreOn) {
     Fill(data, answer);
     // Made a few at a time from the top, so no frame makes thousands of objects.
     EXPECT_LE(Entries(data).size(), 60u);
-    EXPECT_EQ(Entries(data).front()->text_nickname->text(), "1. P0");
+    EXPECT_EQ(Entries(data).front()->nicknameLabel->text(), "1. P0");
     w.Step(30);
     auto entries = Entries(data);
     ASSERT_EQ(entries.size(), 1000u);
-    EXPECT_EQ(entries[999]->text_nickname->text(), "1000. P999");
+    EXPECT_EQ(entries[999]->nicknameLabel->text(), "1000. P999");
     EXPECT_EQ(entries[999]->image->sprite(), board->ranks[1]);
     auto active = [&] {
         int n = 0;
@@ -296,7 +296,7 @@ TEST_F(Boards, ARebuildLeavesOnlyTheNewEntriesAndShowsThePlayersNewPlace) {
     auto entries = Entries(data);
     ASSERT_EQ(entries.size(), 44u);
     for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i]->text_nickname->text(), std::to_string(i + 1) + ". P" + std::to_string(i)) << i;
+        EXPECT_EQ(entries[i]->nicknameLabel->text(), std::to_string(i + 1) + ". P" + std::to_string(i)) << i;
         EXPECT_FLOAT_EQ(entries[i]->transform().localPosition().y, -25.0f - 45.0f * static_cast<float>(i)) << i;
         EXPECT_EQ(entries[i]->GetComponent<engine::Image>()->color() == board->buttonColor, i == 2) << i;
     }

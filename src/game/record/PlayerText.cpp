@@ -1,4 +1,4 @@
-#include "game/profile/PlayerText.h"
+#include "game/record/PlayerText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/profile/Player.h"
+#include "game/record/Player.h"
 
 namespace floemark {
 
