@@ -83,7 +83,7 @@ void BM_PlanetPairs(benchmark::State& state) {
     loop.AddModule(physics);
     scene.Load();
     auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
-    gen.pallete = Palette();
+    gen.palette = Palette();
     GameObject& planet = scene.CreateObject("Planet");
     auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
     GameObject* render = part("Render");
