@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Ratios.h"
 #include "assets/GameArt.h"
 #include "assets/GameSound.h"
 #include "assets/Soundtrack.h"
@@ -72,6 +73,51 @@ void BM_BlankTrack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BlankTrack)->DenseRange(0, Soundtrack::kTracks - 1)->Unit(benchmark::kMillisecond);
+
+// Each of the three against its baseline in turns (Ratios.h), one of each a pair.
+void BM_ArtPairs(benchmark::State& state) {
+    std::vector<std::pair<int, int>> sizes;
+    for (const Art* a : GameArt::Get().All()) sizes.push_back({a->picture.width(), a->picture.height()});
+    bench::Interleaved(
+        state, 1, [] { benchmark::DoNotOptimize(GameArt::Build().get()); },
+        [&] {
+            std::vector<engine::Picture> pictures;
+            pictures.reserve(sizes.size());
+            for (auto [w, h] : sizes) pictures.emplace_back(w, h);
+            benchmark::DoNotOptimize(pictures.data());
+        });
+}
+BENCHMARK(BM_ArtPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SoundPairs(benchmark::State& state) {
+    std::vector<size_t> lengths;
+    for (const auto& clip : GameSound::Get().All()) lengths.push_back(clip->samples().size());
+    bench::Interleaved(
+        state, 1, [] { benchmark::DoNotOptimize(GameSound::Build().get()); },
+        [&] {
+            std::vector<engine::AudioClipRef> clips;
+            for (size_t n : lengths) clips.push_back(engine::AudioClip::Make("blank", std::vector<float>(n)));
+            benchmark::DoNotOptimize(clips.data());
+        });
+}
+BENCHMARK(BM_SoundPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_TrackPairs(benchmark::State& state) {
+    const int track = static_cast<int>(state.range(0));
+    const size_t n = Soundtrack::Get().Track(track)->samples().size();
+    bench::Interleaved(
+        state, 1, [track] { benchmark::DoNotOptimize(Soundtrack::Render(track).samples().data()); },
+        [n] {
+            engine::Sound music{std::vector<float>(n)};
+            benchmark::DoNotOptimize(music.samples().data());
+        });
+    state.SetLabel(Soundtrack::Name(track));
+}
+BENCHMARK(BM_TrackPairs)
+    ->DenseRange(0, Soundtrack::kTracks - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -5,9 +5,10 @@
 // those frames. Both are measured in the same run, one after the other, from the same
 // moment of the same flight.
 //
-// BM_HeavyFlightFrame reports the game's time per frame; its counters give the bare
-// world's time for the same frames (bare_us), the ratio of the two, and the time the
-// game's own Box2D world spent stepping (game_box2d_us, as Box2D times itself).
+// BM_HeavyFlightFrame reports the game's time per frame; its counters give the pairs'
+// ratios (ratio_min / _med / _max, see Ratios.h: each round of 60 frames is a pair), the
+// median times per frame of each side (game_us, bare_us), and the time the game's own
+// Box2D world spent stepping (game_box2d_us, as Box2D times itself).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "HeavyFlight.h"
+#include "Ratios.h"
 #include "app/host/GameHost.h"
 #include "app/sim/ScreenCommands.h"
 #include "engine/input/ScriptedInput.h"
@@ -78,7 +80,8 @@ HeavyFlight& Flight() {
 
 void BM_HeavyFlightFrame(benchmark::State& state) {
     HeavyFlight& flight = Flight();
-    double game = 0, bare = 0;
+    bench::Pairs pairs;
+    double game = 0;
     int bodies = 0;
     const double box2dBefore = flight.box2dSeconds;
     for (auto _ : state) {
@@ -92,14 +95,12 @@ void BM_HeavyFlightFrame(benchmark::State& state) {
         auto t2 = Clock::now();
         const double b = std::chrono::duration<double>(t1 - t0).count();
         const double g = std::chrono::duration<double>(t2 - t1).count();
-        bare += b;
+        pairs.Add(g / kFramesPerRound * 1e6, b / kFramesPerRound * 1e6);
         game += g;
         state.SetIterationTime(g / kFramesPerRound);
     }
     const double frames = static_cast<double>(state.iterations()) * kFramesPerRound;
-    state.counters["game_us"] = game / frames * 1e6;
-    state.counters["bare_us"] = bare / frames * 1e6;
-    state.counters["ratio"] = game / bare;
+    pairs.Report(state, "", "us");
     // The share of the game's frame its Box2D world takes, for telling the layers apart.
     state.counters["game_box2d_us"] = (flight.box2dSeconds - box2dBefore) / frames * 1e6;
     state.counters["bodies"] = bodies;

@@ -1,10 +1,12 @@
 // The frame cost of the scene: 1000 objects, each with an Update and one routine that
 // waits a frame, against a bare loop that does the same work through std::function.
+// BM_FramePairs takes them in turns (Ratios.h); the other two time each alone.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <vector>
 
+#include "Ratios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -59,6 +61,33 @@ void BM_BareLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_BareLoop);
+
+// The two in turns: 100 frames of each side a pair.
+void BM_FramePairs(benchmark::State& state) {
+    Scene scene;
+    Engine engine(scene);
+    for (int i = 0; i < kObjects; ++i) scene.CreateObject("drifter").AddComponent<Drifter>();
+    engine.RunFrame(Engine::kHeadlessFrame);
+    struct Item {
+        float x = 0;
+        int ticks = 0;
+    };
+    std::vector<Item> items(kObjects);
+    std::vector<std::function<void()>> updates, resumes;
+    float dt = 1.0f / 60.0f;
+    for (auto& it : items) {
+        updates.emplace_back([&it, &dt] { it.x += dt; });
+        resumes.emplace_back([&it] { ++it.ticks; });
+    }
+    bench::Interleaved(
+        state, 100, [&] { engine.RunFrame(Engine::kHeadlessFrame); },
+        [&] {
+            for (auto& f : updates) f();
+            for (auto& f : resumes) f();
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_FramePairs)->UseManualTime()->Iterations(200);
 
 }  // namespace
 

@@ -7,10 +7,12 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "Ratios.h"
 #include "app/host/GameHost.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +62,22 @@ public:
     ~OpenBoard() {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+    }
+    // The board filled again with `entries` players and built, the scroll view culling
+    // or not, at its top.
+    void Refill(int entries, bool cull) {
+        Leaderboard& board = *Leaderboard::Instance;
+        Leaderboard::AddResultsToList(Players(entries), board.LeaderboardNormal);
+        board.InstantiateButtons(board.LeaderboardNormal, true);
+        scroll_->cull = cull;
+        scroll_->SetScrollPosition(0);
+        for (int i = 0; i < 60; ++i) {
+            // Not culling, the view leaves every entry as it is: all of them on.
+            if (!cull)
+                for (engine::Transform* t : board.LeaderboardNormal.Content->children())
+                    t->gameObject().SetActive(true);
+            ScrolledFrame();
+        }
     }
     // One frame of a list that moves by two units, drawn.
     void ScrolledFrame() {
@@ -114,6 +132,35 @@ void BM_BoardOfThousandEntriesAllOn(benchmark::State& state) {
     for (auto _ : state) board.ScrolledFrame();
 }
 BENCHMARK(BM_BoardOfThousandEntriesAllOn)->Unit(benchmark::kMillisecond);
+
+// The three in turns on one board (Ratios.h): 60 scrolled frames of a thousand culled, of
+// a thousand all on and of ten, rebuilt in between, the order turning from turn to turn.
+void BM_BoardPairs(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    OpenBoard board(10, true);
+    auto time = [&](int entries, bool cull) {
+        board.Refill(entries, cull);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 60; ++i) board.ScrolledFrame();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 60;
+    };
+    bench::Pairs culled, allOn;
+    int turn = 0;
+    for (auto _ : state) {
+        double thousand = 0, everything = 0, ten = 0;
+        switch (turn++ % 3) {
+            case 0: thousand = time(1000, true), everything = time(1000, false), ten = time(10, true); break;
+            case 1: ten = time(10, true), thousand = time(1000, true), everything = time(1000, false); break;
+            default: everything = time(1000, false), ten = time(10, true), thousand = time(1000, true); break;
+        }
+        culled.Add(thousand, ten);
+        allOn.Add(everything, ten);
+        state.SetIterationTime(thousand / 1000);
+    }
+    culled.Report(state, "", "ms");
+    allOn.Report(state, "all_on_", "ms");
+}
+BENCHMARK(BM_BoardPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace
 

@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "Ratios.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -223,6 +225,48 @@ BENCHMARK(BM_PhysicsLayer)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsLayerWithListeners(benchmark::State& state) { RunLayer(state, true); }
 BENCHMARK(BM_PhysicsLayerWithListeners)->Unit(benchmark::kMillisecond);
+
+// The layer and bare Box2D in turns (Ratios.h): each pair runs both worlds from a fresh
+// start, the side that goes first swapping from pair to pair.
+void RunPairs(benchmark::State& state, bool listeners) {
+    using Clock = std::chrono::steady_clock;
+    PhysicsModule module;
+    bench::Pairs pairs;
+    bool bareFirst = true;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : state) {
+        auto world = BuildBare();
+        auto scene = BuildLayer(listeners);
+        auto bare = [&] {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kSteps; ++i) world->Step(Time::fixedDeltaTime(), 8, 3);
+            return ms(Clock::now() - t0);
+        };
+        auto layer = [&] {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kSteps; ++i) module.PhysicsStep(*scene);
+            return ms(Clock::now() - t0);
+        };
+        double b = 0, g = 0;
+        if (bareFirst) {
+            b = bare();
+            g = layer();
+        } else {
+            g = layer();
+            b = bare();
+        }
+        bareFirst = !bareFirst;
+        pairs.Add(g, b);
+        state.SetIterationTime(g / 1000);
+    }
+    pairs.Report(state, "", "ms");
+}
+
+void BM_PhysicsPairs(benchmark::State& state) { RunPairs(state, false); }
+BENCHMARK(BM_PhysicsPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_PhysicsPairsWithListeners(benchmark::State& state) { RunPairs(state, true); }
+BENCHMARK(BM_PhysicsPairsWithListeners)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the same run. The goal is a tenth of a 60 Hz frame (1.67 ms) for the painting.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -73,6 +74,37 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) loop.RunFrame(engine::Engine::kHeadlessFrame);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// The painting against an empty frame in turns (Ratios.h), one of each a pair.
+void BM_PlanetPairs(benchmark::State& state) {
+    engine::Scene scene;
+    engine::Engine loop(scene);
+    engine::PhysicsModule physics;
+    loop.AddModule(physics);
+    scene.Load();
+    auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
+    gen.palette = Palette();
+    GameObject& planet = scene.CreateObject("Planet");
+    auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
+    GameObject* render = part("Render");
+    render->AddComponent<engine::SpriteRenderer>();
+    GameObject* mask = part("Mask");
+    mask->AddComponent<engine::SpriteMask>();
+    GameObject* shadow = part("Shadow");
+    shadow->AddComponent<engine::SpriteRenderer>();
+    GameObject* light = part("Light");
+    light->AddComponent<engine::SpriteRenderer>();
+    const int seed = LargestSeed();
+    bench::Interleaved(
+        state, 1,
+        [&] {
+            gen.seed = seed;
+            gen.GenerateMap(render, mask, shadow, light, false);
+            benchmark::DoNotOptimize(render->GetComponent<engine::SpriteRenderer>()->sprite());
+        },
+        [&] { loop.RunFrame(engine::Engine::kHeadlessFrame); });
+}
+BENCHMARK(BM_PlanetPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratios.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -91,6 +92,34 @@ void BM_BareRenderCopyEx(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_BareRenderCopyEx)->Unit(benchmark::kMillisecond);
+
+// The two in turns (Ratios.h) on one renderer: 5 frames of each side a pair.
+void BM_SpritePairs(benchmark::State& state) {
+    World w;
+    SDL_Renderer* r = w.renderer->device().sdl();
+    View view = Camera::DefaultView(540, 960);
+    struct Draw {
+        SDL_Texture* texture;
+        SDL_Rect dst;
+    };
+    std::vector<Draw> draws;
+    for (SpriteRenderer* sr : w.placed) {
+        Vector2 c = view.WorldToPixels().Apply(sr->transform().position().xy());
+        float side = 0.32f * view.pixelsPerUnit;
+        draws.push_back({sr->sprite()->texture()->Native(w.renderer->device()),
+                         {static_cast<int>(std::lround(c.x - side / 2)), static_cast<int>(std::lround(c.y - side / 2)),
+                          static_cast<int>(std::lround(side)), static_cast<int>(std::lround(side))}});
+    }
+    bench::Interleaved(
+        state, 5, [&] { w.renderer->Render(w.scene); },
+        [&] {
+            SDL_SetRenderDrawColor(r, 8, 10, 24, 255);
+            SDL_RenderClear(r);
+            for (const Draw& d : draws) SDL_RenderCopyEx(r, d.texture, nullptr, &d.dst, 0, nullptr, SDL_FLIP_NONE);
+            SDL_RenderFlush(r);
+        });
+}
+BENCHMARK(BM_SpritePairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

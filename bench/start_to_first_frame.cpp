@@ -1,12 +1,15 @@
-// Process start to the first frame, side by side in one run: the game's window
-// (`floemark --frames 1`) against a bare SDL2 + SDL2_ttf program opening the same window
-// with the same fonts, and the headless driver (`floemark-sim`, one frame, then `state`)
-// against a bare headless SDL program. Each iteration starts the bare program and then
-// the real one; the time runs from just before the process is made to the line each
-// prints once its first frame is done. The window pair needs a display (run it under
-// xvfb-run); without one it is skipped.
+// Process start to the first frame, and to the end of the process, side by side in one
+// run: the game's window (`floemark --frames 1`) against a bare SDL2 + SDL2_ttf program
+// opening the same window with the same fonts, and the headless driver (`floemark-sim`,
+// one frame, then `state`) against a bare headless SDL program. Each iteration starts the
+// two one after the other (the bare one first in even iterations, the game first in odd
+// ones); the time runs from just before the process is made to the line each prints once
+// its first frame is done, and on to the moment it has exited (start, one frame and
+// quit). The window pair needs a display (run it under xvfb-run); without one it is
+// skipped.
 //
-// Counters: game_ms and bare_ms (means), ratio (game ÷ bare).
+// Counters (see Ratios.h): ratio_min / ratio_med / ratio_max and game_ms / bare_ms for
+// the first frame; exit_ratio_* and exit_game_ms / exit_bare_ms for the whole process.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,17 +23,23 @@
 #include <string>
 #include <vector>
 
+#include "Ratios.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds from the start of `argv` to its first line on standard output (with
-// `input` on its standard input); negative when it failed.
-double MsToFirstLine(std::vector<std::string> argv, const std::string& input = "") {
+struct Timing {
+    double firstLine = -1;  // milliseconds from the start to the first line it printed
+    double exited = -1;     // and to its exit
+};
+
+// The timing of `argv` with `input` on its standard input; negative times when it failed.
+Timing Time(std::vector<std::string> argv, const std::string& input = "") {
     int out[2], in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return -1;
+    if (pipe(out) != 0 || pipe(in) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -51,47 +60,73 @@ double MsToFirstLine(std::vector<std::string> argv, const std::string& input = "
         (void)ignored;
     }
     close(in[1]);
-    double ms = -1;
+    auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    Timing t;
     char c = 0;
     while (!failed && read(out[0], &c, 1) == 1)
         if (c == '\n') {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            t.firstLine = since();
             break;
         }
-    // The rest of the output and the way out are not timed.
     while (!failed && read(out[0], &c, 1) == 1) {}
     close(out[0]);
     int status = 0;
     if (!failed) waitpid(pid, &status, 0);
-    return !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    t.exited = since();
+    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return t;
 }
 
-std::string DataDir() {
-    static const std::string dir = [] {
+// The game's profile folder for the whole run, removed when the program ends.
+class DataDir {
+public:
+    DataDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "floemark-bench-start-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
-    }();
-    return dir;
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~DataDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& Data() {
+    static const DataDir dir;
+    return dir.path();
 }
 
 void Pair(benchmark::State& state, const std::vector<std::string>& game, const std::vector<std::string>& bare,
           const std::string& input) {
-    double gameMs = 0, bareMs = 0;
+    if (Data().empty()) return state.SkipWithError("cannot make a data folder");
+    bench::Pairs first, whole;
+    bool bareFirst = true;
     for (auto _ : state) {
-        const double b = MsToFirstLine(bare);
-        const double g = MsToFirstLine(game, input);
-        if (b < 0 || g < 0) {
-            state.SkipWithError(b < 0 ? "the bare program did not show a frame" : "the game did not show a frame");
+        Timing b, g;
+        if (bareFirst) {
+            b = Time(bare);
+            g = Time(game, input);
+        } else {
+            g = Time(game, input);
+            b = Time(bare);
+        }
+        bareFirst = !bareFirst;
+        if (b.firstLine < 0 || g.firstLine < 0) {
+            state.SkipWithError(b.firstLine < 0 ? "the bare program did not show a frame"
+                                                : "the game did not show a frame");
             return;
         }
-        bareMs += b;
-        gameMs += g;
-        state.SetIterationTime(g / 1000);
+        first.Add(g.firstLine, b.firstLine);
+        whole.Add(g.exited, b.exited);
+        state.SetIterationTime(g.firstLine / 1000);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = gameMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = gameMs / bareMs;
+    first.Report(state, "", "ms");
+    whole.Report(state, "exit_", "ms");
 }
 
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
@@ -99,15 +134,15 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    Pair(state, {FLOEMARK_WINDOW, "--data-dir", DataDir(), "--frames", "1"}, {BARE_SDL, "--screen", "540x960"}, "");
+    Pair(state, {FLOEMARK_WINDOW, "--data-dir", Data(), "--frames", "1"}, {BARE_SDL, "--screen", "540x960"}, "");
 }
-BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
-    Pair(state, {FLOEMARK_SIM, "--data-dir", DataDir(), "--frames", "1", "-"},
+    Pair(state, {FLOEMARK_SIM, "--data-dir", Data(), "--frames", "1", "-"},
          {BARE_SDL, "--headless", "--screen", "540x960"}, "state\n");
 }
-BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

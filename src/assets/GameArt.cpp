@@ -1,6 +1,7 @@
 #include "assets/GameArt.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace floemark {
 
@@ -11,19 +12,39 @@ const auto& At(const Array& a, int index) {
 }
 }  // namespace
 
-const GameArt& GameArt::Get() {
-    static const std::unique_ptr<GameArt> art = Build();
-    return *art;
+namespace {
+const std::shared_ptr<const GameArt>& Shared() {
+    static const std::shared_ptr<const GameArt> art = GameArt::Build();
+    return art;
+}
+}  // namespace
+
+const GameArt& GameArt::Get() { return *Shared(); }
+
+std::shared_ptr<const engine::Picture> GameArt::SharedPicture(const Art& art) {
+    return std::shared_ptr<const engine::Picture>(Shared(), &art.picture);
 }
 
 std::unique_ptr<GameArt> GameArt::Build() {
     std::unique_ptr<GameArt> art(new GameArt());
-    art->rig_ = RigArt::Build();
-    art->asteroids_ = AsteroidSet::Build();
-    art->pickups_ = PickupArt::Build();
+#ifdef __EMSCRIPTEN__
     art->space_ = SpaceArt::Build();
+    art->asteroids_ = AsteroidSet::Build();
+#else
+    // The sky and the asteroids are most of the work, and each part is drawn by code alone
+    // from its own seeds: they are drawn on threads of their own beside the rest (a page
+    // has no threads and draws them in turn).
+    std::thread space([&] { art->space_ = SpaceArt::Build(); });
+    std::thread asteroids([&] { art->asteroids_ = AsteroidSet::Build(); });
+#endif
+    art->rig_ = RigArt::Build();
+    art->pickups_ = PickupArt::Build();
     art->interface_ = InterfaceArt::Build();
     art->icons_ = IconArt::Build();
+#ifndef __EMSCRIPTEN__
+    space.join();
+    asteroids.join();
+#endif
     return art;
 }
 

@@ -23,6 +23,9 @@ class GameArt {
 public:
     // The shared catalogue; thread-safe first build.
     static const GameArt& Get();
+    // A picture of the shared catalogue (of an Art that Get() handed out) for a texture to
+    // share: it keeps the catalogue alive, so nothing is copied.
+    static std::shared_ptr<const engine::Picture> SharedPicture(const Art& art);
     // A fresh catalogue, for measuring and for tests that want their own.
     static std::unique_ptr<GameArt> Build();
 

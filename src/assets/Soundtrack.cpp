@@ -208,19 +208,22 @@ void PlayBar(Sequencer& seq, const Score& score, const std::vector<int>& chord, 
 
 std::string Soundtrack::Name(int index) { return ScoreOf(std::clamp(index, 0, kTracks - 1)).name; }
 
-Sound Soundtrack::Render(int index) {
+Sound Soundtrack::Render(int index, const engine::StopToken& stop) {
     const Score score = ScoreOf(std::clamp(index, 0, kTracks - 1));
     Sequencer seq(score.bpm, kStepsPerBeat);
     int at = 0;
     for (const Section& section : score.sections) {
         const int from = at;
         for (std::string_view name : Words(section.chords)) {
+            // A bar is a few milliseconds of work: a quit never waits longer than that.
+            if (stop.stopRequested()) return {};
             PlayBar(seq, score, Sequencer::Chord(name, 4), section.layers, at);
             at += kStepsPerBar;
         }
         if ((section.layers & Lead) && section.lead) seq.AddLine(kLead, section.lead, from);
         if ((section.layers & Bell) && section.bell) seq.AddLine(kBell, section.bell, from);
     }
+    if (stop.stopRequested()) return {};
     seq.Echo(kEchoSteps, kEchoFeedback, kEchoMix);
     Sound music = seq.Finish(at, kFadeIn, kFadeOut);
     SoundTools::Normalise(music, kMusicLoudness, SoundTools::Measure::Average);
@@ -232,10 +235,15 @@ Soundtrack& Soundtrack::Get() {
     return soundtrack;
 }
 
-engine::AudioClipRef Soundtrack::Track(int index) {
+engine::AudioClipRef Soundtrack::Track(int index, const engine::StopToken& stop) {
     index = std::clamp(index, 0, kTracks - 1);
     const auto i = static_cast<size_t>(index);
-    std::call_once(once_[i], [&] { clips_[i] = Render(index).ToClip("soundtrack" + std::to_string(index)); });
+    std::lock_guard lock(making_[i]);
+    if (!clips_[i]) {
+        Sound music = Render(index, stop);
+        if (stop.stopRequested()) return nullptr;
+        clips_[i] = music.ToClip("soundtrack" + std::to_string(index));
+    }
     return clips_[i];
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/art/Sound.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Task.h"
 
 namespace floemark {
 
@@ -22,12 +23,13 @@ public:
 
     // The shared soundtrack; each track is rendered the first time it is asked for
     // (about a tenth of a second of work in a release build) and kept. Thread-safe, so
-    // the next track can be rendered on a worker while one plays.
+    // the next track can be rendered on a worker while one plays. A rendering that `stop`
+    // ends early (the game quits) gives nothing and keeps nothing.
     static Soundtrack& Get();
-    engine::AudioClipRef Track(int index);
+    engine::AudioClipRef Track(int index, const engine::StopToken& stop = {});
 
-    // A fresh rendering, not kept.
-    static engine::Sound Render(int index);
+    // A fresh rendering, not kept; an empty sound when `stop` ended it early.
+    static engine::Sound Render(int index, const engine::StopToken& stop = {});
     // A silent stand-in of about the track's length, for headless runs, where nobody
     // listens and rendering would only cost time.
     static engine::AudioClipRef Silent(int index);
@@ -35,7 +37,7 @@ public:
     static std::string Name(int index);
 
 private:
-    std::array<std::once_flag, kTracks> once_;
+    std::array<std::mutex, kTracks> making_;  // one rendering of a track at a time
     std::array<engine::AudioClipRef, kTracks> clips_;
 };
 

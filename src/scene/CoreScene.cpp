@@ -74,8 +74,14 @@ void BuildSound(SceneParts& parts) {
     // Tracks take a while to render: each is made when first played, the rest meanwhile
     // in the background.
     soundtrack.SoundtrackClips.assign(Soundtrack::kTracks, nullptr);
-    if (engine::Application::isHeadless()) soundtrack.trackLoader = [](int i) { return Soundtrack::Silent(i); };
-    else soundtrack.trackLoader = [](int i) { return Soundtrack::Get().Track(i); };
+    if (engine::Application::isHeadless()) {
+        soundtrack.trackLoader = [](int i, const engine::StopToken&) { return Soundtrack::Silent(i); };
+    } else {
+        // Made here, on the main thread, before any worker that renders into it: the
+        // tracks outlive every worker.
+        Soundtrack& tracks = Soundtrack::Get();
+        soundtrack.trackLoader = [&tracks](int i, const engine::StopToken& stop) { return tracks.Track(i, stop); };
+    }
     soundtrack.loadInBackground = !engine::Application::isHeadless();
 }
 

@@ -84,12 +84,12 @@ constexpr float kShipX = 0.78f;     // the tether's ends
 constexpr float kShipScale = 0.8f;  // the ships as drawn on the rig, of their pictures' size
 constexpr float kShipRadius = 0.14f;
 
-// The catalogue's pictures as sprites, each made once: the catalogue lives as long as the
-// program, and so do the textures made from it.
+// The catalogue's pictures as sprites, each made once and sharing the catalogue's pixels:
+// the catalogue lives as long as the program, and so do the textures made from it.
 SpriteRef SpriteOf(const Art& art) {
     static std::unordered_map<const Art*, SpriteRef> made;
     SpriteRef& sprite = made[&art];
-    if (!sprite) sprite = engine::Sprite::FromPicture(art.picture, art.pivot, art.pixelsPerUnit);
+    if (!sprite) sprite = engine::Sprite::FromShared(GameArt::SharedPicture(art), art.pivot, art.pixelsPerUnit);
     return sprite;
 }
 

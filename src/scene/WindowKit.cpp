@@ -69,13 +69,14 @@ Picture CrossPicture() {
 }  // namespace
 
 const std::shared_ptr<engine::Sprite>& SpriteOf(const Art& art) {
-    // The catalogue lives as long as the program, so its pictures can be keys.
+    // The catalogue lives as long as the program, so its pictures can be keys, and its
+    // pixels are shared rather than copied.
     static std::unordered_map<const Art*, std::shared_ptr<engine::Sprite>> made;
     auto& sprite = made[&art];
     if (!sprite) {
         const ArtBorder b = art.border;
         sprite = engine::Sprite::Create(
-            engine::Texture::FromPicture(art.picture),
+            engine::Texture::FromShared(GameArt::SharedPicture(art)),
             {0, 0, static_cast<float>(art.picture.width()), static_cast<float>(art.picture.height())}, art.pivot,
             engine::Sprite::kDefaultPixelsPerUnit,
             {static_cast<float>(b.left), static_cast<float>(b.bottom), static_cast<float>(b.right),

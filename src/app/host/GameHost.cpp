@@ -107,12 +107,14 @@ GameHost::GameHost(HostOptions options)
     // The event system reads the input frame, so it comes after the input sources.
     engine_.AddModule(eventSystem_);
     engine_.AddModule(physics_);
-    audio_ = engine::AudioModule::Create(options_.headless);
-    engine_.AddModule(*audio_);
+    // The window before the sound card: SDL's sound thread reads the settings the
+    // window's start writes.
     renderer_ =
         options_.headless
             ? engine::RenderModule::CreateHeadless(options_.screenWidth, options_.screenHeight, rendererError_)
             : engine::RenderModule::OpenWindow("Floemark", options_.screenWidth, options_.screenHeight, rendererError_);
+    audio_ = engine::AudioModule::Create(options_.headless);
+    engine_.AddModule(*audio_);
     if (renderer_) engine_.AddModule(*renderer_);
     stateWriters.push_back(WriteGameState);
     if (options_.loadScene) scene_.Load();

@@ -108,16 +108,18 @@ private:
         std::vector<std::thread> threads_;
     };
     AssetWarmUp warmUp_;
+    // Before the scene, so that the scene's sound sources stop their voices on a live
+    // mixer; and the last to go, so that a sound card that failed to open has all the
+    // rest of the way out to let go of SDL.
+    std::unique_ptr<engine::AudioModule> audio_;
     // Before the scene: the services outlive every component that uses them.
     engine::PlatformScope platform_;
-    // Declared before the scene so they outlive it: the scene's sound sources stop their
-    // voices on a live mixer.
-    std::unique_ptr<engine::ScriptedInput> scriptedInput_;
-    std::unique_ptr<engine::SdlInputSource> sdlInput_;
-    std::unique_ptr<engine::AudioModule> audio_;
     // Before the scene: textures the scene holds go while their renderer is still there.
     std::unique_ptr<engine::RenderModule> renderer_;
     std::string rendererError_;
+    // Declared before the scene so they outlive it.
+    std::unique_ptr<engine::ScriptedInput> scriptedInput_;
+    std::unique_ptr<engine::SdlInputSource> sdlInput_;
     engine::EventSystem eventSystem_;
     engine::Scene scene_;
     engine::Engine engine_;

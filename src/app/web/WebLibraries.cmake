@@ -25,7 +25,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${FLOEMARK_WEB_LIBS}/include)
 
 # The desktop forms of the services the browser has its own of (files *Web.cpp).
-set(FLOEMARK_DESKTOP_ONLY_SOURCES "/(platform/CurlHttp|platform/LinksLaunch|platform/DeviceNetwork|core/Task)\\.cpp$")
+set(FLOEMARK_DESKTOP_ONLY_SOURCES "/(platform/CurlHttp|platform/CurlLibrary|platform/LinksLaunch|platform/DeviceNetwork|core/Task)\\.cpp$")
 
 # Emscripten's libc++ (13) keeps the coroutine library in <experimental/coroutine>; a
 # header of ours brings its names into std.

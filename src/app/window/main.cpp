@@ -3,15 +3,17 @@
 // the back key; F11 toggles full screen.
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
+#include "app/host/FramePacer.h"
 #include "app/host/GameHost.h"
 #include "app/host/WindowLoop.h"
 #include "app/sim/DemoScene.h"
 #include "assets/GameArt.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -120,6 +122,14 @@ int main(int argc, char** argv) {
         std::cerr << "floemark: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
+    // SDL's sound driver starts first, so that a sound card that will not open is let go
+    // of early (see SdlAudioBackend); the card itself opens after the window.
+    engine::SdlAudioBackend::StartDriver();
+    // Pads plugged in now are announced as added, like those plugged in later. The game
+    // plays on without them when SDL cannot look for any. Started before the game's sound,
+    // whose thread reads the settings this writes.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
     int status = 0;
     {
         floemark::GameHost host(options);
@@ -128,26 +138,27 @@ int main(int argc, char** argv) {
             status = 1;
         }
         if (status == 0) SetWindowIcon(host.renderer()->window());
-        // Pads plugged in now are announced as added, like those plugged in later. The
-        // game plays on without them when SDL cannot look for any.
-        if (status == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            std::cerr << "floemark: no game controllers: " << SDL_GetError() << "\n";
         floemark::WindowLoop loop(host);
         bool running = status == 0;
         bool firstFrameShown = false;
+        // Holds the frame rate the game asked for when vsync does not: each finished
+        // picture waits for its moment before it is shown, and a frame that shows none
+        // (the game paused) waits after its step.
+        floemark::FramePacer pacer;
+        using Clock = floemark::FramePacer::Clock;
+        auto waitForTheFrame = [&pacer] {
+            std::this_thread::sleep_until(pacer.Next(Clock::now(), engine::Time::targetFrameRate()));
+        };
+        if (status == 0) host.renderer()->SetBeforePresent(waitForTheFrame);
         while (running) {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
+            const Clock::time_point shownBefore = status == 0 ? host.renderer()->presented() : Clock::time_point{};
             running = loop.Step();
             if (quitAfter > 0 && !firstFrameShown && engine::Time::frameCount() >= 1) {
                 firstFrameShown = true;
                 std::cout << "first frame" << std::endl;
             }
             if (quitAfter > 0 && engine::Time::frameCount() >= quitAfter) running = false;
-            // Hold the frame rate the game asked for when vsync does not.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-            double budget = 1.0 / std::max(1, engine::Time::targetFrameRate());
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            if (running && host.renderer()->presented() == shownBefore) waitForTheFrame();
         }
     }
     SDL_Quit();

@@ -17,6 +17,10 @@ AudioModule::AudioModule(std::unique_ptr<AudioBackend> backend) : backend_(std::
 
 AudioModule::~AudioModule() {
     if (current_ == this) current_ = nullptr;
+    backend_.reset();
+    // A sound card that failed to open lets go of SDL on a thread of its own; it has let
+    // go once the module is gone.
+    SdlAudioBackend::FinishClosing();
 }
 
 std::unique_ptr<AudioModule> AudioModule::Create(bool headless) {

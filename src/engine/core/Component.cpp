@@ -10,6 +10,26 @@ namespace engine {
 
 Component::~Component() = default;
 
+const FrameHooks& FrameHooks::Any() {
+    // Component's own hooks mark themselves idle: the scene drops the component from
+    // that hook's list after the first call.
+    static const FrameHooks any{
+        [](Component& c) {
+            c.FixedUpdate();
+            return !(c.idleHooks_ & Component::kIdleFixed);
+        },
+        [](Component& c) {
+            c.Update();
+            return !(c.idleHooks_ & Component::kIdleUpdate);
+        },
+        [](Component& c) {
+            c.LateUpdate();
+            return !(c.idleHooks_ & Component::kIdleLate);
+        },
+    };
+    return any;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return gameObject_->scene(); }
 const std::string& Component::name() const { return gameObject_->name(); }

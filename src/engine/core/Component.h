@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Ref.h"
@@ -22,6 +23,23 @@ class Transform;
 class Scene;
 class Collider2D;
 struct Collision2D;
+
+// How the scene calls a component's per-frame hooks, made for the component's own type
+// when it is added: each runs that hook and says whether the component still wants it.
+// A type that keeps Component's hook (which does nothing) has none and is never listed
+// for it; a type's own public hook is called directly, not through the virtual table, so
+// that a pass reads nothing of a component but what the hook itself touches.
+struct FrameHooks {
+    using Run = bool (*)(Component&);
+    Run fixed = nullptr;
+    Run update = nullptr;
+    Run late = nullptr;
+
+    template <class T>
+    static const FrameHooks& Of();
+    // Through the virtual table, for a component whose type is not known.
+    static const FrameHooks& Any();
+};
 
 class Component : public Tracked {
 public:
@@ -76,6 +94,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class RoutineScheduler;
+    friend struct FrameHooks;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -91,5 +110,43 @@ private:
     size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in the scene's hook lists
     std::vector<std::shared_ptr<RoutineLife>> routines_;
 };
+
+namespace hook_detail {
+// The hooks of T itself (declared by T or by a base between it and Component), each called
+// by its qualified name: T is the component's own type, so that is the hook that runs.
+template <class T>
+bool Fixed(Component& c) {
+    static_cast<T&>(c).T::FixedUpdate();
+    return true;
+}
+template <class T>
+bool Update(Component& c) {
+    static_cast<T&>(c).T::Update();
+    return true;
+}
+template <class T>
+bool Late(Component& c) {
+    static_cast<T&>(c).T::LateUpdate();
+    return true;
+}
+}  // namespace hook_detail
+
+template <class T>
+const FrameHooks& FrameHooks::Of() {
+    using Kept = void (Component::*)();
+    // A hook T keeps non-public is not reachable from here: it goes through the virtual
+    // table, as Any's do.
+    static const FrameHooks hooks = [] {
+        FrameHooks h = Any();
+        if constexpr (requires { &T::FixedUpdate; })
+            h.fixed = std::is_same_v<decltype(&T::FixedUpdate), Kept> ? nullptr : &hook_detail::Fixed<T>;
+        if constexpr (requires { &T::Update; })
+            h.update = std::is_same_v<decltype(&T::Update), Kept> ? nullptr : &hook_detail::Update<T>;
+        if constexpr (requires { &T::LateUpdate; })
+            h.late = std::is_same_v<decltype(&T::LateUpdate), Kept> ? nullptr : &hook_detail::Late<T>;
+        return h;
+    }();
+    return hooks;
+}
 
 }  // namespace engine

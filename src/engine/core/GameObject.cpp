@@ -24,13 +24,13 @@ void GameObject::SetTag(std::string t) {
     scene_->IndexRetagged(*this, before);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, const FrameHooks& hooks) {
     c->gameObject_ = this;
     c->serial_ = scene_->nextSerial_++;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    scene_->Register(ref);
-    if (pendingDestroy_) ref.dying_ = true;
+    scene_->Register(ref, hooks);
+    if (pendingDestroy_) scene_->MarkDying(ref);
 }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), FrameHooks::Of<T>());
         return ref;
     }
 
@@ -86,7 +86,7 @@ public:
 private:
     friend class Scene;
     GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, const FrameHooks& hooks = FrameHooks::Any());
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

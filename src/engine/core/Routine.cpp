@@ -150,13 +150,13 @@ std::shared_ptr<RoutineLife> RoutineScheduler::Start(Routine r, Component* owner
 }
 
 void RoutineScheduler::Resume(RoutineState* s) {
-    // The two commonest waits keep nothing to clear.
-    if (s->wait == WaitKind::NextFrame || s->wait == WaitKind::Seconds) s->wait = WaitKind::None;
-    else EndWait(s);
-    s->running = true;
+    // The two commonest waits keep nothing to clear, and their kind may stay: nothing reads
+    // the wait of a running routine, and its next wait overwrites it.
+    if (s->wait != WaitKind::NextFrame && s->wait != WaitKind::Seconds) EndWait(s);
+    s->held |= RoutineState::kRunning;
     auto h = Routine::Handle::from_promise(static_cast<Routine::promise_type&>(*s));
     h.resume();
-    s->running = false;
+    s->held &= static_cast<uint8_t>(~RoutineState::kRunning);
     if (h.done() || s->stopRequested) Finish(s);
 }
 
@@ -191,7 +191,7 @@ void RoutineScheduler::Finish(RoutineState* s) {
         auto w = weak.lock();
         if (!w || w->finished) continue;
         RoutineState& ws = w->state();
-        if (!ws.running && ws.wait == WaitKind::Routine && w->awaited == life && !ws.ownerDying) Resume(&ws);
+        if (!ws.held && ws.wait == WaitKind::Routine && w->awaited == life) Resume(&ws);
     }
 }
 
@@ -199,7 +199,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineLife>& life) {
     if (!life || life->finished) return;
     RoutineState& s = life->handle.promise();
     s.stopRequested = true;
-    if (!s.running) Finish(&s);
+    if (!(s.held & RoutineState::kRunning)) Finish(&s);
 }
 
 void RoutineScheduler::StopAll() {
@@ -207,7 +207,7 @@ void RoutineScheduler::StopAll() {
         RoutineState* s = list_[i];
         if (!s) continue;
         s->stopRequested = true;
-        if (!s->running) Finish(s);
+        if (!(s->held & RoutineState::kRunning)) Finish(s);
     }
     Collect();
 }
@@ -215,12 +215,12 @@ void RoutineScheduler::StopAll() {
 template <class Pred>
 void RoutineScheduler::Pass(WaitKind kind, Pred&& ready) {
     ++passDepth_;
-    const uint64_t barrier = ++waitSeq_;
+    const uint64_t barrier = ++passes_;
     // Routines started during the pass are appended and take no step in it.
     const size_t count = list_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState* s = list_[i];
-        if (!s || s->running || s->ownerDying || s->waitSeq >= barrier) continue;
+        if (!s || s->held || s->waitSeq >= barrier) continue;
         if ((kind == WaitKind::None || s->wait == kind) && ready(*s)) Resume(s);
     }
     --passDepth_;

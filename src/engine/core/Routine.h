@@ -177,8 +177,10 @@ enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, FixedStep, Seconds,
 // memory as it can; everything else sits in the routine's RoutineLife.
 struct RoutineState {
     WaitKind wait = WaitKind::None;
-    bool running = false;
-    bool ownerDying = false;  // its owner goes away at the end of this frame: no more steps
+    // Why a pass leaves it alone, whatever its wait: it runs now, or its owner goes away
+    // at the end of this frame (no more steps). One byte, so a pass tests both at once.
+    enum : uint8_t { kRunning = 1, kOwnerDying = 2 };
+    uint8_t held = 0;
     bool stopRequested = false;
     uint32_t slot = 0;      // index in the scheduler's list
     uint64_t waitSeq = 0;   // the pass count when the wait began; a pass takes only earlier ones
@@ -222,7 +224,7 @@ struct RoutineLife {
 
     RoutineState& state() const { return handle.promise(); }
     void MarkDying() {
-        if (handle) handle.promise().ownerDying = true;
+        if (handle) handle.promise().held |= RoutineState::kOwnerDying;
     }
 };
 
@@ -258,9 +260,10 @@ private:
     void Pass(WaitKind kind, Pred&& ready);
 
     std::vector<RoutineState*> list_;  // null where a routine finished, until collected
-    // Counts the passes begun. A wait records it rather than drawing a number of its own,
-    // so routines resumed one after another do not queue on one counter in memory.
-    uint64_t waitSeq_ = 0;
+    // Counts the passes begun, of every scheduler. A wait records it rather than drawing
+    // a number of its own, so routines resumed one after another do not queue on one
+    // counter in memory; a pass takes only the waits that began before it.
+    static inline uint64_t passes_ = 0;
     int passDepth_ = 0;
     bool finishedSome_ = false;
     // How many routines wait on the fixed step and on the end of the frame; a pass with
@@ -273,7 +276,7 @@ inline void RoutineState::BeginWait(WaitKind kind) {
     wait = kind;
     if (kind == WaitKind::FixedStep) ++scheduler->fixedWaiters_;
     else if (kind == WaitKind::EndOfFrame) ++scheduler->endWaiters_;
-    waitSeq = scheduler->waitSeq_;
+    waitSeq = RoutineScheduler::passes_;
     waitFrame = Time::frameCount();
 }
 

@@ -66,7 +66,15 @@ void Scene::MarkPendingDestroy(GameObject& o) {
 
 void Scene::MarkDying(Component& c) {
     c.dying_ = true;
+    SyncHooks(c);
     for (auto& r : c.routines_) r->MarkDying();
+}
+
+void Scene::SyncHooks(Component& c) {
+    const bool runs = c.live_ && c.started_ && !c.dying_;
+    for (int k = 0; k < kHookKinds; ++k)
+        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]].c() == &c)
+            hooks_[k][c.hookIndex_[k]].SetRuns(runs);
 }
 
 void Scene::Destroy(GameObject* obj) {
@@ -210,15 +218,17 @@ size_t Scene::ObjectCount() const {
 
 // ---- lifecycle -------------------------------------------------------------------------
 
-void Scene::Register(Component& c) {
+void Scene::Register(Component& c, const FrameHooks& hooks) {
     IndexComponent(c);
     if (c.IsTransform()) {
         c.awoken_ = true;
         return;
     }
+    const FrameHooks::Run runs[kHookKinds] = {hooks.fixed, hooks.update, hooks.late};
     for (int k = 0; k < kHookKinds; ++k) {
+        if (!runs[k]) continue;  // the type keeps Component's hook, which does nothing
         c.hookIndex_[k] = hooks_[k].size();
-        hooks_[k].push_back(&c);
+        hooks_[k].push_back({reinterpret_cast<uintptr_t>(&c), runs[k]});
     }
     if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
     else WakeAndRefresh(c);
@@ -245,6 +255,7 @@ void Scene::RefreshLive(Component& c) {
     bool want = c.awoken_ && c.enabled_ && !c.pendingDestroy_ && c.gameObject_->activeInHierarchy_;
     if (want == c.live_) return;
     c.live_ = want;
+    SyncHooks(c);
     if (want) {
         if (!c.started_ && !c.queuedForStart_) {
             c.queuedForStart_ = true;
@@ -294,15 +305,16 @@ void Scene::ActiveChanged(GameObject& root) {
 template <Scene::HookKind kind>
 void Scene::RunHook() {
     auto& list = hooks_[kind];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->live_ || !c->started_ || c->dying_) continue;
-        if constexpr (kind == kFixedHook) c->FixedUpdate();
-        else if constexpr (kind == kUpdateHook) c->Update();
-        else c->LateUpdate();
+    // Components added during the pass have not started: none of them runs in it.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Read before the call: the hook may add components, and the list grows.
+        const uintptr_t tagged = list[i].tagged;
+        if (!(tagged & 1)) continue;
+        Component* c = reinterpret_cast<Component*>(tagged & ~uintptr_t{1});
         // Nothing is freed inside a hook, so `c` is still there.
-        if (c->idleHooks_ & (1 << kind)) {
-            list[i] = nullptr;
+        if (!list[i].run(*c)) {
+            list[i] = Hook{};
             c->hookIndex_[kind] = SIZE_MAX;
             gaps_ = true;
         }
@@ -318,6 +330,7 @@ void Scene::RunStart() {
         c->queuedForStart_ = false;
         if (c->started_ || !c->live_ || c->gameObject_->pendingDestroy_) continue;
         c->started_ = true;
+        SyncHooks(*c);
         c->Start();
     }
     // Those not live stay un-started and are queued again when they become live.
@@ -362,8 +375,8 @@ void Scene::FreeObject(GameObject& o) {
 void Scene::ForgetHooks(Component& c) {
     UnindexComponent(c);
     for (int k = 0; k < kHookKinds; ++k)
-        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]] == &c)
-            hooks_[k][c.hookIndex_[k]] = nullptr;
+        if (c.hookIndex_[k] < hooks_[k].size() && hooks_[k][c.hookIndex_[k]].c() == &c)
+            hooks_[k][c.hookIndex_[k]] = Hook{};
     if (c.queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -383,8 +396,8 @@ void Scene::Compact() {
     std::erase(objects_, nullptr);
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
     for (int k = 0; k < kHookKinds; ++k) {
-        std::erase(hooks_[k], nullptr);
-        for (size_t i = 0; i < hooks_[k].size(); ++i) hooks_[k][i]->hookIndex_[k] = i;
+        std::erase_if(hooks_[k], [](const Hook& h) { return !h.tagged; });
+        for (size_t i = 0; i < hooks_[k].size(); ++i) hooks_[k][i].c()->hookIndex_[k] = i;
     }
     gaps_ = false;
 }

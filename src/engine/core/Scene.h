@@ -176,13 +176,15 @@ private:
     friend class Component;
     friend class Transform;
 
-    void Register(Component& c);
+    void Register(Component& c, const FrameHooks& hooks);
     void EndBuild();
     void WakeAndRefresh(Component& c);
     void RefreshLive(Component& c);
     void ActiveChanged(GameObject& root);
     void MarkPendingDestroy(GameObject& o);
     void MarkDying(Component& c);
+    // The hook lists' copy of whether the component's hooks run (live, started, not dying).
+    void SyncHooks(Component& c);
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& o);
@@ -265,9 +267,20 @@ private:
 
     Builder builder_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where freed
-    // Behaviours in creation order, one list per frame hook: fixed, update, late.
+    // Behaviours in creation order, one list per frame hook: fixed, update, late. Each
+    // entry keeps what its pass needs: the hook to call and whether it runs now, so the
+    // pass skips a component without touching it.
     enum HookKind { kFixedHook, kUpdateHook, kLateHook, kHookKinds };
-    std::vector<Component*> hooks_[kHookKinds];
+    // Sixteen bytes: the component's address with its lowest bit set while its hook runs
+    // (live, started and not dying), and the hook.
+    struct Hook {
+        uintptr_t tagged = 0;  // 0 where one left, until the frame ends
+        FrameHooks::Run run = nullptr;
+        Component* c() const { return reinterpret_cast<Component*>(tagged & ~uintptr_t{1}); }
+        bool runs() const { return tagged & 1; }
+        void SetRuns(bool on) { tagged = (tagged & ~uintptr_t{1}) | (on ? 1 : 0); }
+    };
+    std::vector<Hook> hooks_[kHookKinds];
     template <HookKind kind>
     void RunHook();
     std::vector<Component*> startQueue_;

@@ -9,15 +9,20 @@ WorkerPool::WorkerPool(unsigned threads) {
 }
 
 WorkerPool::~WorkerPool() {
+    // What is still queued is dropped, not run: a quit does not wait for work nobody will
+    // use. Jobs running now are told to stop and are waited for.
+    std::deque<Job> dropped;
     {
         std::lock_guard lock(mu_);
         quit_ = true;
+        dropped.swap(jobs_);
     }
+    stopping_.store(true, std::memory_order_relaxed);
     cv_.notify_all();
     for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::Post(std::function<void()> job) {
+void WorkerPool::Post(Job job) {
     {
         std::lock_guard lock(mu_);
         jobs_.push_back(std::move(job));
@@ -32,16 +37,17 @@ void WorkerPool::Drain() {
 
 void WorkerPool::Loop() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock lock(mu_);
             cv_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // quitting, nothing left
+            if (quit_) return;  // the queue was dropped
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++busy_;
         }
-        job();
+        job(StopToken(&stopping_));
+        job = nullptr;  // its captures go here, on the worker, before the pool counts it idle
         {
             std::lock_guard lock(mu_);
             --busy_;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -87,26 +88,57 @@ private:
     std::shared_ptr<TaskState<T>> s_;
 };
 
+// What a long job reads to learn that its pool is ending (the game quits), so that it may
+// return early: nobody will read its result. An empty token never reads as stopped. Valid
+// while the job runs.
+class StopToken {
+public:
+    StopToken() = default;
+    explicit StopToken(const std::atomic<bool>* stopping) : stopping_(stopping) {}
+    bool stopRequested() const { return stopping_ && stopping_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>* stopping_ = nullptr;
+};
+
 // A small pool of worker threads. Jobs must not touch scene objects: they compute a
 // value and hand it back through their task.
+//
+// Going away drops the jobs still queued (their tasks never complete) and waits only for
+// those running now. A long job takes a StopToken and returns early once it reads as
+// stopped.
 class WorkerPool {
 public:
+    using Job = std::function<void(const StopToken&)>;
+
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void Post(std::function<void()> job);
-
-    template <class F>
-    auto Run(F&& f) -> Task<decltype(f())> {
-        using T = decltype(f());
-        auto state = std::make_shared<TaskState<T>>();
-        Post([state, fn = std::forward<F>(f)]() mutable { state->Set(fn()); });
-        return Task<T>(state);
+    void Post(Job job);
+    void Post(std::function<void()> job) {
+        Post(Job([f = std::move(job)](const StopToken&) { f(); }));
     }
 
-    // Waits until every posted job has finished (for shutdown and tests).
+    // `f()`, or `f(stop)` when it takes the pool's stop token, on a worker.
+    template <class F>
+    auto Run(F&& f) {
+        if constexpr (std::is_invocable_v<F&, const StopToken&>) {
+            using T = std::invoke_result_t<F&, const StopToken&>;
+            auto state = std::make_shared<TaskState<T>>();
+            Post(Job([state, fn = std::forward<F>(f)](const StopToken& stop) mutable { state->Set(fn(stop)); }));
+            return Task<T>(state);
+        } else {
+            using T = std::invoke_result_t<F&>;
+            auto state = std::make_shared<TaskState<T>>();
+            Post(Job([state, fn = std::forward<F>(f)](const StopToken&) mutable { state->Set(fn()); }));
+            return Task<T>(state);
+        }
+    }
+
+    // Waits until every posted job has finished (for tests, and for an owner whose queued
+    // jobs must all answer before it goes).
     void Drain();
 
 private:
@@ -115,8 +147,9 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
+    std::atomic<bool> stopping_{false};
     int busy_ = 0;
     bool quit_ = false;
 };

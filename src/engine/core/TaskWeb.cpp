@@ -19,13 +19,14 @@ std::set<WorkerPool*>& LivePools() {
 WorkerPool::WorkerPool(unsigned) { LivePools().insert(this); }
 
 WorkerPool::~WorkerPool() {
-    // As on the desktop, what was posted still runs before the pool is gone.
+    // As on the desktop, what is still queued is dropped, not run.
     quit_ = true;
-    Drain();
+    stopping_.store(true, std::memory_order_relaxed);
+    jobs_.clear();
     LivePools().erase(this);
 }
 
-void WorkerPool::Post(std::function<void()> job) {
+void WorkerPool::Post(Job job) {
     jobs_.push_back(std::move(job));
     if (jobs_.size() == 1) emscripten_async_call([](void* pool) { static_cast<WorkerPool*>(pool)->Loop(); }, this, 0);
 }
@@ -33,10 +34,10 @@ void WorkerPool::Post(std::function<void()> job) {
 void WorkerPool::Drain() {
     // A job that drains its own pool runs what follows it at once.
     while (!jobs_.empty()) {
-        std::function<void()> job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
         ++busy_;
-        job();
+        job(StopToken(&stopping_));
         --busy_;
     }
 }
@@ -44,10 +45,10 @@ void WorkerPool::Drain() {
 // One job, then the next one later, so that frames run in between.
 void WorkerPool::Loop() {
     if (!LivePools().count(this) || quit_ || jobs_.empty()) return;
-    std::function<void()> job = std::move(jobs_.front());
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
     ++busy_;
-    job();
+    job(StopToken(&stopping_));
     --busy_;
     if (!jobs_.empty()) emscripten_async_call([](void* pool) { static_cast<WorkerPool*>(pool)->Loop(); }, this, 0);
 }

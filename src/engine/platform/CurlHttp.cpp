@@ -1,6 +1,6 @@
 #include "CurlHttp.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,8 +15,6 @@
 namespace engine {
 
 namespace {
-
-std::once_flag curlInit;
 
 // The body as it comes in, up to Http::kMaxBodyBytes.
 struct Body {
@@ -42,10 +40,11 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct Slist {
+    const CurlLibrary& curl;
     curl_slist* list = nullptr;
-    ~Slist() { curl_slist_free_all(list); }
+    ~Slist() { curl.slist_free_all(list); }
     bool Add(const std::string& line) {
-        curl_slist* next = curl_slist_append(list, line.c_str());
+        curl_slist* next = curl.slist_append(list, line.c_str());
         if (!next) return false;
         list = next;
         return true;
@@ -53,17 +52,22 @@ struct Slist {
 };
 
 struct Easy {
-    CURL* handle = curl_easy_init();
+    const CurlLibrary& curl;
+    CURL* handle = curl.easy_init();
     ~Easy() {
-        if (handle) curl_easy_cleanup(handle);
+        if (handle) curl.easy_cleanup(handle);
     }
 };
 
 }  // namespace
 
 // The caches every request of the process shares, with the locks libcurl asks for, and
-// the sockets open now, so that going away can end every exchange at once.
+// the sockets open now, so that going away can end every exchange at once. The caches
+// are made with the first request, once libcurl is loaded.
 struct CurlHttp::Shared {
+    std::once_flag made;
+    const CurlLibrary* curl = nullptr;
+    std::string why;  // why libcurl cannot serve, when it cannot
     CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
     std::mutex socketsLock;
@@ -91,18 +95,25 @@ struct CurlHttp::Shared {
         for (curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
     }
 
-    Shared() {
-        share = curl_share_init();
-        if (!share) return;
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    // libcurl and the caches, made by the first request that needs them; false (and
+    // `why` says why) when libcurl cannot be had.
+    bool Ready() {
+        std::call_once(made, [this] {
+            curl = CurlLibrary::Get(&why);
+            if (!curl) return;
+            share = curl->share_init();
+            if (!share) return;
+            curl->share_setopt(share, CURLSHOPT_LOCKFUNC, &Lock);
+            curl->share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Unlock);
+            curl->share_setopt(share, CURLSHOPT_USERDATA, this);
+            curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+            curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        });
+        return curl != nullptr;
     }
     ~Shared() {
-        if (share) curl_share_cleanup(share);
+        if (share) curl->share_cleanup(share);
     }
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Shared*>(user)->locks[static_cast<size_t>(data)].lock();
@@ -112,9 +123,7 @@ struct CurlHttp::Shared {
     }
 };
 
-CurlHttp::CurlHttp(unsigned workers)
-    : shared_((std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); }), std::make_unique<Shared>())),
-      pool_(workers) {}
+CurlHttp::CurlHttp(unsigned workers) : shared_(std::make_unique<Shared>()), pool_(workers) {}
 
 CurlHttp::~CurlHttp() {
     closing_ = true;
@@ -134,12 +143,14 @@ void CurlHttp::WaitIdle() { pool_.Drain(); }
 
 HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     if (closing_) return Failure(HttpError::Other, "the client is shutting down");
-    Easy easy;
+    if (!shared_->Ready()) return Failure(HttpError::Other, "no HTTP library: " + shared_->why);
+    const CurlLibrary& curl = *shared_->curl;
+    Easy easy{curl};
     if (!easy.handle || !shared_->share) return Failure(HttpError::Other, "cannot set up a transfer");
     CURL* h = easy.handle;
 
     if (auto why = RefusedUrl(request.url)) return Failure(HttpError::Other, *why);
-    Slist headers;
+    Slist headers{curl};
     for (const HttpHeader& header : request.headers) {
         if (MalformedHeader(header)) return Failure(HttpError::Other, "a request header is malformed");
         // "Name;" is libcurl's way of sending a header with an empty value.
@@ -156,54 +167,54 @@ HttpResponse CurlHttp::Perform(const HttpRequest& request) {
     Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
-    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &Shared::OpenSocket);
-    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, shared_.get());
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Shared::CloseSocket);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, shared_.get());
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Floemark/" FLOEMARK_STR(FLOEMARK_VERSION_NUMBER));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_.load()));
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &closing_);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    curl.easy_setopt(h, CURLOPT_SHARE, shared_->share);
+    curl.easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &Shared::OpenSocket);
+    curl.easy_setopt(h, CURLOPT_OPENSOCKETDATA, shared_.get());
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Shared::CloseSocket);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETDATA, shared_.get());
+    curl.easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(h, CURLOPT_USERAGENT, "Floemark/" FLOEMARK_STR(FLOEMARK_VERSION_NUMBER));
+    curl.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_.load()));
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &closing_);
+    curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
+    curl.easy_setopt(h, CURLOPT_WRITEDATA, &body);
     // An answer that announces a larger body is refused before any of it is read.
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl.easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
 
     switch (request.method) {
-        case HttpMethod::Get: curl_easy_setopt(h, CURLOPT_HTTPGET, 1L); break;
-        case HttpMethod::Post: curl_easy_setopt(h, CURLOPT_POST, 1L); break;
-        case HttpMethod::Put: curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT"); break;
-        case HttpMethod::Delete: curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+        case HttpMethod::Get: curl.easy_setopt(h, CURLOPT_HTTPGET, 1L); break;
+        case HttpMethod::Post: curl.easy_setopt(h, CURLOPT_POST, 1L); break;
+        case HttpMethod::Put: curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case HttpMethod::Delete: curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
     if (request.method == HttpMethod::Post || request.method == HttpMethod::Put || request.body) {
         // libcurl reads the body during the transfer: it must outlive curl_easy_perform.
         static const std::string kNoBody;
         const std::string& sent = request.body ? *request.body : kNoBody;
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, sent.c_str());
+        curl.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+        curl.easy_setopt(h, CURLOPT_POSTFIELDS, sent.c_str());
     }
 
-    CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = curl.easy_perform(h);
     if (body.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return Failure(HttpError::Other, "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
     if (rc != CURLE_OK) {
         // libcurl's message names the host and the cause; never the headers or the body.
-        std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        std::string why = errorBuffer[0] ? errorBuffer : curl.easy_strerror(rc);
         return Failure(rc == CURLE_COULDNT_CONNECT ? HttpError::ConnectFailed : HttpError::Other, std::move(why));
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     response.body = std::move(body.text);
     return response;

@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,6 +52,11 @@ std::unique_ptr<RenderModule> RenderModule::OpenWindow(const std::string& title,
     }
     m->device_ = std::make_unique<RenderDevice>(r);
     m->drawEachFrame_ = true;
+    // An OpenGL renderer draws when the picture is handed over; the window's pacing waits
+    // for that drawing to end before it times the picture's showing.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        m->finishDrawing_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     m->FollowOutputSize();
     return m;
 }
@@ -136,6 +146,11 @@ void RenderModule::Render(Scene& scene) {
     UiFrame::Build(scene).Draw(*painter_);
 
     presentBegan_ = Clock::now();
+    if (window_ && beforePresent_) {
+        SDL_RenderFlush(r);
+        if (finishDrawing_) finishDrawing_();
+        beforePresent_();
+    }
     if (window_) SDL_RenderPresent(r);
     else SDL_RenderFlush(r);
     presented_ = Clock::now();
@@ -207,7 +222,36 @@ Picture RenderModule::ReadPixels() const {
     return out;
 }
 
+namespace {
+// SDL_image, which writes the pictures, is loaded with the first of them rather than with
+// the program: it brings the TIFF, JPEG and WebP libraries along, and a start that takes no
+// picture would pay for loading them.
+using SavePngFunction = decltype(&IMG_SavePNG);
+SavePngFunction PngWriter(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return &IMG_SavePNG;
+#else
+    static const std::pair<SavePngFunction, std::string> loaded = []() -> std::pair<SavePngFunction, std::string> {
+        void* handle = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* error = dlerror();
+            return {nullptr, error ? error : "cannot load SDL_image"};
+        }
+        void* save = dlsym(handle, "IMG_SavePNG");
+        if (!save) return {nullptr, "SDL_image has no IMG_SavePNG"};
+        return {reinterpret_cast<SavePngFunction>(save), ""};
+    }();
+    why = loaded.second;
+    return loaded.first;
+#endif
+}
+}  // namespace
+
 std::optional<std::string> RenderModule::SavePng(const std::string& path) const {
+    std::string why;
+    SavePngFunction save = PngWriter(why);
+    if (!save) return "cannot write '" + path + "': " + why;
     Picture p = ReadPixels();
     if (p.empty()) return std::string("cannot read the screen: ") + SDL_GetError();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
@@ -220,7 +264,7 @@ std::optional<std::string> RenderModule::SavePng(const std::string& path) const 
             row[x * 4 + 0] = q.r, row[x * 4 + 1] = q.g, row[x * 4 + 2] = q.b, row[x * 4 + 3] = 255;
         }
     }
-    int ok = IMG_SavePNG(s, path.c_str());
+    int ok = save(s, path.c_str());
     SDL_FreeSurface(s);
     if (ok != 0) return "cannot write '" + path + "': " + SDL_GetError();
     return std::nullopt;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,12 @@ public:
     Clock::time_point presentBegan() const { return presentBegan_; }
     Clock::time_point presented() const { return presented_; }
 
+    // Called in the window once the frame's picture is finished (drawn to the end, the
+    // graphics driver's work included) and just before it is shown: the window's frame
+    // pacing waits there, so that what varies in the drawing does not shift the moment
+    // the picture appears.
+    void SetBeforePresent(std::function<void()> wait) { beforePresent_ = std::move(wait); }
+
 private:
     RenderModule() = default;
     void FollowOutputSize();
@@ -83,6 +90,8 @@ private:
     std::optional<Painter> painter_;
     std::shared_ptr<Texture> scratch_;
     Clock::time_point presentBegan_{}, presented_{};
+    std::function<void()> beforePresent_;
+    void (*finishDrawing_)() = nullptr;  // the OpenGL driver's glFinish, when it draws
 
     struct SortKey {
         int layer, order;

@@ -32,6 +32,10 @@ std::shared_ptr<Sprite> Sprite::FromPicture(Picture picture, Vector2 pivot, floa
     return Create(Texture::FromPicture(std::move(picture)), pivot, pixelsPerUnit);
 }
 
+std::shared_ptr<Sprite> Sprite::FromShared(std::shared_ptr<const Picture> picture, Vector2 pivot, float pixelsPerUnit) {
+    return Create(Texture::FromShared(std::move(picture)), pivot, pixelsPerUnit);
+}
+
 Rect Sprite::bounds() const {
     Vector2 s = size();
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};

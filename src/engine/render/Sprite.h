@@ -30,6 +30,9 @@ public:
                                           float pixelsPerUnit = kDefaultPixelsPerUnit);
     static std::shared_ptr<Sprite> FromPicture(Picture picture, Vector2 pivot = {0.5f, 0.5f},
                                                float pixelsPerUnit = kDefaultPixelsPerUnit);
+    // A picture kept elsewhere (the art catalogue's), shared rather than copied.
+    static std::shared_ptr<Sprite> FromShared(std::shared_ptr<const Picture> picture, Vector2 pivot = {0.5f, 0.5f},
+                                              float pixelsPerUnit = kDefaultPixelsPerUnit);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const Rect& rect() const { return rect_; }

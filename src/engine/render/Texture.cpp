@@ -19,7 +19,10 @@ std::vector<uint32_t> ToTopDownArgb(const Picture& picture) {
     return out;
 }
 
-Texture::Texture(Picture picture) : picture_(std::move(picture)) {}
+Texture::Texture(Picture picture) : picture_(std::make_shared<const Picture>(std::move(picture))) {}
+
+Texture::Texture(std::shared_ptr<const Picture> picture)
+    : picture_(picture ? std::move(picture) : std::make_shared<const Picture>()) {}
 
 Texture::~Texture() {
     for (auto& u : uploads_)
@@ -27,6 +30,10 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::FromPicture(Picture picture) { return std::make_shared<Texture>(std::move(picture)); }
+
+std::shared_ptr<Texture> Texture::FromShared(std::shared_ptr<const Picture> picture) {
+    return std::make_shared<Texture>(std::move(picture));
+}
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint8_t>& data, int channels) {
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
@@ -47,12 +54,12 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 void Texture::SetPicture(Picture picture) {
-    picture_ = std::move(picture);
+    picture_ = std::make_shared<const Picture>(std::move(picture));
     ++version_;
 }
 
 SDL_Texture* Texture::Native(RenderDevice& device) const {
-    if (picture_.empty()) return nullptr;
+    if (picture_->empty()) return nullptr;
     Upload* found = nullptr;
     for (auto& u : uploads_)
         if (u.device == device.serial()) {
@@ -76,7 +83,7 @@ SDL_Texture* Texture::Native(RenderDevice& device) const {
         uploads_.push_back({device.serial(), t, 0, width(), height()});
         found = &uploads_.back();
     }
-    auto pixels = ToTopDownArgb(picture_);
+    auto pixels = ToTopDownArgb(*picture_);
     SDL_UpdateTexture(found->texture, nullptr, pixels.data(), width() * 4);
     found->version = version_;
     return found->texture;

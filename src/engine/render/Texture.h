@@ -19,20 +19,23 @@ class RenderDevice;
 class Texture {
 public:
     explicit Texture(Picture picture);
+    // A picture kept elsewhere (the art catalogue's), shared rather than copied.
+    explicit Texture(std::shared_ptr<const Picture> picture);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> FromPicture(Picture picture);
+    static std::shared_ptr<Texture> FromShared(std::shared_ptr<const Picture> picture);
     // From 8-bit channels, 3 (RGB, opaque) or 4 (RGBA) per pixel, bottom row first.
     // A size that does not match the data gives an empty texture.
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<uint8_t>& data, int channels);
     // One opaque white pixel, for plain colours.
     static const std::shared_ptr<Texture>& White();
 
-    int width() const { return picture_.width(); }
-    int height() const { return picture_.height(); }
-    const Picture& picture() const { return picture_; }
+    int width() const { return picture_->width(); }
+    int height() const { return picture_->height(); }
+    const Picture& picture() const { return *picture_; }
     // New pixels; drawn from the next frame on.
     void SetPicture(Picture picture);
     uint32_t version() const { return version_; }
@@ -47,7 +50,7 @@ private:
         uint32_t version;
         int width, height;
     };
-    Picture picture_;
+    std::shared_ptr<const Picture> picture_;  // never null
     uint32_t version_ = 1;
     mutable std::vector<Upload> uploads_;
 };

@@ -39,6 +39,8 @@ void ScrollRect::StopMovement() {
     velocity_ = 0;
 }
 
+void ScrollRect::OnEnable() { Cull(); }
+
 void ScrollRect::OnDisable() { StopMovement(); }
 
 ScrollRect::Pointer ScrollRect::ReadPointer() const {

@@ -14,7 +14,9 @@
 // Long lists: with `cull` on, the content's direct children that lie wholly outside the
 // viewport are switched off and switched on again as they scroll into view, so a list of
 // a thousand entries costs about what its visible ones cost. The scroll view then owns
-// the active state of those children.
+// the active state of those children. It culls when it is shown and at the end of every
+// frame's updates, so no frame ever draws the entries out of view, and an entry that was
+// never in view is never switched on (nor started).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -47,6 +49,9 @@ public:
     void Refresh();
 
 protected:
+    // A list shown in the middle of a frame has not started when that frame is drawn:
+    // it culls as it is shown, so even its first frame draws only what is in view.
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;

@@ -53,13 +53,10 @@ void AudioSoundtrack::Awake() {
     if (!transform().parent()) scene().DontDestroyOnLoad(gameObject());
 }
 
-namespace {
-// One worker makes the tracks, in the order they are asked for.
-engine::WorkerPool& TrackMaker() {
-    static engine::WorkerPool pool(1);
-    return pool;
+engine::WorkerPool& AudioSoundtrack::TrackMaker() {
+    if (!maker_) maker_ = std::make_unique<engine::WorkerPool>(1);
+    return *maker_;
 }
-}  // namespace
 
 void AudioSoundtrack::Start() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
@@ -67,17 +64,18 @@ void AudioSoundtrack::Start() {
     if (trackLoader) {
         // The other tracks are made on the worker after the first.
         for (int i = 0; i < static_cast<int>(SoundtrackClips.size()); ++i)
-            if (!SoundtrackClips[static_cast<size_t>(i)]) TrackMaker().Post([load = trackLoader, i] { load(i); });
+            if (!SoundtrackClips[static_cast<size_t>(i)])
+                TrackMaker().Post([load = trackLoader, i](const engine::StopToken& stop) { load(i, stop); });
     }
 }
 
 engine::Task<engine::AudioClipRef> AudioSoundtrack::MakeTrack(int t) {
-    return TrackMaker().Run([load = trackLoader, t] { return load(t); });
+    return TrackMaker().Run([load = trackLoader, t](const engine::StopToken& stop) { return load(t, stop); });
 }
 
 engine::AudioClipRef AudioSoundtrack::TrackClip(int t) {
     auto& clip = SoundtrackClips[static_cast<size_t>(t)];
-    if (!clip && trackLoader) clip = trackLoader(t);
+    if (!clip && trackLoader) clip = trackLoader(t, {});
     return clip;
 }
 

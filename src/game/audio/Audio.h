@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -80,8 +81,10 @@ private:
 class AudioSoundtrack : public engine::Component {
 public:
     std::vector<engine::AudioClipRef> SoundtrackClips;  // index 3 is the first-run track
-    // Makes a track whose clip is still missing; safe to call from a worker.
-    std::function<engine::AudioClipRef(int)> trackLoader;
+    // Makes a track whose clip is still missing; safe to call from a worker. On the
+    // worker it is handed the worker's stop token: once that reads as stopped the game
+    // is quitting, and the loader may give up and return nothing.
+    std::function<engine::AudioClipRef(int, const engine::StopToken&)> trackLoader;
     // Tracks are made on a worker, the first one too: the game does not wait for its
     // music. Off where making a track is cheap and runs must repeat frame for frame.
     bool loadInBackground = false;
@@ -104,7 +107,12 @@ private:
     engine::Routine Playlist();
     engine::AudioClipRef TrackClip(int t);
     engine::Task<engine::AudioClipRef> MakeTrack(int t);
+    engine::WorkerPool& TrackMaker();
     bool duplicate_ = false;
+    // One worker makes the tracks, in the order they are asked for. It is the music's
+    // own and goes with it: the track it is making stops early, the tracks still queued
+    // are dropped, and no worker runs on once the scene is gone.
+    std::unique_ptr<engine::WorkerPool> maker_;
 };
 
 class AudioAsteroidHit : public engine::Component {

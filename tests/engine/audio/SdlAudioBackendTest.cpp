@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -45,6 +48,39 @@ TEST(SdlAudio, PlaysAndClosesWithVoicesSounding) {
     world.scene.ForEachObject([](GameObject& o) {
         if (auto* s = o.GetComponent<AudioSource>()) s->Stop();
     });
+}
+
+// A card that will not open (SDL's disk driver, told to write where no file can be made)
+// leaves the game silent and SDL as it was: its other parts still started, its sound
+// counted as ended once the driver has let go, and a later card opens as usual.
+TEST(SdlAudio, AFailedOpenLeavesSdlAsItWasAndALaterOpenWorks) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    const bool soundBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    for (bool startedAhead : {false, true}) {
+        SCOPED_TRACE(startedAhead ? "driver started ahead" : "driver started by the open");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+        ::setenv("SDL_DISKAUDIOFILE", "/", 1);  // a folder: the driver cannot write it
+        if (startedAhead) SdlAudioBackend::StartDriver();
+        std::string why;
+        {
+            AudioModule module(SdlAudioBackend::Open(&why));
+            EXPECT_STREQ(module.backend().name(), "silent");
+        }
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        if (why.empty()) GTEST_SKIP() << "the disk driver opened a folder";
+        EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u) << "the failed open ended SDL's events";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, soundBefore);
+
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        auto again = SdlAudioBackend::Open(&why);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        ASSERT_TRUE(again) << why;
+        again.reset();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, soundBefore);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

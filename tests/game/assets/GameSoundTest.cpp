@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -83,6 +84,20 @@ TEST(Soundtrack, TracksLastAMinuteOrSoAndFadeAtBothEnds) {
         // The headless stand-in keeps the playlist's timing.
         EXPECT_NEAR(Soundtrack::Silent(i)->length(), clip->length(), 1.0f);
     }
+}
+
+// A track whose making is stopped (the game quits) gives nothing and keeps nothing: the
+// next time it is asked for, it is made whole.
+TEST(Soundtrack, AStoppedTrackIsNotKept) {
+    Soundtrack tracks;
+    const std::atomic<bool> quitting{true};
+    const engine::StopToken stopped(&quitting);
+    EXPECT_FALSE(tracks.Track(1, stopped));
+    EXPECT_TRUE(Soundtrack::Render(1, stopped).samples().empty());
+    const auto whole = tracks.Track(1);
+    ASSERT_TRUE(whole);
+    EXPECT_GE(whole->length(), 40.0f);
+    EXPECT_EQ(tracks.Track(1, stopped), whole) << "a track already made is there at once";
 }
 
 TEST(Sequencer, ReadsNotesChordsAndLines) {

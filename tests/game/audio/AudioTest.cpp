@@ -56,13 +56,13 @@ TEST_F(SoundtrackFixture, TheFirstTrackIsMadeOnAWorkerAndPlaysOnceItIsThere) {
     const engine::AudioClipRef made = music->SoundtrackClips[3];
     music->SoundtrackClips.assign(5, nullptr);
     music->loadInBackground = true;
-    // Shared with the worker, which makes the other tracks after this test is over.
+    // Shared with the worker, which may still be making another track as the test ends.
     struct Seen {
         std::mutex mu;
         std::map<int, std::thread::id> madeOn;
     };
     auto seen = std::make_shared<Seen>();
-    music->trackLoader = [seen, made](int t) {
+    music->trackLoader = [seen, made](int t, const engine::StopToken&) {
         std::lock_guard lock(seen->mu);
         seen->madeOn[t] = std::this_thread::get_id();
         return made;

@@ -1,9 +1,14 @@
 // The leaderboard in the scene's own windows: entries laid out from the server's answer,
 // rank icons, the player's own place, stale entries after the player's value changed, the
 // attention pulse of the opening buttons, and a list of a thousand entries scrolled by
-// dragging.
+// dragging, which from its first frame on screen touches only the entries in view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -234,6 +239,42 @@ TEST_F(Boards, AThousandEntriesScrollByDragAndOnlyTheVisibleOnesAreOn) {
     EXPECT_NEAR(scroll->scrollPosition(), scroll->maxScrollPosition(), 1);
     EXPECT_TRUE(entries[999]->gameObject().activeSelf());
     EXPECT_FALSE(entries[0]->gameObject().activeSelf());
+}
+
+// Counts, as each frame is drawn, the board's entries that would be drawn.
+struct EntriesDrawn : engine::EngineModule {
+    std::function<int()> count;
+    std::vector<int> seen;
+    void Draw(engine::Scene&) override { seen.push_back(count()); }
+};
+
+TEST_F(Boards, FromTheFrameItOpensABoardOfAThousandTouchesOnlyTheEntriesInView) {
+    // As a player opens the board: the window opens, the answer comes and the entries are
+    // made a few a frame while the window grows; the list shows once it is open.
+    Leaderboard::LeaderboardData& data = board->LeaderboardNormal;
+    EntriesDrawn probe;
+    probe.count = [&] {
+        int n = 0;
+        for (auto* e : Entries(data)) n += e->gameObject().activeInHierarchy();
+        return n;
+    };
+    w.world.engine.AddModule(probe);
+    board->windowNormal->WindowChangeState();
+    Fill(data, Players(1000));
+    w.Step(120);
+    w.world.engine.RemoveModule(probe);
+    const auto entries = Entries(data);
+    ASSERT_EQ(entries.size(), 1000u);
+    ASSERT_TRUE(data.Content->gameObject().activeInHierarchy()) << "the list shows by now";
+    ASSERT_EQ(probe.seen.size(), 120u);
+    // The viewport holds about seven entries of 45 units: no frame draws more, and the
+    // entries out of view were never switched on long enough to start (each start lays
+    // out an entry's texts), not even in the frame the list first showed.
+    EXPECT_LT(*std::max_element(probe.seen.begin(), probe.seen.end()), 12);
+    EXPECT_GT(probe.seen.back(), 3);
+    const auto started = std::count_if(entries.begin(), entries.end(), [](auto* e) { return e->started(); });
+    EXPECT_LT(started, 12);
+    EXPECT_GT(started, 3);
 }
 
 TEST_F(Boards, ARebuildLeavesOnlyTheNewEntriesAndShowsThePlayersNewPlace) {
