@@ -41,23 +41,36 @@ void BM_SceneFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneFrame);
 
 // The same work with no scene: per object one update call and one resumption call.
-void BM_BareLoop(benchmark::State& state) {
+class BareLoop {
+public:
+    BareLoop() : items_(kObjects) {
+        for (auto& it : items_) {
+            updates_.emplace_back([&it, this] { it.x += dt_; });
+            resumes_.emplace_back([&it] { ++it.ticks; });
+        }
+    }
+    BareLoop(const BareLoop&) = delete;
+    BareLoop& operator=(const BareLoop&) = delete;
+
+    void Frame() {
+        for (auto& f : updates_) f();
+        for (auto& f : resumes_) f();
+        benchmark::ClobberMemory();
+    }
+
+private:
     struct Item {
         float x = 0;
         int ticks = 0;
     };
-    std::vector<Item> items(kObjects);
-    std::vector<std::function<void()>> updates, resumes;
-    float dt = 1.0f / 60.0f;
-    for (auto& it : items) {
-        updates.emplace_back([&it, &dt] { it.x += dt; });
-        resumes.emplace_back([&it] { ++it.ticks; });
-    }
-    for (auto _ : state) {
-        for (auto& f : updates) f();
-        for (auto& f : resumes) f();
-        benchmark::ClobberMemory();
-    }
+    std::vector<Item> items_;
+    std::vector<std::function<void()>> updates_, resumes_;
+    float dt_ = 1.0f / 60.0f;
+};
+
+void BM_BareLoop(benchmark::State& state) {
+    BareLoop bare;
+    for (auto _ : state) bare.Frame();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_BareLoop);
@@ -68,24 +81,9 @@ void BM_FramePairs(benchmark::State& state) {
     Engine engine(scene);
     for (int i = 0; i < kObjects; ++i) scene.CreateObject("drifter").AddComponent<Drifter>();
     engine.RunFrame(Engine::kHeadlessFrame);
-    struct Item {
-        float x = 0;
-        int ticks = 0;
-    };
-    std::vector<Item> items(kObjects);
-    std::vector<std::function<void()>> updates, resumes;
-    float dt = 1.0f / 60.0f;
-    for (auto& it : items) {
-        updates.emplace_back([&it, &dt] { it.x += dt; });
-        resumes.emplace_back([&it] { ++it.ticks; });
-    }
+    BareLoop bare;
     bench::Interleaved(
-        state, 100, [&] { engine.RunFrame(Engine::kHeadlessFrame); },
-        [&] {
-            for (auto& f : updates) f();
-            for (auto& f : resumes) f();
-            benchmark::ClobberMemory();
-        });
+        state, 100, [&] { engine.RunFrame(Engine::kHeadlessFrame); }, [&] { bare.Frame(); });
 }
 BENCHMARK(BM_FramePairs)->UseManualTime()->Iterations(200);
 

@@ -50,18 +50,24 @@ public:
         spaceship = &game->AddComponent<floemark::Spaceship>();
         tutorial = &game->AddComponent<floemark::Tutorial>();
         audio = &world.scene.CreateObject("Audio").AddComponent<floemark::Audio>();
-        floemark::SceneParts parts{world.scene};
-        parts.game = game;
-        parts.global = global;
-        parts.parse = parse;
-        parts.language = language;
-        parts.manager = manager;
-        parts.spaceship = spaceship;
-        parts.audio = audio;
-        parts.tutorial = tutorial;
-        floemark::ConnectCore(parts);
+        floemark::SceneParts core = parts();
+        floemark::ConnectCore(core);
     }
     ~GameTestWorld() { engine::Platform::Reset(); }
+
+    // The central components, gathered as the scene's builders take them.
+    floemark::SceneParts parts() {
+        floemark::SceneParts p{world.scene};
+        p.game = game;
+        p.global = global;
+        p.parse = parse;
+        p.language = language;
+        p.manager = manager;
+        p.spaceship = spaceship;
+        p.audio = audio;
+        p.tutorial = tutorial;
+        return p;
+    }
 
     // An interface text under a canvas of its own, for a field of the manager.
     engine::Text* MakeText(const char* name) {

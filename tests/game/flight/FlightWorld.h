@@ -28,17 +28,10 @@ public:
         camera.transform().SetPosition({0, 0, -10});
         camera.AddComponent<engine::Camera>();
         mapGenerator = &game->AddComponent<floemark::MapGenerator>();
-        floemark::SceneParts parts{scene};
-        parts.game = game;
-        parts.global = global;
-        parts.parse = parse;
-        parts.manager = manager;
-        parts.spaceship = spaceship;
-        parts.audio = audio;
-        parts.tutorial = tutorial;
-        floemark::BuildFlightWorld(parts);
-        rig = parts.rig;
-        ice = parts.ice;
+        floemark::SceneParts flight = parts();
+        floemark::BuildFlightWorld(flight);
+        rig = flight.rig;
+        ice = flight.ice;
     }
     ~FlightWorld() { engine::Input::Clear(); }
 

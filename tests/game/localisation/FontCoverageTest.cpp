@@ -13,24 +13,10 @@
 
 #include "engine/ui/Font.h"
 #include "game/localisation/LanguageTables.h"
+#include "support/ScreenWords.h"
 
 namespace floemark {
 namespace {
-
-// The code points of a UTF-8 text (the tables are checked to be valid UTF-8 at build time).
-std::vector<char32_t> CodePoints(std::string_view s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-        char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (size_t k = 1; k < length && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += length;
-    }
-    return out;
-}
 
 std::string Hex(char32_t cp) {
     char buf[16];
@@ -69,7 +55,7 @@ TEST(FontCoverage, EveryTextOfEveryTableHasItsGlyphsInBothFonts) {
             for (const LanguageEntry& e : LanguageTables::Table(code)) texts.push_back(e.text);
             std::set<std::string> missing;
             for (const std::string_view text : texts) {
-                for (const char32_t cp : CodePoints(text))
+                for (const char32_t cp : screen_test::CodePointsOf(text))
                     if (cp != U'\n' && !f.font->HasGlyph(cp))
                         missing.insert(Hex(cp) + " in \"" + std::string(text) + '"');
                 // Drawn once as a screen would: laid out in a width and painted.
