@@ -36,30 +36,48 @@ engine::Picture Palette() {
     return p;
 }
 
+// A generator and the largest planet's four parts, painted as the flight paints them.
+struct LargestPlanet {
+    explicit LargestPlanet(engine::Scene& scene)
+        : gen(scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>()),
+          planet(scene.CreateObject("Planet")),
+          render(Part(scene, "Render")),
+          mask(Part(scene, "Mask")),
+          shadow(Part(scene, "Shadow")),
+          light(Part(scene, "Light")),
+          seed(LargestSeed()) {
+        gen.palette = Palette();
+        render->AddComponent<engine::SpriteRenderer>();
+        mask->AddComponent<engine::SpriteMask>();
+        shadow->AddComponent<engine::SpriteRenderer>();
+        light->AddComponent<engine::SpriteRenderer>();
+    }
+    void Paint() {
+        gen.seed = seed;
+        gen.GenerateMap(render, mask, shadow, light, false);
+    }
+    GameObject* Part(engine::Scene& scene, const char* name) { return &scene.CreateObject(name, &planet.transform()); }
+
+    floemark::MapGenerator& gen;
+    GameObject& planet;
+    GameObject* render;
+    GameObject* mask;
+    GameObject* shadow;
+    GameObject* light;
+    int seed;
+};
+
 void BM_GenerateMapLargestPlanet(benchmark::State& state) {
     engine::Scene scene;
     engine::Engine loop(scene);
     scene.Load();
-    auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
-    gen.palette = Palette();
-    GameObject& planet = scene.CreateObject("Planet");
-    auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
-    GameObject* render = part("Render");
-    render->AddComponent<engine::SpriteRenderer>();
-    GameObject* mask = part("Mask");
-    mask->AddComponent<engine::SpriteMask>();
-    GameObject* shadow = part("Shadow");
-    shadow->AddComponent<engine::SpriteRenderer>();
-    GameObject* light = part("Light");
-    light->AddComponent<engine::SpriteRenderer>();
-    const int seed = LargestSeed();
+    LargestPlanet planet(scene);
     for (auto _ : state) {
-        gen.seed = seed;
-        gen.GenerateMap(render, mask, shadow, light, false);
-        benchmark::DoNotOptimize(render->GetComponent<engine::SpriteRenderer>()->sprite());
+        planet.Paint();
+        benchmark::DoNotOptimize(planet.render->GetComponent<engine::SpriteRenderer>()->sprite());
     }
-    state.counters["size"] = gen.mapSize;
-    state.counters["octaves"] = gen.octaves;
+    state.counters["size"] = planet.gen.mapSize;
+    state.counters["octaves"] = planet.gen.octaves;
     state.counters["share_of_60Hz_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / 60, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -82,25 +100,12 @@ void BM_PlanetPairs(benchmark::State& state) {
     engine::PhysicsModule physics;
     loop.AddModule(physics);
     scene.Load();
-    auto& gen = scene.CreateObject("Generator").AddComponent<floemark::MapGenerator>();
-    gen.palette = Palette();
-    GameObject& planet = scene.CreateObject("Planet");
-    auto part = [&](const char* name) { return &scene.CreateObject(name, &planet.transform()); };
-    GameObject* render = part("Render");
-    render->AddComponent<engine::SpriteRenderer>();
-    GameObject* mask = part("Mask");
-    mask->AddComponent<engine::SpriteMask>();
-    GameObject* shadow = part("Shadow");
-    shadow->AddComponent<engine::SpriteRenderer>();
-    GameObject* light = part("Light");
-    light->AddComponent<engine::SpriteRenderer>();
-    const int seed = LargestSeed();
+    LargestPlanet planet(scene);
     bench::Interleaved(
         state, 1,
         [&] {
-            gen.seed = seed;
-            gen.GenerateMap(render, mask, shadow, light, false);
-            benchmark::DoNotOptimize(render->GetComponent<engine::SpriteRenderer>()->sprite());
+            planet.Paint();
+            benchmark::DoNotOptimize(planet.render->GetComponent<engine::SpriteRenderer>()->sprite());
         },
         [&] { loop.RunFrame(engine::Engine::kHeadlessFrame); });
 }

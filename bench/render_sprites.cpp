@@ -67,28 +67,42 @@ void BM_RendererSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererSprites)->Unit(benchmark::kMillisecond);
 
-void BM_BareRenderCopyEx(benchmark::State& state) {
-    World w;
-    SDL_Renderer* r = w.renderer->device().sdl();
-    View view = Camera::DefaultView(540, 960);
+// The bare side: the same sprites as plain SDL_RenderCopyEx calls, placed as the camera
+// places them.
+class BareSprites {
+public:
+    explicit BareSprites(World& w) : r_(w.renderer->device().sdl()) {
+        View view = Camera::DefaultView(540, 960);
+        for (SpriteRenderer* sr : w.placed) {
+            Vector2 c = view.WorldToPixels().Apply(sr->transform().position().xy());
+            float side = 0.32f * view.pixelsPerUnit;
+            draws_.push_back(
+                {sr->sprite()->texture()->Native(w.renderer->device()),
+                 {static_cast<int>(std::lround(c.x - side / 2)), static_cast<int>(std::lround(c.y - side / 2)),
+                  static_cast<int>(std::lround(side)), static_cast<int>(std::lround(side))}});
+        }
+    }
+
+    void Frame() const {
+        SDL_SetRenderDrawColor(r_, 8, 10, 24, 255);
+        SDL_RenderClear(r_);
+        for (const Draw& d : draws_) SDL_RenderCopyEx(r_, d.texture, nullptr, &d.dst, 0, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(r_);
+    }
+
+private:
     struct Draw {
         SDL_Texture* texture;
         SDL_Rect dst;
     };
-    std::vector<Draw> draws;
-    for (SpriteRenderer* sr : w.placed) {
-        Vector2 c = view.WorldToPixels().Apply(sr->transform().position().xy());
-        float side = 0.32f * view.pixelsPerUnit;
-        draws.push_back({sr->sprite()->texture()->Native(w.renderer->device()),
-                         {static_cast<int>(std::lround(c.x - side / 2)), static_cast<int>(std::lround(c.y - side / 2)),
-                          static_cast<int>(std::lround(side)), static_cast<int>(std::lround(side))}});
-    }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 8, 10, 24, 255);
-        SDL_RenderClear(r);
-        for (const Draw& d : draws) SDL_RenderCopyEx(r, d.texture, nullptr, &d.dst, 0, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-    }
+    SDL_Renderer* r_;
+    std::vector<Draw> draws_;
+};
+
+void BM_BareRenderCopyEx(benchmark::State& state) {
+    World w;
+    const BareSprites bare(w);
+    for (auto _ : state) bare.Frame();
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_BareRenderCopyEx)->Unit(benchmark::kMillisecond);
@@ -96,28 +110,9 @@ BENCHMARK(BM_BareRenderCopyEx)->Unit(benchmark::kMillisecond);
 // The two in turns (Ratios.h) on one renderer: 5 frames of each side a pair.
 void BM_SpritePairs(benchmark::State& state) {
     World w;
-    SDL_Renderer* r = w.renderer->device().sdl();
-    View view = Camera::DefaultView(540, 960);
-    struct Draw {
-        SDL_Texture* texture;
-        SDL_Rect dst;
-    };
-    std::vector<Draw> draws;
-    for (SpriteRenderer* sr : w.placed) {
-        Vector2 c = view.WorldToPixels().Apply(sr->transform().position().xy());
-        float side = 0.32f * view.pixelsPerUnit;
-        draws.push_back({sr->sprite()->texture()->Native(w.renderer->device()),
-                         {static_cast<int>(std::lround(c.x - side / 2)), static_cast<int>(std::lround(c.y - side / 2)),
-                          static_cast<int>(std::lround(side)), static_cast<int>(std::lround(side))}});
-    }
+    const BareSprites bare(w);
     bench::Interleaved(
-        state, 5, [&] { w.renderer->Render(w.scene); },
-        [&] {
-            SDL_SetRenderDrawColor(r, 8, 10, 24, 255);
-            SDL_RenderClear(r);
-            for (const Draw& d : draws) SDL_RenderCopyEx(r, d.texture, nullptr, &d.dst, 0, nullptr, SDL_FLIP_NONE);
-            SDL_RenderFlush(r);
-        });
+        state, 5, [&] { w.renderer->Render(w.scene); }, [&] { bare.Frame(); });
 }
 BENCHMARK(BM_SpritePairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
