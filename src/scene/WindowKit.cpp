@@ -623,13 +623,8 @@ void ReadoutPlate::LateUpdate() {
     for (const auto& t : texts) {
         if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color().a <= 0) continue;
         const engine::RectTransform& rt = *t->rectTransform();
-        const engine::Rect r = rt.rect();
-        const Vector2 size = t->preferredSize();
-        const int a = static_cast<int>(t->alignment());
-        const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
-        const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;  // upper, middle, lower
-        const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
-        cover(rt.TransformPoint({x, y, 0}), rt.TransformPoint({x + size.x, y + size.y, 0}));
+        const engine::Rect ink = t->inkRect();
+        cover(rt.TransformPoint({ink.x, ink.y, 0}), rt.TransformPoint({ink.x + ink.width, ink.y + ink.height, 0}));
         shown = std::max(shown, t->color().a);
     }
     for (const auto& r : pictures) {

@@ -40,13 +40,9 @@ inline Box RectOf(const engine::RectTransform& rt) {
 // What the words cover, placed in their box as the alignment places them.
 inline Box InkOf(const engine::Text& t) {
     const engine::RectTransform& rt = *t.rectTransform();
-    const engine::Rect r = rt.rect();
-    const engine::Vector2 size = t.preferredSize();
-    const int a = static_cast<int>(t.alignment());
-    const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1;
-    const float ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;  // upper, middle, lower
-    const float x = r.x + (r.width - size.x) * ax, y = r.y + (r.height - size.y) * ay;
-    const engine::Vector3 p0 = rt.TransformPoint({x, y, 0}), p1 = rt.TransformPoint({x + size.x, y + size.y, 0});
+    const engine::Rect ink = t.inkRect();
+    const engine::Vector3 p0 = rt.TransformPoint({ink.x, ink.y, 0}),
+                          p1 = rt.TransformPoint({ink.x + ink.width, ink.y + ink.height, 0});
     return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
 }
 

@@ -159,11 +159,7 @@ std::string ShownBoxes(floemark::GameHost& host) {
         if (auto* t = dynamic_cast<engine::Text*>(g)) {
             if (t->text().empty()) continue;
             // The ink, placed in the box as the alignment places it.
-            const engine::Rect r = rt->rect();
-            const engine::Vector2 size = t->preferredSize();
-            const int a = static_cast<int>(t->alignment());
-            const float ax = a % 3 == 0 ? 0 : a % 3 == 1 ? 0.5f : 1, ay = a / 3 == 0 ? 1 : a / 3 == 1 ? 0.5f : 0;
-            line(*rt, {r.x + (r.width - size.x) * ax, r.y + (r.height - size.y) * ay, size.x, size.y}, g->gameObject());
+            line(*rt, t->inkRect(), g->gameObject());
             continue;
         }
         auto* control = g->gameObject().GetComponent<engine::Selectable>();

@@ -25,6 +25,20 @@ TextLayout Text::LayoutAt(float scale) const {
     return font_->Layout(text_, PixelSize(scale), maxWidth, lineSpacing_);
 }
 
+Rect Text::PlacedInRect(float w, float h) const {
+    const RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{};
+    const int row = static_cast<int>(alignment_) / 3;  // 0 upper, 1 middle, 2 lower
+    const float x = r.x + (r.width - w) * HorizontalAlign();
+    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    return {x, y, w, h};
+}
+
+Rect Text::inkRect() const {
+    const Vector2 size = preferredSize();
+    return PlacedInRect(size.x, size.y);
+}
+
 float Text::HorizontalAlign() const {
     switch (alignment_) {
         case TextAnchor::UpperLeft:
@@ -88,10 +102,8 @@ void Text::DrawGraphic(Painter& painter, float alpha, float scaleFactor, const s
         source = {0, ph - keep, pw, keep};
     }
     float bw = source.width / scaleFactor, bh = source.height / scaleFactor;
-    float ax = HorizontalAlign();
-    int row = static_cast<int>(alignment_) / 3;  // 0 upper, 1 middle, 2 lower
-    float x = r.x + (r.width - bw) * ax;
-    float y = row == 0 ? r.yMax() - bh : row == 1 ? r.y + (r.height - bh) * 0.5f : r.y;
+    const Rect placed = PlacedInRect(bw, bh);
+    float x = placed.x, y = placed.y;
 
     // Put the picture's top-left corner on a whole pixel, so glyphs keep their shape.
     Affine2 toPixels = painter.view().WorldToPixels() * transform().LocalToWorldMatrix();

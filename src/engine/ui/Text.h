@@ -57,6 +57,10 @@ public:
     bool Fits() const;
     // The size the text takes, in canvas units, laid out as it is drawn.
     Vector2 preferredSize() const;
+    // Where a block `w` by `h` sits in the rectangle, placed as the alignment places the
+    // text; `inkRect` is the text's own block, in the rectangle's units.
+    Rect PlacedInRect(float w, float h) const;
+    Rect inkRect() const;
 
     void DrawGraphic(Painter& painter, float alpha, float scaleFactor, const std::vector<MaskShape>& masks) override;
 
