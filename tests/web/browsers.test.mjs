@@ -280,7 +280,7 @@ describe("a name in another script", () => {
       await game.toNameWindow();
       // Japanese and Chinese: two pages of Unifont, neither in the first download.
       await game.typeName("宇宙パイロット");
-      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      await game.untilGlyphs();
       assert.deepEqual([...new Set(fetched.filter((f) => f.endsWith(".otf")))].sort(), ["unifont-0030.otf", "unifont-005b.otf"]);
       assert.equal((await game.fieldInput()).value, "宇宙パイロット");
       await game.shot("50-name-in-glyph-pages");
@@ -305,14 +305,14 @@ describe("a name in another script", () => {
       game.page.on("request", (r) => { if (/\/glyphs\//.test(r.url())) fetched.push(path.basename(r.url())); });
       await game.toNameWindow();
       await game.typeName("Ana \u{1F680}\u2764\uFE0F");
-      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      await game.untilGlyphs();
       // The rocket's page of the upper planes, and the heart's of the basic plane's symbols.
       assert.deepEqual([...new Set(fetched.filter((f) => f.endsWith(".otf")))].sort(), ["unifont-0027.otf", "unifont-01f6.otf"]);
       assert.equal(await game.ask("marks"), "0", "the rocket and the heart are drawn");
       await game.shot("51-name-with-emoji");
       await game.commitText("\uE000");
       await game.nextFrames(2);
-      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      await game.untilGlyphs();
       assert.equal((await game.fieldInput()).value, "Ana \u{1F680}\u2764\uFE0F\uE000");
       assert.equal(await game.ask("marks"), "1");
     } finally {

@@ -114,6 +114,11 @@ export class Game {
     return this.page.evaluate(() => FS.readFile("/home/web_user/.local/share/floemark/device-id", { encoding: "utf8" }).trim());
   }
 
+  // Until no text waits for a glyph file still on its way.
+  untilGlyphs() {
+    return this.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+  }
+
   // Until the game's condition holds, checked at every animation frame.
   async until(condition, seconds) {
     try {

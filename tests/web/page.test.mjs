@@ -79,7 +79,7 @@ describe("the page", () => {
       // download too, drawn at once and without a page of further glyphs.
       await game.tap("Language_pl");
       await game.page.waitForFunction(() => Module.floemarkQuery("language") === "pl", null, { polling: "raf", timeout: 5000 });
-      await game.page.waitForFunction(() => Module.floemarkQuery("waiting") === "0", null, { polling: "raf", timeout: 10000 });
+      await game.untilGlyphs();
       assert.deepEqual([...fetched].filter((f) => f.endsWith(".otf")), []);
       assert.equal(await game.ask("marks"), "0");
     } finally {
